@@ -1,0 +1,39 @@
+// A self-drawn toolbar of icon-and-caption buttons on a canvas.
+#pragma once
+#include <cstdint>
+#include <string>
+#include "toolkit/types.h"
+
+namespace toolbar {
+
+enum ToolbarFlags : int {
+  ToolbarSmallIcons = 0x1,
+  ToolbarMediumIcons = 0x2,
+  ToolbarCaptions = 0x4,
+  ToolbarFollowWindow = 0x20,
+  ToolbarFontRelayout = 0x40,
+  ToolbarFitCaptions = 0x80,
+  ToolbarUniformWidth = 0x100,
+  ToolbarRounded = 0x200,
+  ToolbarBorder = 0x400,
+  ToolbarCaptionTooltips = 0x1000,
+  ToolbarHighlightCaptions = 0x2000,
+  ToolbarUseCanvas = 0x4000,
+};
+enum ToolbarColorSlot : int {
+  ToolbarColorText = 1, ToolbarColorBack = 2, ToolbarColorHighlight = 3,
+  ToolbarColorSeparator = 4, ToolbarColorBorder = 5,
+};
+enum ToolbarItemFlags : int { ToolbarItemDisabled = 8, ToolbarItemHidden = 16 };
+constexpr int ToolbarEventButton = 0x40000;
+
+std::int64_t ToolbarCreate(std::int64_t toolbar, int x, int y, int width, int height, int flags, int window);
+std::int64_t ToolbarAddButton(std::int64_t toolbar, int image, int item, const std::string& caption,
+                              const std::string& extraText, int itemFlags);
+std::int64_t ToolbarAddSeparator(std::int64_t toolbar, int width);
+std::int64_t ToolbarSetColor(std::int64_t toolbar, int slot, tk::Color color);
+std::int64_t ToolbarFreeze(std::int64_t toolbar, int freeze);
+std::int64_t ToolbarSetFont(std::int64_t toolbar, tk::Handle font);
+std::int64_t ToolbarSetEventKind(std::int64_t toolbar, int kind);
+
+}  // namespace toolbar

@@ -1,0 +1,38 @@
+// The sheet store: the database file, the sheet list, loading and writing sheets, the photo.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace store {
+
+constexpr const char* kDatabaseFile = "Orvenne.sqlite";
+
+// Opens (creating when missing) the database and fills the sheet list. On a
+// failure that leaves no usable database it shows the "Orvenne" box and
+// returns false: the caller ends the program with a non-zero status.
+bool DB_Init(const std::string& path = kDatabaseFile);
+// Closes the connection (Shutdown).
+void DB_Close();
+bool DB_IsOpen();
+
+// Loads the sheet of a valid list row into the form.
+void DB_SelectOrvenne(int row);
+// Stores the form as a new sheet; true when it was stored.
+bool DB_InsertOrvenne();
+// Overwrites the sheet of a valid list row with the form; true when stored.
+bool DB_UpdateOrvenne(int row);
+void DB_DeleteOrvenne(int row);
+
+// The selection rule run on every list event.
+void ApplySelectionRule();
+int LastLoadedRow();
+void SetLastLoadedRow(int row);
+
+// The photo of the sheet in the form.
+void LoadPhoto();
+void ShowPhoto(const unsigned char* bytes, std::size_t size);
+void ClearPhoto();
+const std::vector<unsigned char>& CurrentPhoto();
+
+}  // namespace store

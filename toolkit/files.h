@@ -1,0 +1,19 @@
+// Plain file helpers.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tk {
+
+// Size in bytes; -1 when missing, -2 when the name is a directory.
+std::int64_t FileSize(const std::string& path);
+// Creates (or truncates to) an empty file; false with the system's reason.
+bool CreateEmptyFile(const std::string& path, std::string* reason = nullptr);
+// Reads the whole file; false with the system's reason.
+bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes, std::string* reason = nullptr);
+// Directory of the running executable, without a trailing separator.
+std::string ExecutableDirectory();
+std::string CurrentDirectory();
+
+}  // namespace tk

@@ -1,0 +1,9 @@
+#!/bin/sh
+# Installs what is missing, builds Orvenne and starts it in the current directory
+# (where it keeps Orvenne.sqlite).
+set -eu
+here=$(cd "$(dirname "$0")/.." && pwd)
+sh "$here/tools/deps.sh"
+cmake -S "$here" -B "$here/build" -G Ninja -DORVENNE_TESTS=OFF >/dev/null
+cmake --build "$here/build" --target orvenne
+exec "$here/build/app/orvenne"
