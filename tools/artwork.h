@@ -1,0 +1,23 @@
+// The pictures the generator draws, one function each, at their stored sizes.
+#pragma once
+#include <QImage>
+
+namespace artwork {
+
+QImage MakeSplash();        // 645 x 405
+QImage MakeClock();         // 20 x 19
+QImage MakeNoPhoto();       // 315 x 290
+QImage MakeNewIcon();       // 32 x 32 from here to the moon
+QImage MakeSaveIcon();
+QImage MakeSheetFormIcon();
+QImage MakeHelpIcon();
+QImage MakeAboutIcon();
+QImage MakeQuitIcon();
+QImage MakeDeleteIcon();
+QImage MakeUpdateIcon();
+QImage MakeMoonIcon();
+QImage MakeBanner();        // 476 x 130
+QImage MakeSwitchOn();      // 16 x 16
+QImage MakeSwitchOff();     // 16 x 16
+
+}  // namespace artwork
