@@ -1,0 +1,133 @@
+// JPEG through libjpeg(-turbo). libjpeg reports errors by longjmp, so all
+// calls into it happen in RunJpeg, which keeps only plain C data across the
+// jump. EXIF orientation is deliberately ignored: the picture shows as stored.
+#include <cstdio>  // jpeglib.h needs FILE and size_t declared first
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include <csetjmp>
+
+#include "toolkit/decode_detail.h"
+
+namespace tk::decode::detail {
+namespace {
+
+// Bounds libjpeg's own working memory (the whole-image coefficient buffers of
+// progressive files, mostly): past it, decoding fails instead of growing, so
+// a small hostile file cannot make it claim gigabytes.
+constexpr long kJpegWorkMemory = 1L << 30;
+
+struct JpegFailure {
+  jpeg_error_mgr base;  // first, so that cinfo->err points at the whole struct
+  std::jmp_buf jump;
+};
+
+[[noreturn]] void OnJpegError(j_common_ptr cinfo) {
+  std::longjmp(reinterpret_cast<JpegFailure*>(cinfo->err)->jump, 1);
+}
+
+// Damaged entropy data only earns warnings and is shown as well as it can be,
+// but data that ends (at the end of the file or at a marker) before the
+// picture does means a truncated file: that is refused, and at once, before
+// a huge declared picture is filled with nothing.
+void OnJpegMessage(j_common_ptr cinfo, int level) {
+  const int code = cinfo->err->msg_code;
+  if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) OnJpegError(cinfo);
+}
+
+void OnJpegOutput(j_common_ptr) {}
+
+struct JpegJob {
+  const std::uint8_t* data;
+  std::size_t size;
+  int minWidth;
+  int minHeight;
+  Pixels* out;
+};
+
+// Picks the smallest n/8 DCT scale that still covers the wanted size.
+void ChooseScale(j_decompress_ptr cinfo, int minWidth, int minHeight) {
+  if (minWidth <= 0 && minHeight <= 0) return;
+  const JDIMENSION wantW = minWidth > 0 ? static_cast<JDIMENSION>(minWidth) : 1;
+  const JDIMENSION wantH = minHeight > 0 ? static_cast<JDIMENSION>(minHeight) : 1;
+  for (unsigned num = 1; num <= 8; ++num) {
+    cinfo->scale_num = num;
+    cinfo->scale_denom = 8;
+    jpeg_calc_output_dimensions(cinfo);
+    if (cinfo->output_width >= wantW && cinfo->output_height >= wantH) break;
+  }
+  // A preview is resized again afterwards: speed matters more than the last
+  // bit of accuracy, and both stay within what the standard allows.
+  cinfo->dct_method = JDCT_IFAST;
+  cinfo->do_fancy_upsampling = FALSE;
+}
+
+inline std::uint8_t Mul255(unsigned a, unsigned b) { return static_cast<std::uint8_t>((a * b + 127) / 255); }
+
+// libjpeg leaves CMYK as it is. Files carrying an Adobe marker (Photoshop's)
+// store the inks inverted, 255 meaning none.
+void CmykRowToRgba(std::uint8_t* row, JDIMENSION width, bool adobeInverted) {
+  for (JDIMENSION x = 0; x < width; ++x, row += 4) {
+    unsigned c = row[0], m = row[1], y = row[2], k = row[3];
+    if (!adobeInverted) {
+      c = 255 - c;
+      m = 255 - m;
+      y = 255 - y;
+      k = 255 - k;
+    }
+    row[0] = Mul255(c, k);
+    row[1] = Mul255(m, k);
+    row[2] = Mul255(y, k);
+    row[3] = 0xFF;
+  }
+}
+
+// The only function holding a jump target. Returns true with job->out filled.
+bool RunJpeg(JpegJob* job) {
+  jpeg_decompress_struct cinfo{};  // zeroed: a failing create must not leave garbage to destroy
+  JpegFailure failure{};
+  cinfo.err = jpeg_std_error(&failure.base);
+  failure.base.error_exit = OnJpegError;
+  failure.base.emit_message = OnJpegMessage;
+  failure.base.output_message = OnJpegOutput;
+  if (setjmp(failure.jump) != 0) {
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  cinfo.mem->max_memory_to_use = kJpegWorkMemory;
+  jpeg_mem_src(&cinfo, job->data, static_cast<unsigned long>(job->size));
+  jpeg_read_header(&cinfo, TRUE);
+
+  const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+  cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+  ChooseScale(&cinfo, job->minWidth, job->minHeight);
+  jpeg_calc_output_dimensions(&cinfo);
+  if (!SizeAcceptable(cinfo.output_width, cinfo.output_height)) ERREXIT(&cinfo, JERR_IMAGE_TOO_BIG);
+
+  jpeg_start_decompress(&cinfo);
+  if (cinfo.output_components != 4) ERREXIT(&cinfo, JERR_CONVERSION_NOTIMPL);
+  std::uint8_t* pixels = AllocatePixels(job->out, cinfo.output_width, cinfo.output_height);
+  if (pixels == nullptr) ERREXIT1(&cinfo, JERR_OUT_OF_MEMORY, 0);
+  const std::size_t rowBytes = static_cast<std::size_t>(cinfo.output_width) * 4;
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = pixels + cinfo.output_scanline * rowBytes;
+    // From memory libjpeg never suspends, so no rows means no progress.
+    if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) ERREXIT(&cinfo, JERR_INPUT_EMPTY);
+    if (cmyk) CmykRowToRgba(row, cinfo.output_width, cinfo.saw_Adobe_marker != FALSE);
+  }
+  // Not jpeg_finish_decompress: what follows the last scan (even a missing
+  // EOI) does not change the picture.
+  jpeg_destroy_decompress(&cinfo);
+  return true;
+}
+
+}  // namespace
+
+bool DecodeJpeg(const std::uint8_t* data, std::size_t size, Pixels* out, int minWidth, int minHeight) {
+  JpegJob job{data, size, minWidth, minHeight, out};
+  return RunJpeg(&job);
+}
+
+}  // namespace tk::decode::detail
