@@ -1,5 +1,9 @@
 // Anchored layout: registered controls follow their window's right and bottom edges.
+// Positions and sizes are recomputed from the measurements taken at registration,
+// so repeated passes at one window size always give the same result.
 #pragma once
+#include <cstdint>
+#include <vector>
 #include "toolkit/events.h"
 
 namespace layout {
@@ -11,10 +15,32 @@ enum AnchorFlags : int {
   AnchorFollowRight = 8,
 };
 
+// One anchored control; sizes are logical, measured when it was registered.
+struct AnchorRecord {
+  bool followRight = false;
+  bool followBottom = false;
+  bool growWidth = false;
+  bool growHeight = false;
+  std::int32_t window = 0;
+  std::int32_t control = 0;
+  std::int32_t rightOffset = 0;   // window width - control x
+  std::int32_t bottomOffset = 0;  // window height - control y
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::int32_t windowWidth = 0;
+  std::int32_t windowHeight = 0;
+};
+
 void AnchorInit();
 void AnchorRegisterWindow(int window);
 void AnchorRegisterControl(int window, int control, int flags);
 // The size-window callback bound for every window by AnchorInit.
 void AnchorResizeWindow(const tk::Event& event);
+// The layout pass for one window; repaints it whether registered or not.
+void AnchorLayoutWindow(int window);
+
+// The registered windows and anchored controls, in registration order.
+const std::vector<std::int32_t>& AnchorWindows();
+const std::vector<AnchorRecord>& Anchors();
 
 }  // namespace layout

@@ -1,0 +1,168 @@
+// Switch registry, creation and the callbacks bound to each switch's canvas.
+#include "controls/switch/switch.h"
+
+#include <cmath>
+#include <memory>
+#include "resources/catalogue.h"
+#include "toolkit/controls.h"
+#include "toolkit/drawing.h"
+#include "toolkit/events.h"
+#include "toolkit/fonts.h"
+#include "toolkit/images.h"
+#include "toolkit/windows.h"
+
+namespace switchctl {
+
+namespace {
+
+std::unique_ptr<SwitchMap> registry;
+int imageOn = 0;
+int imageOff = 0;
+
+constexpr std::size_t kRegistrySlots = 512;
+
+std::string KeyOf(std::int64_t control) { return std::to_string(control); }
+
+int DecodeGlyph(int current, const resources::Blob& blob) {
+  if (current != 0 && tk::IsImage(current)) return current;
+  if (blob.data == nullptr || blob.size == 0) return 0;
+  return tk::CatchImage(tk::kAny, blob.data, blob.size);
+}
+
+// The window whose control list is current, matched through its native handle
+// so that a stale number never passes for an open window.
+std::int64_t CurrentWindow() {
+  const int current = tk::CurrentControlWindow();
+  if (current == 0) return -1;
+  const tk::Handle handle = tk::WindowHandle(current);
+  if (handle == 0) return -1;
+  return tk::WindowFromHandle(handle);
+}
+
+// The neutral defaults stay where the platform reports no such colour.
+void ApplySystemColor(tk::Color& color, int which) {
+  const tk::Color system = tk::SystemColorValue(which);
+  if (system >= 0) color = system;
+}
+
+// The toolkit reports a canvas image size only for canvases; a canvas of no
+// size cannot show a switch and is refused with the other controls.
+bool IsCanvas(int control) {
+  return tk::IsControl(control) && tk::CanvasImageWidth(control) > 0 && tk::CanvasImageHeight(control) > 0;
+}
+
+void OnFlip(const tk::Event& event) {
+  SwitchRecord* record = FindSwitch(event.object);
+  if (record == nullptr) return;
+  record->state ^= 1;
+  const int window = static_cast<int>(record->window);
+  const int control = static_cast<int>(record->control);
+  tk::PostEvent(EventSwitchChanged, window, control, tk::TypeChange, record->state);
+  tk::PostEvent(tk::EventControl, window, control, tk::TypeChange, record->state);
+  SwitchRepaint(*record);
+}
+
+void OnPointerMove(const tk::Event& event) {
+  if (FindSwitch(event.object) == nullptr) return;
+  tk::SetControlTooltip(event.object, "");
+  tk::SetControlCursor(event.object, tk::CursorArrow);
+}
+
+void OnResize(const tk::Event& event) {
+  if (SwitchRecord* record = FindSwitch(event.object)) SwitchRepaint(*record);
+}
+
+// Every auto-sized switch is measured against its own window, so whichever
+// window's size event arrives, all of them end up current.
+void OnWindowSize(const tk::Event&) {
+  if (!registry) return;
+  for (auto& [key, record] : *registry) {
+    const int control = static_cast<int>(record.control);
+    const int window = static_cast<int>(record.window);
+    if (!tk::IsControl(control) || !(record.flags & SwitchAutoSize) || !tk::IsWindow(window)) continue;
+    const float dW = static_cast<float>(tk::WindowWidth(window)) - record.windowWidth;
+    const float dH = static_cast<float>(tk::WindowHeight(window)) - record.windowHeight;
+    const int w = static_cast<int>(std::nearbyint(static_cast<float>(record.width) + dW));
+    const int h = static_cast<int>(std::nearbyint(static_cast<float>(record.height) + dH));
+    tk::ResizeControl(control, tk::kKeep, tk::kKeep, w, h);
+    SwitchRepaint(record);
+  }
+}
+
+}  // namespace
+
+void SwitchInit() {
+  registry = std::make_unique<SwitchMap>();
+  registry->reserve(kRegistrySlots);
+  imageOn = DecodeGlyph(imageOn, resources::SwitchGlyphOn());
+  imageOff = DecodeGlyph(imageOff, resources::SwitchGlyphOff());
+}
+
+SwitchMap* SwitchRegistry() { return registry.get(); }
+
+SwitchRecord* FindSwitch(std::int64_t control) {
+  if (!registry) return nullptr;
+  auto it = registry->find(KeyOf(control));
+  return it == registry->end() ? nullptr : &it->second;
+}
+
+int ImgSwitchOn() { return imageOn; }
+int ImgSwitchOff() { return imageOff; }
+
+std::int64_t SwitchCreate(std::int64_t control, int x, int y, int width, int height,
+                          const std::string& onLabel, const std::string& offLabel, int flags, int window) {
+  int number = 0;
+  if (flags & SwitchUseExisting) {
+    if (control == tk::kAny || !IsCanvas(static_cast<int>(control))) return 0;
+    number = static_cast<int>(control);
+  } else {
+    number = tk::CanvasControl(static_cast<int>(control), x, y, width, height, 0);
+    if (number == 0) return 0;
+  }
+
+  if (!registry) return 0;
+  // A number already present is cleared and filled again, never entered twice.
+  SwitchRecord& record = (*registry)[KeyOf(number)];
+  record = SwitchRecord{};
+
+  record.control = number;
+  record.window = window == -1 ? CurrentWindow() : window;
+  record.font = tk::DefaultFontHandle();
+  if (flags & SwitchImages) {
+    record.onImage = imageOn;
+    record.offImage = imageOff;
+  }
+  record.x = x;
+  record.y = y;
+  record.width = width;
+  record.height = height;
+  record.onLabel = onLabel;
+  record.offLabel = offLabel;
+  record.flags = flags;
+  record.textColor = tk::Rgb(0, 0, 0);
+  record.knobColor = tk::Rgb(227, 227, 227);
+  record.frameColor = tk::Rgb(160, 160, 160);
+  record.backgroundColor = tk::Rgb(240, 240, 240);
+  record.onColor = tk::Rgb(34, 139, 34);
+  record.offColor = tk::Rgb(255, 0, 0);
+  ApplySystemColor(record.textColor, tk::SysButtonText);
+  ApplySystemColor(record.knobColor, tk::Sys3DLight);
+  ApplySystemColor(record.frameColor, tk::SysWindowFrame);
+  ApplySystemColor(record.backgroundColor, tk::SysMenu);
+
+  tk::BindControlEvent(number, tk::TypeResize, OnResize);
+  tk::BindControlEvent(number, tk::TypeMouseMove, OnPointerMove);
+  tk::BindControlEvent(number, tk::TypeLeftClick, OnFlip);
+
+  const int ownWindow = static_cast<int>(record.window);
+  if ((flags & SwitchAutoSize) && record.window != -1 && tk::IsWindow(ownWindow)) {
+    record.windowWidth = static_cast<float>(tk::WindowWidth(ownWindow));
+    record.windowHeight = static_cast<float>(tk::WindowHeight(ownWindow));
+    tk::BindEvent(tk::EventSizeWindow, OnWindowSize, ownWindow);
+  }
+
+  SwitchRepaint(record);
+  return number;
+}
+
+}  // namespace switchctl

@@ -1,7 +1,11 @@
 // A self-drawn on/off switch on a canvas that reports each flip as a control event.
+// Every switch lives in one process-wide registry keyed by the decimal text of its
+// control number; records are never removed.
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include "toolkit/types.h"
 
 namespace switchctl {
 
@@ -15,8 +19,51 @@ enum SwitchFlags : int {
 };
 constexpr int EventSwitchChanged = 65536;
 
+// One switch. Every field is zero in a freshly added record.
+struct SwitchRecord {
+  std::int64_t control = 0;
+  tk::Handle font = 0;
+  std::int64_t state = 0;  // 0 off, 1 on
+  std::int64_t flags = 0;
+  std::string onLabel;
+  std::string offLabel;
+  int onImage = 0;  // 0: none
+  int offImage = 0;
+  tk::Color textColor = 0;
+  tk::Color knobColor = 0;
+  tk::Color frameColor = 0;
+  tk::Color backgroundColor = 0;
+  tk::Color onColor = 0;
+  tk::Color offColor = 0;
+  std::int64_t window = 0;  // -1 when no window was found
+  float windowWidth = 0.0f;  // inner size at creation, only with SwitchAutoSize
+  float windowHeight = 0.0f;
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  std::int64_t knobWidth = 0;  // device pixels, refreshed by every repaint
+};
+
+using SwitchMap = std::unordered_map<std::string, SwitchRecord>;
+
+// Creates the registry (empty) and decodes the two glyphs once.
 void SwitchInit();
+// Returns the control number (the toolkit's choice for control -1) or 0.
 std::int64_t SwitchCreate(std::int64_t control, int x, int y, int width, int height,
                           const std::string& onLabel, const std::string& offLabel, int flags, int window);
+
+// The registry; nullptr until SwitchInit has run.
+SwitchMap* SwitchRegistry();
+// The record of a control, nullptr when the control is no switch.
+SwitchRecord* FindSwitch(std::int64_t control);
+// Image numbers of the decoded glyphs; 0 until SwitchInit (or when a glyph is no picture).
+int ImgSwitchOn();
+int ImgSwitchOff();
+
+// percent % of a over (100 - percent) % of b, per channel, halves to even.
+tk::Color BlendColor(tk::Color a, tk::Color b, int percent);
+// Paints a record's switch on its canvas at the canvas's present size.
+void SwitchRepaint(SwitchRecord& record);
 
 }  // namespace switchctl

@@ -1,0 +1,280 @@
+// How a switch reacts to the pointer and to its window, and what it reports.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "controls/switch/switch.h"
+#include "tests/controls/switch/switch_fixture.h"
+#include "toolkit/detail/qt_access.h"
+#include "toolkit/toolkit.h"
+
+namespace switchtest {
+namespace {
+
+using switchctl::BlendColor;
+using switchctl::EventSwitchChanged;
+
+// The knob's left edge tells the state that is painted.
+bool PaintedOn(int control) {
+  const switchctl::SwitchRecord& r = *switchctl::FindSwitch(control);
+  const int knob = tk::CanvasImageWidth(control) / 2;
+  return tk::CanvasPixel(control, knob + 2, 2) == r.knobColor && tk::CanvasPixel(control, 2, 2) != r.knobColor;
+}
+
+void ExpectPair(const std::vector<tk::Event>& notices, std::size_t at, std::int64_t data) {
+  ASSERT_GE(notices.size(), at + 2);
+  const tk::Event& first = notices[at];
+  const tk::Event& second = notices[at + 1];
+  EXPECT_EQ(first.kind, EventSwitchChanged);
+  EXPECT_EQ(second.kind, tk::EventControl);
+  for (const tk::Event* e : {&first, &second}) {
+    EXPECT_EQ(e->window, kWindow);
+    EXPECT_EQ(e->object, kSwitch);
+    EXPECT_EQ(e->type, tk::TypeChange);
+    EXPECT_EQ(e->data, data);
+  }
+}
+
+TEST_F(SwitchTest, RecordOfTheProgramSwitch) {
+  ASSERT_EQ(MakeProgramSwitch(), kSwitch);
+  ASSERT_NE(switchctl::SwitchRegistry(), nullptr);
+  EXPECT_EQ(switchctl::SwitchRegistry()->count("16"), 1u);
+  const switchctl::SwitchRecord& r = Record(kSwitch);
+  EXPECT_EQ(r.control, kSwitch);
+  EXPECT_EQ(r.window, kWindow);  // -1 resolved to the window taking new controls
+  EXPECT_EQ(r.state, 0);
+  EXPECT_EQ(r.flags, switchctl::SwitchImages);
+  EXPECT_NE(switchctl::ImgSwitchOn(), 0);
+  EXPECT_NE(switchctl::ImgSwitchOff(), 0);
+  EXPECT_NE(switchctl::ImgSwitchOn(), switchctl::ImgSwitchOff());
+  EXPECT_EQ(r.onImage, switchctl::ImgSwitchOn());
+  EXPECT_EQ(r.offImage, switchctl::ImgSwitchOff());
+  EXPECT_EQ(tk::ImageWidth(r.onImage), 16);
+  EXPECT_EQ(tk::ImageHeight(r.offImage), 16);
+  EXPECT_EQ(r.font, tk::DefaultFontHandle());
+  EXPECT_EQ(r.textColor, tk::SystemColorValue(tk::SysButtonText));
+  EXPECT_EQ(r.knobColor, tk::SystemColorValue(tk::Sys3DLight));
+  EXPECT_EQ(r.frameColor, tk::SystemColorValue(tk::SysWindowFrame));
+  EXPECT_EQ(r.backgroundColor, tk::SystemColorValue(tk::SysMenu));
+  EXPECT_EQ(r.onColor, tk::Rgb(34, 139, 34));
+  EXPECT_EQ(r.offColor, tk::Rgb(255, 0, 0));
+  EXPECT_EQ(r.width, 60);
+  EXPECT_EQ(r.height, 20);
+  EXPECT_EQ(r.windowWidth, 0.0f);  // measured only for auto-sized switches
+  EXPECT_EQ(tk::ControlWidth(kSwitch), 60);
+  EXPECT_EQ(tk::ControlHeight(kSwitch), 20);
+}
+
+TEST_F(SwitchTest, ClicksPostTheChangeAfterTheCanvasEventsAndAlternate) {
+  ASSERT_EQ(MakeProgramSwitch(), kSwitch);
+  tk::ClearQueue();
+
+  Click(kSwitch);
+  std::vector<tk::Event> events = Drain();
+  // The click itself is queued first; the notices follow it, in this order.
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].kind, tk::EventControl);
+  EXPECT_EQ(events[0].type, tk::TypeLeftClick);
+  ExpectPair(events, 1, 1);
+  EXPECT_TRUE(PaintedOn(kSwitch));
+
+  Click(kSwitch);
+  events = Drain();
+  ExpectPair(ChangeNotices(events), 0, 0);
+  EXPECT_EQ(ChangeNotices(events).size(), 2u);
+  EXPECT_FALSE(PaintedOn(kSwitch));
+}
+
+// Real pointer input through the canvas widget.
+struct Gesture {
+  const char* name;
+  void (*act)(QWidget*);
+  std::vector<std::int64_t> states;  // data of each change pair, in order
+};
+
+void LeftClick(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(45, 10)); }
+void PressInReleaseOutside(QWidget* w) {
+  QTest::mousePress(w, Qt::LeftButton, {}, QPoint(10, 10));
+  QTest::mouseMove(w, QPoint(150, 60));
+  QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(150, 60));
+}
+// What a widget receives from a real double click: press, release, then a
+// double-click press and its release. (QTest::mouseDClick on a widget sends the
+// double-click press alone.)
+void DoubleClick(QWidget* w) {
+  QTest::mousePress(w, Qt::LeftButton, {}, QPoint(10, 10));
+  QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(10, 10));
+  QTest::mouseDClick(w, Qt::LeftButton, {}, QPoint(10, 10));
+  QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(10, 10));
+}
+void RightClick(QWidget* w) { QTest::mouseClick(w, Qt::RightButton, {}, QPoint(10, 10)); }
+void Keys(QWidget* w) {
+  QTest::keyClick(w, Qt::Key_Space);
+  QTest::keyClick(w, Qt::Key_Return);
+}
+
+class SwitchGesture : public SwitchTest, public ::testing::WithParamInterface<Gesture> {};
+
+TEST_P(SwitchGesture, FlipsOncePerLeftClick) {
+  const Gesture g = GetParam();
+  ASSERT_EQ(MakeProgramSwitch(), kSwitch);
+  tk::ShowWindow(kWindow);
+  QWidget* canvas = tk::detail::ControlWidget(kSwitch);
+  ASSERT_NE(canvas, nullptr);
+  tk::ProcessPending();
+  tk::ClearQueue();
+
+  g.act(canvas);
+  const std::vector<tk::Event> notices = ChangeNotices(Drain());
+  ASSERT_EQ(notices.size(), 2 * g.states.size());
+  for (std::size_t i = 0; i < g.states.size(); ++i) ExpectPair(notices, 2 * i, g.states[i]);
+  const std::int64_t last = g.states.empty() ? 0 : g.states.back();
+  EXPECT_EQ(Record(kSwitch).state, last);
+  EXPECT_EQ(PaintedOn(kSwitch), last == 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pointer, SwitchGesture,
+                         ::testing::Values(Gesture{"LeftClickAnywhere", LeftClick, {1}},
+                                           Gesture{"PressInReleaseOutside", PressInReleaseOutside, {}},
+                                           Gesture{"DoubleClick", DoubleClick, {1, 0}},
+                                           Gesture{"RightClick", RightClick, {}},
+                                           Gesture{"Keys", Keys, {}}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(SwitchTest, CreatingAgainResetsWithoutNotice) {
+  ASSERT_EQ(MakeProgramSwitch(), kSwitch);
+  Click(kSwitch);
+  ASSERT_TRUE(PaintedOn(kSwitch));
+  tk::ClearQueue();
+
+  ASSERT_EQ(MakeProgramSwitch(), kSwitch);
+  EXPECT_TRUE(ChangeNotices(Drain()).empty());
+  EXPECT_EQ(switchctl::SwitchRegistry()->size(), 1u);
+  EXPECT_EQ(Record(kSwitch).state, 0);
+  EXPECT_FALSE(PaintedOn(kSwitch));
+
+  // The callbacks bound twice still flip once per click.
+  Click(kSwitch);
+  const std::vector<tk::Event> notices = ChangeNotices(Drain());
+  ASSERT_EQ(notices.size(), 2u);
+  ExpectPair(notices, 0, 1);
+}
+
+TEST_F(SwitchTest, PointerMoveClearsTooltipAndSetsTheArrow) {
+  ASSERT_EQ(MakeProgramSwitch(), kSwitch);
+  ASSERT_EQ(tk::CanvasControl(31, 0, 40, 60, 20), 31);
+  for (int control : {kSwitch, 31}) {
+    tk::SetControlTooltip(control, "indice");
+    tk::SetControlCursor(control, tk::CursorHand);
+    tk::RaiseEvent(tk::Event{tk::EventControl, kWindow, control, tk::TypeMouseMove, tk::kCanvasEventData, 3, 3});
+  }
+  EXPECT_EQ(tk::ControlTooltip(kSwitch), "");
+  EXPECT_EQ(tk::ControlCursor(kSwitch), tk::CursorArrow);
+  // A canvas that is no switch is left alone.
+  EXPECT_EQ(tk::ControlTooltip(31), "indice");
+  EXPECT_EQ(tk::ControlCursor(31), tk::CursorHand);
+}
+
+TEST_F(SwitchTest, ResizingTheControlRepaintsAtTheNewSize) {
+  ASSERT_EQ(MakeProgramSwitch(), kSwitch);
+  tk::ResizeControl(kSwitch, tk::kKeep, tk::kKeep, 100, 30);
+  tk::ProcessPending();
+  const switchctl::SwitchRecord& r = Record(kSwitch);
+  EXPECT_EQ(r.knobWidth, 50);
+  ASSERT_EQ(tk::CanvasImageWidth(kSwitch), 100);
+  EXPECT_EQ(tk::CanvasPixel(kSwitch, 50, 15), r.frameColor);
+  EXPECT_EQ(tk::CanvasPixel(kSwitch, 99, 15), r.frameColor);
+  EXPECT_EQ(tk::CanvasPixel(kSwitch, 75, 2), BlendColor(r.backgroundColor, r.frameColor, 75));
+}
+
+struct ExistingCase {
+  const char* name;
+  int (*make)();  // makes the control 50 (or not) and returns its number
+  bool accepted;
+};
+
+class SwitchUseExisting : public SwitchTest, public ::testing::WithParamInterface<ExistingCase> {};
+
+TEST_P(SwitchUseExisting, OnlyAnExistingCanvasIsTaken) {
+  const ExistingCase c = GetParam();
+  const int control = c.make();
+  const std::int64_t made = switchctl::SwitchCreate(control, 0, 0, 60, 20, "", "",
+                                                    switchctl::SwitchUseExisting | switchctl::SwitchImages, -1);
+  if (!c.accepted) {
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(switchctl::FindSwitch(control), nullptr);
+    return;
+  }
+  ASSERT_EQ(made, control);
+  const switchctl::SwitchRecord& r = Record(control);
+  EXPECT_EQ(tk::CanvasPixel(control, 0, 0), r.frameColor);
+  EXPECT_EQ(tk::CanvasPixel(control, 30, 10), r.frameColor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, SwitchUseExisting,
+    ::testing::Values(ExistingCase{"Canvas", [] { return tk::CanvasControl(50, 0, 0, 60, 20); }, true},
+                      ExistingCase{"Missing", [] { return 50; }, false},
+                      ExistingCase{"Button", [] { return tk::ButtonControl(50, 0, 0, 60, 20, "b"); }, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(SwitchTest, FreshNumberWhenAskedFor) {
+  const std::int64_t made = switchctl::SwitchCreate(-1, 0, 0, 60, 20, "", "", 0, -1);
+  ASSERT_GT(made, 0);
+  EXPECT_TRUE(tk::IsControl(static_cast<int>(made)));
+  EXPECT_EQ(Record(made).control, made);
+}
+
+// Auto-size: every size event brings all auto-sized switches to their own
+// window's size; fixed switches stay as they are.
+TEST_F(SwitchTest, AutoSizeFollowsItsOwnWindow) {
+  using switchctl::SwitchAutoSize;
+  ASSERT_EQ(switchctl::SwitchCreate(60, 10, 10, 60, 20, "", "", SwitchAutoSize, -1), 60);
+  ASSERT_EQ(switchctl::SwitchCreate(61, 10, 50, 60, 20, "", "", 0, -1), 61);
+  ASSERT_EQ(tk::OpenWindow(3, 0, 0, 300, 100, "other", tk::WindowSystemMenu | tk::WindowSizable), 3);
+  ASSERT_EQ(switchctl::SwitchCreate(62, 5, 5, 40, 20, "", "", SwitchAutoSize, -1), 62);
+  EXPECT_EQ(Record(62).window, 3);
+  EXPECT_EQ(Record(60).windowWidth, 400.0f);
+  EXPECT_EQ(Record(60).windowHeight, 200.0f);
+
+  tk::ResizeWindow(kWindow, tk::kKeep, tk::kKeep, 450, 230);
+  tk::ResizeWindow(3, tk::kKeep, tk::kKeep, 310, 105);
+  tk::ProcessPending();
+  ASSERT_EQ(tk::WindowWidth(kWindow), 450);
+  ASSERT_EQ(tk::WindowWidth(3), 310);
+
+  EXPECT_EQ(tk::ControlWidth(60), 110);
+  EXPECT_EQ(tk::ControlHeight(60), 50);
+  EXPECT_EQ(tk::ControlX(60), 10);
+  EXPECT_EQ(tk::ControlY(60), 10);
+  EXPECT_EQ(tk::ControlWidth(61), 60);
+  EXPECT_EQ(tk::ControlHeight(61), 20);
+  EXPECT_EQ(tk::ControlWidth(62), 50);
+  EXPECT_EQ(tk::ControlHeight(62), 25);
+
+  // Repainted at the new size: outline at the far corner, knob of half the width.
+  const switchctl::SwitchRecord& r = Record(60);
+  EXPECT_EQ(r.knobWidth, 55);
+  ASSERT_EQ(tk::CanvasImageWidth(60), 110);
+  EXPECT_EQ(tk::CanvasPixel(60, 109, 49), r.frameColor);
+  EXPECT_EQ(tk::CanvasPixel(60, 55, 25), r.frameColor);
+
+  // One size event of window 3 alone is enough to catch up window 2's switch.
+  tk::ResizeControl(60, tk::kKeep, tk::kKeep, 60, 20);
+  tk::ProcessPending();
+  ASSERT_EQ(tk::ControlWidth(60), 60);
+  tk::RaiseEvent(tk::Event{tk::EventSizeWindow, 3, -1, 0, 0, 0, 0});
+  EXPECT_EQ(tk::ControlWidth(60), 110);
+  EXPECT_EQ(tk::ControlHeight(60), 50);
+
+  tk::ResizeWindow(kWindow, tk::kKeep, tk::kKeep, 400, 200);
+  tk::ProcessPending();
+  EXPECT_EQ(tk::ControlWidth(60), 60);
+  EXPECT_EQ(tk::ControlHeight(60), 20);
+}
+
+}  // namespace
+}  // namespace switchtest

@@ -1,0 +1,279 @@
+// The anchored layout moving and stretching controls on size-window events.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "layout/anchor.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+using layout::AnchorFollowBottom;
+using layout::AnchorFollowRight;
+using layout::AnchorGrowHeight;
+using layout::AnchorGrowWidth;
+
+constexpr int kMain = 2;
+constexpr int kOther = 3;
+
+struct Rect {
+  int x, y, w, h;
+  bool operator==(const Rect&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Rect& r) {
+  return os << "(" << r.x << ", " << r.y << ", " << r.w << " x " << r.h << ")";
+}
+
+Rect PlaceOf(int control) {
+  return Rect{tk::ControlX(control), tk::ControlY(control), tk::ControlWidth(control), tk::ControlHeight(control)};
+}
+
+// The size-window event, exactly as the toolkit raises it.
+void RaiseSize(int window) { tk::RaiseEvent(tk::Event{tk::EventSizeWindow, window, -1, 0, 0, 0, 0}); }
+
+void Resize(int window, int width, int height) {
+  tk::ResizeWindow(window, tk::kKeep, tk::kKeep, width, height);
+  tk::ProcessPending();
+  ASSERT_EQ(tk::WindowWidth(window), width);
+  ASSERT_EQ(tk::WindowHeight(window), height);
+}
+
+class AnchorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tk::CloseAllWindows();
+    tk::ClearQueue();
+    layout::AnchorInit();
+  }
+  void TearDown() override {
+    tk::CloseAllWindows();
+    tk::ClearQueue();
+  }
+
+  static void OpenSizable(int window, int width, int height) {
+    ASSERT_EQ(tk::OpenWindow(window, 0, 0, width, height, "anchors", tk::WindowSystemMenu | tk::WindowSizable), window);
+  }
+};
+
+// The main window's eight anchored controls, where they are made and where a
+// window 100 wider and 50 taller puts them.
+struct Anchored {
+  const char* name;
+  int control;
+  Rect made;
+  int flags;
+  Rect wider;  // inner size 1334 x 870
+};
+
+const std::vector<Anchored>& MainWindowAnchors() {
+  static const std::vector<Anchored> table = {
+      {"FrameDetails", 37, {280, 70, 605, 355}, AnchorGrowWidth, {280, 70, 705, 355}},
+      {"FieldDetails", 38, {290, 95, 585, 320}, AnchorGrowWidth, {290, 95, 685, 320}},
+      {"FramePhoto", 39, {890, 70, 335, 355}, AnchorFollowRight, {990, 70, 335, 355}},
+      {"ImagePhoto", 40, {900, 95, 315, 290}, AnchorFollowRight, {1000, 95, 315, 290}},
+      {"SwitchNightVision", 16, {1155, 395, 60, 20}, AnchorFollowRight, {1255, 395, 60, 20}},
+      {"ButtonLoadPhoto", 41, {900, 395, 60, 20}, AnchorFollowRight, {1000, 395, 60, 20}},
+      {"FrameDatabase", 42, {280, 435, 945, 355}, AnchorGrowWidth | AnchorGrowHeight, {280, 435, 1045, 405}},
+      {"ListSheets", 43, {290, 460, 925, 315}, AnchorGrowWidth | AnchorGrowHeight, {290, 460, 1025, 365}},
+  };
+  return table;
+}
+
+class MainWindowLayout : public AnchorTest {
+ protected:
+  void SetUp() override {
+    AnchorTest::SetUp();
+    OpenSizable(kMain, 1234, 820);
+    for (const Anchored& a : MainWindowAnchors()) {
+      const Rect& m = a.made;
+      const int c = a.control;
+      int made = 0;
+      switch (c) {
+        case 37: case 39: case 42: made = tk::FrameControl(c, m.x, m.y, m.w, m.h, a.name); break;
+        case 38: made = tk::EditorControl(c, m.x, m.y, m.w, m.h, true); break;
+        case 40: made = tk::ImageControl(c, m.x, m.y, m.w, m.h, -1); break;
+        case 16: made = tk::CanvasControl(c, m.x, m.y, m.w, m.h); break;
+        case 41: made = tk::ButtonControl(c, m.x, m.y, m.w, m.h, "Charger"); break;
+        case 43: made = tk::ListControl(c, m.x, m.y, m.w, m.h, "Nom objet", 100, tk::ListGridLines); break;
+      }
+      ASSERT_EQ(made, c) << a.name;
+      ASSERT_EQ(PlaceOf(c), m) << a.name;
+    }
+    layout::AnchorRegisterWindow(kMain);
+    for (const Anchored& a : MainWindowAnchors()) layout::AnchorRegisterControl(kMain, a.control, a.flags);
+  }
+
+  static void ExpectAll(Rect Anchored::*where, const char* when) {
+    for (const Anchored& a : MainWindowAnchors()) EXPECT_EQ(PlaceOf(a.control), a.*where) << a.name << " " << when;
+  }
+};
+
+TEST_F(MainWindowLayout, RegistrationMeasuresAndMovesNothing) {
+  ExpectAll(&Anchored::made, "after registration");
+  ASSERT_EQ(layout::Anchors().size(), 8u);
+  const layout::AnchorRecord& photo = layout::Anchors()[2];
+  EXPECT_EQ(photo.control, 39);
+  EXPECT_EQ(photo.window, kMain);
+  EXPECT_TRUE(photo.followRight);
+  EXPECT_FALSE(photo.growWidth || photo.growHeight || photo.followBottom);
+  EXPECT_EQ(photo.rightOffset, 344);
+  EXPECT_EQ(photo.bottomOffset, 750);
+  EXPECT_EQ(photo.width, 335);
+  EXPECT_EQ(photo.height, 355);
+  EXPECT_EQ(photo.windowWidth, 1234);
+  EXPECT_EQ(photo.windowHeight, 820);
+  const layout::AnchorRecord& list = layout::Anchors()[7];
+  EXPECT_TRUE(list.growWidth && list.growHeight);
+  EXPECT_FALSE(list.followRight || list.followBottom);
+}
+
+TEST_F(MainWindowLayout, WiderAndTallerWindowMovesAndStretchesEach) {
+  Resize(kMain, 1334, 870);
+  ExpectAll(&Anchored::wider, "at 1334 x 870");
+
+  // Passes at one size agree: the layout never builds on its own last result.
+  RaiseSize(kMain);
+  RaiseSize(kMain);
+  ExpectAll(&Anchored::wider, "after repeated passes");
+
+  Resize(kMain, 1234, 820);
+  ExpectAll(&Anchored::made, "back at 1234 x 820");
+}
+
+std::vector<tk::Event> SizeEventsOf(int window) {
+  std::vector<tk::Event> sizes;
+  tk::Event e;
+  while (tk::PollEvent(e))
+    if (e.kind == tk::EventSizeWindow && e.window == window) sizes.push_back(e);
+  return sizes;
+}
+
+TEST_F(MainWindowLayout, RestoringAfterMinimiseLeavesEveryControlInPlace) {
+  tk::ShowWindow(kMain);
+  tk::ProcessPending();
+  // Knocked out of place behind the layout's back: only a pass puts it back.
+  tk::ResizeControl(39, 500, tk::kKeep, tk::kKeep, tk::kKeep);
+  tk::ClearQueue();
+
+  tk::MinimizeWindow(kMain);
+  tk::ProcessPending();
+  ASSERT_TRUE(tk::IsMinimized(kMain));
+  EXPECT_TRUE(SizeEventsOf(kMain).empty()) << "minimising raised a size-window event";
+  EXPECT_EQ(tk::ControlX(39), 500);
+
+  tk::RestoreWindow(kMain);
+  tk::ProcessPending();
+  ASSERT_FALSE(tk::IsMinimized(kMain));
+  EXPECT_EQ(SizeEventsOf(kMain).size(), 1u) << "restoring should raise one size-window event";
+  EXPECT_EQ(tk::WindowWidth(kMain), 1234);
+  EXPECT_EQ(tk::WindowHeight(kMain), 820);
+  ExpectAll(&Anchored::made, "after minimise and restore");
+}
+
+TEST_F(MainWindowLayout, SizeEventOfAnotherWindowMovesNothing) {
+  OpenSizable(kOther, 300, 200);
+  ASSERT_EQ(tk::ButtonControl(70, 200, 150, 50, 20, "b"), 70);
+  // Anchored to window 3, which itself is never registered.
+  layout::AnchorRegisterControl(kOther, 70, AnchorFollowRight | AnchorFollowBottom);
+
+  // A pass that skipped the window checks would move both 70 and window 2's eight.
+  Resize(kOther, 350, 260);
+
+  EXPECT_EQ(PlaceOf(70), (Rect{200, 150, 50, 20}));
+  ExpectAll(&Anchored::made, "after window 3's size event");
+}
+
+TEST_F(AnchorTest, ControlRegisteredTwiceKeepsItsLastRecord) {
+  OpenSizable(kMain, 400, 300);
+  OpenSizable(kOther, 500, 300);
+  tk::UseControlWindow(kMain);
+  ASSERT_EQ(tk::ButtonControl(70, 100, 100, 50, 20, "a"), 70);
+  ASSERT_EQ(tk::ButtonControl(71, 100, 150, 50, 20, "b"), 71);
+  layout::AnchorRegisterWindow(kMain);
+  layout::AnchorRegisterControl(kOther, 70, AnchorFollowRight);  // the wrong window first
+  layout::AnchorRegisterControl(kMain, 71, AnchorFollowBottom);
+  layout::AnchorRegisterControl(kMain, 70, AnchorFollowRight);
+  layout::AnchorRegisterControl(kMain, 70, AnchorGrowWidth);
+
+  ASSERT_EQ(layout::Anchors().size(), 2u);
+  EXPECT_EQ(layout::Anchors()[0].control, 71);
+  EXPECT_EQ(layout::Anchors()[1].control, 70);
+  EXPECT_EQ(layout::Anchors()[1].window, kMain);
+
+  Resize(kMain, 430, 320);
+  EXPECT_EQ(PlaceOf(70), (Rect{100, 100, 80, 20}));  // grown, not moved
+  EXPECT_EQ(PlaceOf(71), (Rect{100, 170, 50, 20}));
+}
+
+TEST_F(AnchorTest, EachWindowLaysOutOnlyItsOwnControls) {
+  OpenSizable(kMain, 400, 300);
+  ASSERT_EQ(tk::ButtonControl(70, 100, 60, 50, 20, "a"), 70);
+  OpenSizable(kOther, 200, 100);
+  ASSERT_EQ(tk::ButtonControl(71, 20, 10, 50, 20, "b"), 71);
+  layout::AnchorRegisterWindow(kMain);
+  layout::AnchorRegisterWindow(kOther);
+  layout::AnchorRegisterControl(kMain, 70, AnchorFollowRight | AnchorGrowHeight);
+  layout::AnchorRegisterControl(kOther, 71, AnchorFollowRight | AnchorGrowHeight);
+
+  Resize(kMain, 450, 320);
+  EXPECT_EQ(PlaceOf(70), (Rect{150, 60, 50, 40}));
+  EXPECT_EQ(PlaceOf(71), (Rect{20, 10, 50, 20}));
+
+  Resize(kOther, 210, 105);
+  EXPECT_EQ(PlaceOf(70), (Rect{150, 60, 50, 40}));
+  EXPECT_EQ(PlaceOf(71), (Rect{30, 10, 50, 25}));
+}
+
+TEST_F(AnchorTest, WindowRegisteredTwiceIsListedOnceAtItsLastPlace) {
+  layout::AnchorRegisterWindow(kMain);
+  layout::AnchorRegisterWindow(kOther);
+  layout::AnchorRegisterWindow(kMain);
+  EXPECT_EQ(layout::AnchorWindows(), (std::vector<std::int32_t>{kOther, kMain}));
+}
+
+struct FlagCase {
+  const char* name;
+  int flags;
+  Rect after;  // control made at (100, 60, 50, 20) in 400 x 300, window now 430 x 340
+};
+
+class AnchorFlags : public AnchorTest, public ::testing::WithParamInterface<FlagCase> {};
+
+TEST_P(AnchorFlags, EachFlagActsOnItsOwn) {
+  const FlagCase c = GetParam();
+  OpenSizable(kMain, 400, 300);
+  ASSERT_EQ(tk::ButtonControl(70, 100, 60, 50, 20, "a"), 70);
+  layout::AnchorRegisterWindow(kMain);
+  layout::AnchorRegisterControl(kMain, 70, c.flags);
+  Resize(kMain, 430, 340);
+  EXPECT_EQ(PlaceOf(70), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, AnchorFlags,
+    ::testing::Values(FlagCase{"None", 0, {100, 60, 50, 20}},
+                      FlagCase{"FollowRight", AnchorFollowRight, {130, 60, 50, 20}},
+                      FlagCase{"FollowBottom", AnchorFollowBottom, {100, 100, 50, 20}},
+                      FlagCase{"GrowWidth", AnchorGrowWidth, {100, 60, 80, 20}},
+                      FlagCase{"GrowHeight", AnchorGrowHeight, {100, 60, 50, 60}},
+                      // Moved by dW and widened by dW: the right edge moves by 2 dW.
+                      FlagCase{"FollowRightGrowWidth", AnchorFollowRight | AnchorGrowWidth, {130, 60, 80, 20}},
+                      FlagCase{"All", 15, {130, 100, 80, 60}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(AnchorTest, FreedControlIsSkippedAndTheOthersStillMove) {
+  OpenSizable(kMain, 400, 300);
+  ASSERT_EQ(tk::ButtonControl(70, 100, 60, 50, 20, "a"), 70);
+  ASSERT_EQ(tk::ButtonControl(71, 100, 90, 50, 20, "b"), 71);
+  layout::AnchorRegisterWindow(kMain);
+  layout::AnchorRegisterControl(kMain, 70, AnchorFollowRight);
+  layout::AnchorRegisterControl(kMain, 71, AnchorFollowRight);
+  tk::FreeControl(70);
+  Resize(kMain, 420, 300);
+  EXPECT_FALSE(tk::IsControl(70));
+  EXPECT_EQ(PlaceOf(71), (Rect{120, 90, 50, 20}));
+}
+
+}  // namespace
