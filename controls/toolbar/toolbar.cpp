@@ -1,0 +1,242 @@
+// The toolbar registry and the operations an application calls: creation,
+// buttons, separators, colours, freezing, font and event kind.
+#include "controls/toolbar/toolbar.h"
+
+#include <climits>
+#include <new>
+#include <utility>
+
+#include "controls/toolbar/toolbar_record.h"
+#include "toolkit/controls.h"
+#include "toolkit/drawing.h"
+#include "toolkit/events.h"
+#include "toolkit/windows.h"
+
+namespace toolbar {
+
+namespace {
+
+constexpr int kRegistrySlots = 512;
+constexpr tk::Color kDefaultBorderColor = tk::Rgb(199, 199, 199);
+constexpr int kWidthModes = ToolbarFontRelayout | ToolbarFitCaptions | ToolbarUniformWidth;
+
+ToolbarMap& Registry() {
+  static ToolbarMap registry(kRegistrySlots);
+  return registry;
+}
+
+std::string Key(std::int64_t number) { return std::to_string(number); }
+
+int IconSize(int flags) {
+  if (flags & ToolbarSmallIcons) return 16;
+  if (flags & ToolbarMediumIcons) return 24;
+  return 32;
+}
+
+// The window whose native handle is that of the window receiving new controls.
+int ResolveCurrentWindow() {
+  const int current = tk::CurrentControlWindow();
+  if (current == 0) return -1;
+  const tk::Handle handle = tk::WindowHandle(current);
+  return handle == 0 ? -1 : tk::WindowFromHandle(handle);
+}
+
+void InitRecord(ToolbarRecord& rec, std::int64_t canvas, int window, int height, int flags) {
+  const int iconSize = IconSize(flags);
+  rec.canvas = canvas;
+  rec.font = 0;
+  rec.lastHovered = -1;
+  rec.drawingEnabled = 0;  // until the creation is complete
+  rec.tooltipShown = 0;
+  rec.eventKind = 0;
+  rec.pressKind = 0;
+  rec.pressedIndex = -1;
+  rec.textColor = 0;
+  rec.backColor = tk::SystemColorValue(tk::SysMenu);
+  rec.highlightColor = tk::SystemColorValue(tk::SysMenuHighlight);
+  rec.borderColor = kDefaultBorderColor;
+  rec.separatorColor = tk::SystemColorValue(tk::SysButtonShadow);
+  rec.window = window;
+  rec.height = static_cast<float>(height);
+  rec.margin = 3.0f;
+  rec.cellWidth = RoundEven(tk::ScaledX(iconSize + 8));
+  rec.cellHeight = RoundEven(tk::ScaledY(iconSize + 8));
+  rec.gap = RoundEven(tk::ScaledX(2));
+  rec.contentEnd = 0.0f;
+  rec.captionHeight = 0.0f;
+  rec.hoverIndex = -1;
+  rec.iconWidth = RoundEven(tk::ScaledX(iconSize));
+  rec.iconHeight = RoundEven(tk::ScaledY(iconSize));
+  rec.flags = flags;
+}
+
+void BindHandlers(ToolbarRecord& rec, int flags) {
+  const int canvas = static_cast<int>(rec.canvas);
+  tk::BindControlEvent(canvas, tk::TypeResize, ToolbarOnResize);
+  tk::BindControlEvent(canvas, tk::TypeMouseMove, ToolbarOnMouseMove);
+  tk::BindControlEvent(canvas, tk::TypeLeftButtonDown, ToolbarOnLeftDown);
+  tk::BindControlEvent(canvas, tk::TypeLeftButtonUp, ToolbarOnLeftUp);
+  tk::BindControlEvent(canvas, tk::TypeMouseLeave, ToolbarOnMouseLeave);
+  const int window = static_cast<int>(rec.window);
+  if ((flags & ToolbarFollowWindow) && tk::IsWindow(window)) {
+    rec.windowWidth = static_cast<float>(tk::WindowWidth(window));
+    rec.windowHeight = tk::WindowHeight(window);
+    tk::BindEvent(tk::EventSizeWindow, ToolbarOnWindowSize, window);
+  }
+}
+
+bool FitsInt(std::int64_t v) { return v >= INT_MIN && v <= INT_MAX; }
+
+}  // namespace
+
+ToolbarMap& ToolbarRegistry() { return Registry(); }
+
+ToolbarRecord* LookUpToolbar(std::int64_t toolbar) {
+  auto it = Registry().find(Key(toolbar));
+  return it == Registry().end() ? nullptr : &it->second;
+}
+
+const ToolbarRecord* detail::FindToolbar(std::int64_t toolbar) { return LookUpToolbar(toolbar); }
+
+void ToolbarInit() {
+  Registry().clear();
+  Registry().rehash(kRegistrySlots);
+}
+
+std::int64_t ToolbarCreate(std::int64_t toolbar, int x, int y, int width, int height, int flags, int window) {
+  if (!FitsInt(toolbar)) return 0;
+  if (window == -1) window = ResolveCurrentWindow();
+
+  const int iconSize = IconSize(flags);
+  if (tk::IsWindow(window)) {
+    if (x == tk::kKeep) x = 0;
+    if (y == tk::kKeep) y = 0;
+    if (width == tk::kKeep) width = tk::WindowWidth(window);
+  }
+  bool automaticHeight = false;
+  if (height == tk::kKeep) {
+    height = iconSize + ((flags & ToolbarBorder) ? 18 : 14);
+    automaticHeight = true;
+  }
+
+  std::int64_t canvas = toolbar;
+  bool createdCanvas = false;
+  if (flags & ToolbarUseCanvas) {
+    if (!tk::IsControl(static_cast<int>(toolbar))) return 0;
+  } else {
+    const int made = tk::CanvasControl(static_cast<int>(toolbar), x, y, width, height, tk::CanvasContainer);
+    if (made == 0) return 0;
+    if (toolbar == tk::kAny) canvas = made;
+    createdCanvas = true;
+  }
+
+  ToolbarRecord& rec = Registry()[Key(canvas)];
+  rec = ToolbarRecord{};
+  InitRecord(rec, canvas, window, height, flags);
+  BindHandlers(rec, flags);
+
+  if (automaticHeight) rec.height = static_cast<float>(ToolbarMeasureHeight(rec));
+  rec.drawingEnabled = 1;
+  ToolbarRedraw(rec, 0);
+
+  // The container canvas took over the list of new controls; give it back to
+  // the window so that the controls made next are not put inside the toolbar.
+  if (createdCanvas) tk::CloseControlList();
+  return canvas;
+}
+
+std::int64_t ToolbarAddButton(std::int64_t toolbar, int image, int item, const std::string& caption,
+                              const std::string& extraText, int itemFlags) {
+  ToolbarRecord* rec = LookUpToolbar(toolbar);
+  if (rec == nullptr) return 0;
+  try {
+    ToolbarItem button;
+    button.kind = ToolbarKindButton;
+    button.width = rec->cellWidth;
+    button.image = image;
+    button.item = item;
+    button.caption = caption;
+    button.extraText = extraText;
+    button.itemFlags = itemFlags;
+    if (rec->flags & ToolbarCaptionTooltips) button.tooltip = caption;
+    rec->items.push_back(std::move(button));
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  rec->height = static_cast<float>(ToolbarMeasureHeight(*rec));
+  if (rec->flags & ToolbarUniformWidth) {
+    ToolbarRedraw(*rec, ToolbarUniformWidth);
+  } else if (rec->flags & ToolbarFitCaptions) {
+    ToolbarRedraw(*rec, ToolbarFitCaptions);
+  } else if (rec->drawingEnabled == 1) {
+    ToolbarRedraw(*rec, 0);
+  }
+  return 0;
+}
+
+std::int64_t ToolbarAddSeparator(std::int64_t toolbar, int width) {
+  ToolbarRecord* rec = LookUpToolbar(toolbar);
+  if (rec == nullptr) return 0;
+  if (width == -1) width = 10;
+  try {
+    ToolbarItem separator;
+    separator.kind = ToolbarKindSeparator;
+    separator.width = RoundEven(tk::ScaledX(width));
+    rec->items.push_back(std::move(separator));
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  if (rec->drawingEnabled == 1) ToolbarRedraw(*rec, 0);
+  return 0;
+}
+
+std::int64_t ToolbarSetColor(std::int64_t toolbar, int slot, tk::Color color) {
+  ToolbarRecord* rec = LookUpToolbar(toolbar);
+  if (rec == nullptr) return 0;
+  switch (slot) {
+    case ToolbarColorText: rec->textColor = color; break;
+    case ToolbarColorBack: rec->backColor = color; break;
+    case ToolbarColorHighlight: rec->highlightColor = color; break;
+    case ToolbarColorSeparator: rec->separatorColor = color; break;
+    case ToolbarColorBorder: rec->borderColor = color; break;
+    default: break;
+  }
+  if (rec->drawingEnabled == 1) ToolbarRedraw(*rec, 0);
+  return 0;
+}
+
+std::int64_t ToolbarFreeze(std::int64_t toolbar, int freeze) {
+  ToolbarRecord* rec = LookUpToolbar(toolbar);
+  if (rec == nullptr) return 0;
+  if (freeze != 0) {
+    rec->drawingEnabled = 0;
+  } else {
+    rec->drawingEnabled = 1;
+    ToolbarRedraw(*rec, 0);
+  }
+  return 0;
+}
+
+std::int64_t ToolbarSetFont(std::int64_t toolbar, tk::Handle font) {
+  ToolbarRecord* rec = LookUpToolbar(toolbar);
+  if (rec == nullptr) return 0;
+  rec->font = font;
+  // The height stays as measured with the earlier font, on purpose: only the
+  // widths follow the new captions.
+  const int mode = static_cast<int>(rec->flags) & kWidthModes;
+  if (mode != 0) {
+    ToolbarRedraw(*rec, mode);
+  } else if (rec->drawingEnabled == 1) {
+    ToolbarRedraw(*rec, 0);
+  }
+  return 0;
+}
+
+std::int64_t ToolbarSetEventKind(std::int64_t toolbar, int kind) {
+  ToolbarRecord* rec = LookUpToolbar(toolbar);
+  if (rec == nullptr) return 0;
+  rec->eventKind = kind;
+  return 0;
+}
+
+}  // namespace toolbar

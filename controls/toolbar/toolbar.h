@@ -27,6 +27,16 @@ enum ToolbarColorSlot : int {
 enum ToolbarItemFlags : int { ToolbarItemDisabled = 8, ToolbarItemHidden = 16 };
 constexpr int ToolbarEventButton = 0x40000;
 
+// Creates the process-wide registry, empty. Start-up calls it once before any
+// toolbar exists; calling it again forgets every toolbar.
+void ToolbarInit();
+
+// Every operation takes the toolbar's control number first and, on a number
+// that is no registered toolbar, changes nothing and returns 0.
+// ToolbarCreate returns the control number (the toolkit's choice for -1) or 0.
+// Lengths are logical pixels; -65535 asks for the default; window -1 is the
+// window currently receiving new controls.
+
 std::int64_t ToolbarCreate(std::int64_t toolbar, int x, int y, int width, int height, int flags, int window);
 std::int64_t ToolbarAddButton(std::int64_t toolbar, int image, int item, const std::string& caption,
                               const std::string& extraText, int itemFlags);
@@ -34,6 +44,8 @@ std::int64_t ToolbarAddSeparator(std::int64_t toolbar, int width);
 std::int64_t ToolbarSetColor(std::int64_t toolbar, int slot, tk::Color color);
 std::int64_t ToolbarFreeze(std::int64_t toolbar, int freeze);
 std::int64_t ToolbarSetFont(std::int64_t toolbar, tk::Handle font);
+// tk::EventMenu posts clicks as menu events of the button's item number; any
+// other kind posts a control event of the canvas plus an event of kind 65536.
 std::int64_t ToolbarSetEventKind(std::int64_t toolbar, int kind);
 
 }  // namespace toolbar

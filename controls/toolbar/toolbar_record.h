@@ -1,0 +1,117 @@
+// Toolbar internals shared by its model, drawing and input files: the records kept
+// in the registry, the layout and paint routines, and the bound event handlers.
+#pragma once
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "controls/toolbar/toolbar.h"
+#include "toolkit/events.h"
+#include "toolkit/types.h"
+
+namespace toolbar {
+
+enum ToolbarItemKind : int { ToolbarKindButton = 1, ToolbarKindSeparator = 5 };
+enum ToolbarDrawState : int { ToolbarDrawPressed = 4, ToolbarDrawNormal = 0x20 };
+
+// The x of an item that the last full redraw left out because it is hidden.
+constexpr std::int64_t kHiddenX = -65535;
+
+struct ToolbarItem {
+  std::int64_t kind = 0;
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+  std::int64_t width = 0;
+  std::string caption;
+  std::string tooltip;
+  std::int64_t item = 0;
+  std::string extraText;
+  std::int64_t itemFlags = 0;
+  std::int64_t image = 0;
+};
+
+// Every field starts at zero; ToolbarCreate sets the creation values.
+struct ToolbarRecord {
+  std::int64_t canvas = 0;
+  std::int64_t font = 0;
+  std::int64_t lastHovered = 0;
+  std::int64_t drawingEnabled = 0;
+  std::int64_t tooltipShown = 0;
+  std::int64_t eventKind = 0;
+  std::int64_t pressKind = 0;
+  std::int64_t pressedIndex = 0;
+  tk::Color textColor = 0;
+  tk::Color backColor = 0;
+  tk::Color highlightColor = 0;
+  tk::Color borderColor = 0;
+  tk::Color separatorColor = 0;
+  std::int64_t window = 0;
+  float windowWidth = 0.0f;
+  std::int64_t windowHeight = 0;
+  float height = 0.0f;
+  float margin = 0.0f;
+  std::int64_t cellWidth = 0;
+  std::int64_t cellHeight = 0;
+  std::int64_t gap = 0;
+  float contentEnd = 0.0f;
+  float captionHeight = 0.0f;
+  std::int64_t hoverIndex = 0;
+  std::int64_t iconWidth = 0;
+  std::int64_t iconHeight = 0;
+  std::int64_t flags = 0;
+  std::vector<ToolbarItem> items;
+};
+
+// Keyed by the decimal text of the canvas control number.
+using ToolbarMap = std::unordered_map<std::string, ToolbarRecord>;
+
+ToolbarMap& ToolbarRegistry();
+// nullptr when the number is no registered toolbar.
+ToolbarRecord* LookUpToolbar(std::int64_t toolbar);
+
+// Nearest integer with halves going to the even neighbour, whatever rounding
+// mode the floating-point unit happens to be in.
+inline std::int64_t RoundEven(double v) {
+  double r = std::floor(v);
+  const double fraction = v - r;
+  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(r, 2.0) != 0.0)) r += 1.0;
+  return static_cast<std::int64_t>(r);
+}
+
+inline bool IsHidden(const ToolbarItem& item) { return (item.itemFlags & ToolbarItemHidden) != 0; }
+inline bool IsDisabled(const ToolbarItem& item) { return (item.itemFlags & ToolbarItemDisabled) != 0; }
+
+// percent % of first and the rest of second, channel by channel.
+tk::Color ToolbarMixColor(tk::Color first, tk::Color second, int percent);
+// Height in device pixels; the canvas takes it as its new (logical) height.
+double ToolbarMeasureHeight(ToolbarRecord& rec);
+// mode: 0 or any of ToolbarFontRelayout, ToolbarFitCaptions, ToolbarUniformWidth.
+void ToolbarRedraw(ToolbarRecord& rec, int mode);
+void ToolbarDrawItem(ToolbarRecord& rec, std::int64_t index, int state);
+
+// Bound by ToolbarCreate; each looks its toolbar up by the event's control.
+void ToolbarOnMouseMove(const tk::Event& event);
+void ToolbarOnMouseLeave(const tk::Event& event);
+void ToolbarOnLeftDown(const tk::Event& event);
+void ToolbarOnLeftUp(const tk::Event& event);
+void ToolbarOnResize(const tk::Event& event);
+// Bound to the size event of a following toolbar's window; visits every toolbar.
+void ToolbarOnWindowSize(const tk::Event& event);
+
+namespace detail {
+
+// Read-only view for tests and diagnostics; nullptr when not registered.
+const ToolbarRecord* FindToolbar(std::int64_t toolbar);
+
+// How often each kind of paint ran since the last reset; lets tests check that
+// a hover change costs one full redraw and a press one single repaint.
+struct PaintCounts {
+  int fullRedraws = 0;
+  int singleRepaints = 0;
+};
+PaintCounts& Paints();
+
+}  // namespace detail
+}  // namespace toolbar

@@ -1,0 +1,167 @@
+// Shared fixture of the toolbar suites: a fresh registry and window per test,
+// plain-colour icons, canvas events raised as the toolkit raises them, and the
+// clicks the toolbar posted.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/toolbar/toolbar.h"
+#include "controls/toolbar/toolbar_record.h"
+#include "toolkit/toolkit.h"
+
+namespace toolbar::test {
+
+constexpr tk::Color kWhite = tk::Rgb(255, 255, 255);
+constexpr tk::Color kBlack = tk::Rgb(0, 0, 0);
+constexpr tk::Color kBlue = tk::Rgb(0, 0, 255);
+constexpr tk::Color kRed = tk::Rgb(255, 0, 0);
+constexpr tk::Color kGreen = tk::Rgb(0, 255, 0);
+constexpr tk::Color kBorder = tk::Rgb(200, 30, 30);
+constexpr int kToolbar = 30;
+
+class ToolbarTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ToolbarInit();
+    tk::SetScaleFactors(1.0, 1.0);
+    tk::ClearQueue();
+    detail::Paints() = {};
+  }
+
+  void TearDown() override {
+    for (int image : images_) tk::FreeImage(image);
+    for (int window : windows_) tk::CloseWindow(window);
+    tk::ProcessPending();
+    tk::SetScaleFactors(1.0, 1.0);
+    tk::ClearQueue();
+  }
+
+  int OpenTestWindow(int width = 600, int height = 200, int number = 50) {
+    const int window = tk::OpenWindow(number, 0, 0, width, height, "toolbar", tk::WindowSystemMenu);
+    EXPECT_NE(window, 0);
+    windows_.push_back(window);
+    return window;
+  }
+
+  // A plain square icon, so that the icon's place can be read from the pixels.
+  int MakeIcon(tk::Color color, int number = tk::kAny, int width = 32, int height = -1) {
+    const int image = tk::CreateImage(number, width, height < 0 ? width : height, color, 255);
+    EXPECT_NE(image, 0);
+    images_.push_back(image);
+    return image;
+  }
+
+  // A toolbar in a fresh window with colours that tell every part apart.
+  int MakeToolbar(int flags, int windowWidth = 600) {
+    window_ = OpenTestWindow(windowWidth);
+    const std::int64_t made =
+        ToolbarCreate(kToolbar, tk::kKeep, tk::kKeep, tk::kKeep, tk::kKeep, flags, window_);
+    EXPECT_EQ(made, kToolbar);
+    ToolbarSetColor(kToolbar, ToolbarColorBack, kWhite);
+    ToolbarSetColor(kToolbar, ToolbarColorText, kBlack);
+    ToolbarSetColor(kToolbar, ToolbarColorHighlight, kBlue);
+    ToolbarSetColor(kToolbar, ToolbarColorSeparator, kBlack);
+    ToolbarSetColor(kToolbar, ToolbarColorBorder, kBorder);
+    return kToolbar;
+  }
+
+  static const ToolbarRecord& Rec(std::int64_t toolbar = kToolbar) {
+    const ToolbarRecord* rec = detail::FindToolbar(toolbar);
+    if (rec == nullptr) {
+      ADD_FAILURE() << "toolbar " << toolbar << " is not registered";
+      static const ToolbarRecord empty;
+      return empty;
+    }
+    return *rec;
+  }
+  static const ToolbarItem& Item(std::int64_t index, std::int64_t toolbar = kToolbar) {
+    return Rec(toolbar).items.at(static_cast<std::size_t>(index));
+  }
+
+  static tk::Color Px(int x, int y, int canvas = kToolbar) { return tk::CanvasPixel(canvas, x, y); }
+
+  // The width of a text in the toolbar's caption font.
+  static int CaptionWidth(const std::string& text, tk::Handle font = 0, int canvas = kToolbar) {
+    if (!tk::StartDrawingCanvas(canvas)) return -1;
+    tk::DrawingFont(font);
+    const int width = tk::TextWidth(text);
+    tk::StopDrawing();
+    return width;
+  }
+
+  static int CaptionHeight(const std::string& text, tk::Handle font = 0, int canvas = kToolbar) {
+    if (!tk::StartDrawingCanvas(canvas)) return -1;
+    tk::DrawingFont(font);
+    const int height = tk::TextHeight(text);
+    tk::StopDrawing();
+    return height;
+  }
+
+  // Builds a text exactly `target` pixels wide in the given font: wide letters
+  // first, then narrow ones, trying several fillers. Empty when none fits.
+  static std::string CaptionOfWidth(int target, tk::Handle font = 0, int canvas = kToolbar) {
+    if (!tk::StartDrawingCanvas(canvas)) return {};
+    tk::DrawingFont(font);
+    std::string found;
+    const std::string wides = "WMHo";
+    const std::string narrows = "il.r|tfj";
+    for (char wide : wides) {
+      for (char narrow : narrows) {
+        for (int n = 0; n < 40 && found.empty(); ++n) {
+          std::string text(static_cast<std::size_t>(n), wide);
+          if (tk::TextWidth(text) > target) break;
+          for (int m = 0; m < 80; ++m) {
+            const int width = tk::TextWidth(text);
+            if (width == target && !text.empty()) {
+              found = text;
+              break;
+            }
+            if (width > target) break;
+            text += narrow;
+          }
+        }
+        if (!found.empty()) break;
+      }
+      if (!found.empty()) break;
+    }
+    tk::StopDrawing();
+    return found;
+  }
+
+  // Canvas events exactly as the toolkit generates them for the canvas.
+  static void Raise(int type, int x, int y, int canvas = kToolbar) {
+    tk::Event event;
+    event.kind = tk::EventControl;
+    event.window = tk::ControlWindow(canvas);
+    event.object = canvas;
+    event.type = type;
+    event.data = tk::kCanvasEventData;
+    event.x = x;
+    event.y = y;
+    tk::RaiseEvent(event);
+  }
+  static void Move(int x, int y) { Raise(tk::TypeMouseMove, x, y); }
+  static void Down(int x, int y) { Raise(tk::TypeLeftButtonDown, x, y); }
+  static void Up(int x, int y) { Raise(tk::TypeLeftButtonUp, x, y); }
+  static void Leave() { Raise(tk::TypeMouseLeave, 0, 0); }
+
+  // Drains the queue and keeps what the toolbar posted (type ToolbarEventButton).
+  static std::vector<tk::Event> Posted() {
+    std::vector<tk::Event> posted;
+    tk::Event event;
+    while (tk::PollEvent(event)) {
+      if (event.type == ToolbarEventButton) posted.push_back(event);
+    }
+    return posted;
+  }
+
+  int window_ = 0;
+
+ private:
+  std::vector<int> windows_;
+  std::vector<int> images_;
+};
+
+}  // namespace toolbar::test

@@ -1,0 +1,367 @@
+// Registry, records and the operations of the toolbar: creation values, items,
+// colours, freezing, fonts, and numbers that name no toolbar.
+#include <gtest/gtest.h>
+
+#include "tests/controls/toolbar/toolbar_fixture.h"
+
+namespace toolbar::test {
+namespace {
+
+constexpr int kMainFlags = 7844;  // as the main window creates its toolbar
+
+TEST_F(ToolbarTest, CreationFillsTheRecordAndPlacesTheCanvas) {
+  const int window = OpenTestWindow(640, 300);
+  const tk::Color menu = tk::SystemColorValue(tk::SysMenu);
+  const tk::Color menuHighlight = tk::SystemColorValue(tk::SysMenuHighlight);
+  const tk::Color shadow = tk::SystemColorValue(tk::SysButtonShadow);
+
+  ASSERT_EQ(ToolbarCreate(kToolbar, tk::kKeep, tk::kKeep, tk::kKeep, tk::kKeep, kMainFlags, window), kToolbar);
+  const ToolbarRecord& rec = Rec();
+  const int textHeight = CaptionHeight("Abc");
+  ASSERT_GT(textHeight, 0);
+
+  EXPECT_EQ(rec.canvas, kToolbar);
+  EXPECT_EQ(rec.font, 0);
+  EXPECT_EQ(rec.lastHovered, -1);
+  EXPECT_EQ(rec.drawingEnabled, 1);
+  EXPECT_EQ(rec.tooltipShown, 0);
+  EXPECT_EQ(rec.eventKind, 0);
+  EXPECT_EQ(rec.pressKind, 0);
+  EXPECT_EQ(rec.pressedIndex, -1);
+  EXPECT_EQ(rec.textColor, 0);
+  EXPECT_EQ(rec.backColor, menu);
+  EXPECT_EQ(rec.highlightColor, menuHighlight);
+  EXPECT_EQ(rec.borderColor, tk::Rgb(199, 199, 199));
+  EXPECT_EQ(rec.separatorColor, shadow);
+  EXPECT_EQ(rec.window, window);
+  EXPECT_EQ(rec.windowWidth, 640.0f);
+  EXPECT_EQ(rec.windowHeight, 300);
+  EXPECT_EQ(rec.margin, 3.0f);
+  EXPECT_EQ(rec.cellWidth, 40);
+  EXPECT_EQ(rec.cellHeight, 40);
+  EXPECT_EQ(rec.gap, 2);
+  EXPECT_EQ(rec.iconWidth, 32);
+  EXPECT_EQ(rec.iconHeight, 32);
+  EXPECT_EQ(rec.contentEnd, 3.0f);  // no items: just the margin
+  EXPECT_EQ(rec.hoverIndex, -1);
+  EXPECT_EQ(rec.flags, kMainFlags);
+  EXPECT_NE(rec.flags & 0x800, 0);  // kept although nothing uses it
+  EXPECT_TRUE(rec.items.empty());
+
+  // Automatic height, measured at once: the empty row, the caption text, the margins.
+  EXPECT_EQ(rec.height, static_cast<float>(40 + textHeight + 6));
+  EXPECT_EQ(tk::ControlX(kToolbar), 0);
+  EXPECT_EQ(tk::ControlY(kToolbar), 0);
+  EXPECT_EQ(tk::ControlWidth(kToolbar), 640);
+  EXPECT_EQ(tk::ControlHeight(kToolbar), 40 + textHeight + 6);
+  // The system menu colour is the background, the frame is drawn over it.
+  EXPECT_EQ(Px(0, 0), tk::Rgb(199, 199, 199));
+  EXPECT_EQ(Px(639, 10), tk::Rgb(199, 199, 199));
+  EXPECT_EQ(Px(10, 10), menu);
+}
+
+struct IconSizeCase {
+  int flags;
+  int iconSize;
+};
+std::ostream& operator<<(std::ostream& os, const IconSizeCase& c) { return os << "flags " << c.flags; }
+class IconSizeTest : public ToolbarTest, public ::testing::WithParamInterface<IconSizeCase> {};
+
+TEST_P(IconSizeTest, FlagsChooseTheIconSize) {
+  const IconSizeCase c = GetParam();
+  MakeToolbar(c.flags);
+  EXPECT_EQ(Rec().iconWidth, c.iconSize);
+  EXPECT_EQ(Rec().iconHeight, c.iconSize);
+  EXPECT_EQ(Rec().cellWidth, c.iconSize + 8);
+  EXPECT_EQ(Rec().cellHeight, c.iconSize + 8);
+  EXPECT_EQ(tk::ControlHeight(kToolbar), c.iconSize + 8 + 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, IconSizeTest,
+                         ::testing::Values(IconSizeCase{0, 32}, IconSizeCase{ToolbarSmallIcons, 16},
+                                           IconSizeCase{ToolbarMediumIcons, 24},
+                                           IconSizeCase{ToolbarSmallIcons | ToolbarMediumIcons, 16}));
+
+TEST_F(ToolbarTest, ExplicitGeometryHoldsUntilTheFirstButton) {
+  const int window = OpenTestWindow();
+  ASSERT_EQ(ToolbarCreate(kToolbar, 10, 20, 300, 80, ToolbarBorder, window), kToolbar);
+  EXPECT_EQ(tk::ControlX(kToolbar), 10);
+  EXPECT_EQ(tk::ControlY(kToolbar), 20);
+  EXPECT_EQ(tk::ControlWidth(kToolbar), 300);
+  EXPECT_EQ(tk::ControlHeight(kToolbar), 80);
+  EXPECT_EQ(Rec().height, 80.0f);
+
+  ToolbarAddButton(kToolbar, MakeIcon(kRed), 5, "", "", 0);
+  EXPECT_EQ(Rec().height, 46.0f);
+  EXPECT_EQ(tk::ControlHeight(kToolbar), 46);
+  EXPECT_EQ(tk::ControlWidth(kToolbar), 300);
+  EXPECT_EQ(tk::ControlX(kToolbar), 10);
+}
+
+TEST_F(ToolbarTest, WindowMinusOneIsTheWindowReceivingControls) {
+  const int window = OpenTestWindow();
+  tk::UseControlWindow(window);
+  ASSERT_EQ(ToolbarCreate(kToolbar, tk::kKeep, tk::kKeep, tk::kKeep, tk::kKeep, 0, -1), kToolbar);
+  EXPECT_EQ(Rec().window, window);
+  EXPECT_EQ(tk::ControlWidth(kToolbar), 600);
+}
+
+TEST_F(ToolbarTest, FreshNumberIsUsedAsTheKey) {
+  OpenTestWindow();
+  const std::int64_t made = ToolbarCreate(tk::kAny, tk::kKeep, tk::kKeep, tk::kKeep, tk::kKeep, 0, -1);
+  ASSERT_GT(made, 0);
+  ASSERT_NE(detail::FindToolbar(made), nullptr);
+  EXPECT_EQ(Rec(made).canvas, made);
+  EXPECT_EQ(ToolbarRegistry().count(std::to_string(made)), 1u);
+  EXPECT_EQ(detail::FindToolbar(tk::kAny), nullptr);
+}
+
+TEST_F(ToolbarTest, UseCanvasNeedsAnExistingControl) {
+  const int window = OpenTestWindow();
+  EXPECT_EQ(ToolbarCreate(77, 0, 0, 200, 50, ToolbarUseCanvas, window), 0);
+  EXPECT_EQ(detail::FindToolbar(77), nullptr);
+  EXPECT_FALSE(tk::IsControl(77));
+
+  ASSERT_EQ(tk::CanvasControl(77, 5, 6, 200, 50), 77);
+  EXPECT_EQ(ToolbarCreate(77, 0, 0, 400, 60, ToolbarUseCanvas, window), 77);
+  ASSERT_NE(detail::FindToolbar(77), nullptr);
+  // Drawn on the canvas as it is: neither moved nor given the asked size.
+  EXPECT_EQ(tk::ControlX(77), 5);
+  EXPECT_EQ(tk::ControlWidth(77), 200);
+  EXPECT_EQ(tk::ControlHeight(77), 50);
+}
+
+TEST_F(ToolbarTest, CreatingUnderARegisteredNumberStartsOver) {
+  MakeToolbar(ToolbarCaptions);
+  ToolbarAddButton(kToolbar, MakeIcon(kRed), 5, "Un", "", 0);
+  ToolbarAddSeparator(kToolbar, -1);
+  ToolbarSetEventKind(kToolbar, tk::EventMenu);
+  ToolbarSetColor(kToolbar, ToolbarColorText, kRed);
+  Move(Item(0).x + 5, Item(0).y + 5);
+  ASSERT_EQ(Rec().hoverIndex, 0);
+
+  ASSERT_EQ(ToolbarCreate(kToolbar, tk::kKeep, tk::kKeep, tk::kKeep, tk::kKeep, ToolbarSmallIcons, window_), kToolbar);
+  EXPECT_TRUE(Rec().items.empty());
+  EXPECT_EQ(Rec().hoverIndex, -1);
+  EXPECT_EQ(Rec().lastHovered, -1);
+  EXPECT_EQ(Rec().eventKind, 0);
+  EXPECT_EQ(Rec().textColor, 0);
+  EXPECT_EQ(Rec().flags, ToolbarSmallIcons);
+  EXPECT_EQ(Rec().iconWidth, 16);
+  EXPECT_EQ(ToolbarRegistry().size(), 1u);
+}
+
+TEST_F(ToolbarTest, UnknownNumbersChangeNothing) {
+  MakeToolbar(ToolbarCaptions | ToolbarFitCaptions | ToolbarCaptionTooltips);
+  ToolbarAddButton(kToolbar, MakeIcon(kRed), 5, "Un", "", 0);
+  const ToolbarRecord before = Rec();
+  const int paintsBefore = detail::Paints().fullRedraws;
+
+  constexpr std::int64_t kUnknown = 31;
+  EXPECT_EQ(ToolbarAddButton(kUnknown, MakeIcon(kBlue), 6, "Deux", "", 0), 0);
+  EXPECT_EQ(ToolbarAddSeparator(kUnknown, -1), 0);
+  EXPECT_EQ(ToolbarSetColor(kUnknown, ToolbarColorBack, kRed), 0);
+  EXPECT_EQ(ToolbarFreeze(kUnknown, 1), 0);
+  EXPECT_EQ(ToolbarFreeze(kUnknown, 0), 0);
+  EXPECT_EQ(ToolbarSetFont(kUnknown, tk::FontHandle(tk::LoadFont(tk::kAny, "DejaVu Sans", 20))), 0);
+  EXPECT_EQ(ToolbarSetEventKind(kUnknown, tk::EventMenu), 0);
+  // The handlers ignore a canvas that is no toolbar, even when bound to it.
+  const int other = static_cast<int>(kUnknown);
+  ASSERT_EQ(tk::CanvasControl(other, 0, 100, 100, 50), other);
+  tk::BindControlEvent(other, tk::TypeMouseMove, ToolbarOnMouseMove);
+  tk::BindControlEvent(other, tk::TypeLeftButtonDown, ToolbarOnLeftDown);
+  tk::BindControlEvent(other, tk::TypeLeftButtonUp, ToolbarOnLeftUp);
+  tk::BindControlEvent(other, tk::TypeMouseLeave, ToolbarOnMouseLeave);
+  tk::BindControlEvent(other, tk::TypeResize, ToolbarOnResize);
+  for (int type : {tk::TypeMouseMove, tk::TypeLeftButtonDown, tk::TypeLeftButtonUp, tk::TypeMouseLeave,
+                   tk::TypeResize}) {
+    Raise(type, 10, 10, other);
+  }
+  EXPECT_TRUE(Posted().empty());
+  EXPECT_EQ(detail::Paints().singleRepaints, 0);
+
+  EXPECT_EQ(detail::FindToolbar(kUnknown), nullptr);
+  EXPECT_EQ(ToolbarRegistry().size(), 1u);
+  EXPECT_EQ(detail::Paints().fullRedraws, paintsBefore);
+  const ToolbarRecord& after = Rec();
+  EXPECT_EQ(after.items.size(), before.items.size());
+  EXPECT_EQ(after.backColor, before.backColor);
+  EXPECT_EQ(after.drawingEnabled, 1);
+  EXPECT_EQ(after.font, before.font);
+  EXPECT_EQ(after.eventKind, before.eventKind);
+  EXPECT_EQ(after.height, before.height);
+}
+
+struct ColorSlotCase {
+  int slot;
+  tk::Color ToolbarRecord::*field;  // nullptr: no field may change
+};
+std::ostream& operator<<(std::ostream& os, const ColorSlotCase& c) { return os << "slot " << c.slot; }
+class ColorSlotTest : public ToolbarTest, public ::testing::WithParamInterface<ColorSlotCase> {};
+
+TEST_P(ColorSlotTest, SetsOnlyItsFieldAndRedraws) {
+  const ColorSlotCase c = GetParam();
+  MakeToolbar(0);
+  const ToolbarRecord before = Rec();
+  const int paints = detail::Paints().fullRedraws;
+  constexpr tk::Color kNew = tk::Rgb(1, 2, 3);
+
+  EXPECT_EQ(ToolbarSetColor(kToolbar, c.slot, kNew), 0);
+
+  tk::Color ToolbarRecord::*fields[] = {&ToolbarRecord::textColor, &ToolbarRecord::backColor,
+                                        &ToolbarRecord::highlightColor, &ToolbarRecord::separatorColor,
+                                        &ToolbarRecord::borderColor};
+  for (auto field : fields) {
+    EXPECT_EQ(Rec().*field, field == c.field ? kNew : before.*field) << "slot " << c.slot;
+  }
+  EXPECT_EQ(detail::Paints().fullRedraws, paints + 1);
+
+  ToolbarFreeze(kToolbar, 1);
+  ToolbarSetColor(kToolbar, c.slot, kRed);
+  EXPECT_EQ(detail::Paints().fullRedraws, paints + 1);  // frozen: held back
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, ColorSlotTest,
+                         ::testing::Values(ColorSlotCase{ToolbarColorText, &ToolbarRecord::textColor},
+                                           ColorSlotCase{ToolbarColorBack, &ToolbarRecord::backColor},
+                                           ColorSlotCase{ToolbarColorHighlight, &ToolbarRecord::highlightColor},
+                                           ColorSlotCase{ToolbarColorSeparator, &ToolbarRecord::separatorColor},
+                                           ColorSlotCase{ToolbarColorBorder, &ToolbarRecord::borderColor},
+                                           ColorSlotCase{0, nullptr}, ColorSlotCase{6, nullptr}));
+
+TEST_F(ToolbarTest, ButtonsKeepWhatTheyWereGiven) {
+  MakeToolbar(ToolbarCaptions | ToolbarCaptionTooltips);
+  const int icon = MakeIcon(kRed);
+  ToolbarAddButton(kToolbar, icon, 5, "Nouveau", "extra", ToolbarItemDisabled);
+  const ToolbarItem& b = Item(0);
+  EXPECT_EQ(b.kind, ToolbarKindButton);
+  EXPECT_EQ(b.image, icon);
+  EXPECT_EQ(b.item, 5);
+  EXPECT_EQ(b.caption, "Nouveau");
+  EXPECT_EQ(b.extraText, "extra");
+  EXPECT_EQ(b.itemFlags, ToolbarItemDisabled);
+  EXPECT_EQ(b.tooltip, "Nouveau");
+  EXPECT_EQ(b.width, 40);
+
+  // Without the caption-tooltip flag at the time of adding, no tooltip.
+  MakeToolbar(ToolbarCaptions);
+  ToolbarAddButton(kToolbar, icon, 5, "Nouveau", "", 0);
+  EXPECT_EQ(Item(0).tooltip, "");
+}
+
+struct SeparatorWidthCase {
+  double scale;
+  int asked;
+  std::int64_t width;
+};
+std::ostream& operator<<(std::ostream& os, const SeparatorWidthCase& c) {
+  return os << "width " << c.asked << " at scale " << c.scale;
+}
+class SeparatorWidthTest : public ToolbarTest, public ::testing::WithParamInterface<SeparatorWidthCase> {};
+
+TEST_P(SeparatorWidthTest, WidthIsScaledAndRounded) {
+  const SeparatorWidthCase c = GetParam();
+  tk::SetScaleFactors(c.scale, c.scale);
+  MakeToolbar(0);
+  ToolbarAddSeparator(kToolbar, c.asked);
+  EXPECT_EQ(Item(0).kind, ToolbarKindSeparator);
+  EXPECT_EQ(Item(0).width, c.width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, SeparatorWidthTest,
+                         ::testing::Values(SeparatorWidthCase{1.0, -1, 10}, SeparatorWidthCase{1.0, 20, 20},
+                                           SeparatorWidthCase{1.5, -1, 15}, SeparatorWidthCase{1.25, -1, 12},
+                                           SeparatorWidthCase{1.25, 6, 8}, SeparatorWidthCase{1.75, -1, 18}));
+
+TEST_F(ToolbarTest, FreezeHoldsBackSeparatorsUntilThawed) {
+  MakeToolbar(0);
+  ToolbarAddButton(kToolbar, MakeIcon(kRed), 5, "", "", 0);
+  ToolbarFreeze(kToolbar, 1);
+  EXPECT_EQ(Rec().drawingEnabled, 0);
+  const int paints = detail::Paints().fullRedraws;
+  ToolbarAddSeparator(kToolbar, -1);
+  ToolbarAddButton(kToolbar, MakeIcon(kBlue), 6, "", "", 0);
+  EXPECT_EQ(detail::Paints().fullRedraws, paints);
+  EXPECT_EQ(Px(45 + 4, 20), kWhite);  // the separator is not painted yet
+  EXPECT_EQ(Px(57 + 4, 20), kWhite);  // nor the button after it
+
+  ToolbarFreeze(kToolbar, 0);
+  EXPECT_EQ(Rec().drawingEnabled, 1);
+  EXPECT_EQ(detail::Paints().fullRedraws, paints + 1);
+  EXPECT_EQ(Px(45 + 4, 20), kBlack);
+  EXPECT_EQ(Px(57 + 4, 20), kBlue);
+}
+
+TEST_F(ToolbarTest, FittedButtonsAreDrawnEvenWhileFrozen) {
+  MakeToolbar(ToolbarCaptions | ToolbarFitCaptions);
+  ToolbarFreeze(kToolbar, 1);
+  const int paints = detail::Paints().fullRedraws;
+  ToolbarAddButton(kToolbar, MakeIcon(kRed), 5, "Un", "", 0);
+  ToolbarAddSeparator(kToolbar, -1);
+  EXPECT_EQ(detail::Paints().fullRedraws, paints + 1);
+  EXPECT_EQ(Px(7, Item(0).y + 4), kRed);
+  EXPECT_EQ(Px(45 + 4, Item(0).y + 4), kWhite);  // the separator waits for the thaw
+
+  ToolbarAddButton(kToolbar, MakeIcon(kBlue), 6, "Deux", "", 0);
+  EXPECT_EQ(detail::Paints().fullRedraws, paints + 2);
+  EXPECT_EQ(Px(45 + 4, Item(0).y + 4), kBlack);  // drawn with the next button
+  EXPECT_EQ(Px(57 + 4, Item(0).y + 4), kBlue);
+  EXPECT_EQ(Rec().drawingEnabled, 0);
+}
+
+struct FontRedrawCase {
+  int flags;
+  bool frozen;
+  int redraws;
+};
+std::ostream& operator<<(std::ostream& os, const FontRedrawCase& c) {
+  return os << "flags " << c.flags << (c.frozen ? " frozen" : "");
+}
+class FontRedrawTest : public ToolbarTest, public ::testing::WithParamInterface<FontRedrawCase> {};
+
+TEST_P(FontRedrawTest, SetFontRedrawsAsItsFlagsAsk) {
+  const FontRedrawCase c = GetParam();
+  MakeToolbar(c.flags | ToolbarCaptions);
+  ToolbarAddButton(kToolbar, MakeIcon(kRed), 5, "Un", "", 0);
+  const float height = Rec().height;
+  if (c.frozen) ToolbarFreeze(kToolbar, 1);
+  const int paints = detail::Paints().fullRedraws;
+  const tk::Handle font = tk::FontHandle(tk::LoadFont(tk::kAny, "DejaVu Sans", 24));
+  ASSERT_NE(font, 0);
+
+  EXPECT_EQ(ToolbarSetFont(kToolbar, font), 0);
+  EXPECT_EQ(Rec().font, font);
+  EXPECT_EQ(detail::Paints().fullRedraws, paints + c.redraws);
+  EXPECT_EQ(Rec().height, height);  // not measured again
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, FontRedrawTest,
+                         ::testing::Values(FontRedrawCase{0, false, 1}, FontRedrawCase{0, true, 0},
+                                           FontRedrawCase{ToolbarFontRelayout, true, 1},
+                                           FontRedrawCase{ToolbarFitCaptions, true, 1},
+                                           FontRedrawCase{ToolbarUniformWidth, true, 1}));
+
+TEST_F(ToolbarTest, ToolbarWhoseCanvasIsGoneKeepsItsHeight) {
+  MakeToolbar(ToolbarCaptions | ToolbarFitCaptions);
+  ToolbarAddButton(kToolbar, MakeIcon(kRed), 5, "Un", "", 0);
+  const float height = Rec().height;
+  const int paints = detail::Paints().fullRedraws;
+  tk::FreeControl(kToolbar);
+  tk::ProcessPending();
+
+  EXPECT_EQ(ToolbarAddButton(kToolbar, MakeIcon(kRed), 6, "Deux", "", 0), 0);
+  EXPECT_EQ(Rec().items.size(), 2u);
+  EXPECT_EQ(Rec().height, height);  // nothing to measure with
+  EXPECT_EQ(detail::Paints().fullRedraws, paints);
+}
+
+TEST_F(ToolbarTest, EventKindIsStored) {
+  MakeToolbar(0);
+  EXPECT_EQ(ToolbarSetEventKind(kToolbar, tk::EventMenu), 0);
+  EXPECT_EQ(Rec().eventKind, tk::EventMenu);
+  ToolbarSetEventKind(kToolbar, 0);
+  EXPECT_EQ(Rec().eventKind, 0);
+}
+
+}  // namespace
+}  // namespace toolbar::test
