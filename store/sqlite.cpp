@@ -1,0 +1,187 @@
+// RAII layer over the SQLite C API; see sqlite.h.
+#include "store/sqlite.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace store::sql {
+namespace {
+
+Code CodeOf(int resultCode) {
+  switch (resultCode & 0xFF) {
+    case SQLITE_OK:
+      return Code::Ok;
+    case SQLITE_CORRUPT:
+      return Code::Corrupt;
+    case SQLITE_NOTADB:
+      return Code::NotADatabase;
+    default:
+      return Code::Other;
+  }
+}
+
+// The engine's message, followed by the system's reason when the failure came
+// from the operating system (a missing folder, a directory, a refused access).
+std::string MessageOf(sqlite3* db, int resultCode) {
+  std::string message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(resultCode);
+  const int systemError = db != nullptr ? sqlite3_system_errno(db) : 0;
+  if (systemError != 0) {
+    message += " (";
+    message += std::strerror(systemError);
+    message += ")";
+  }
+  return message;
+}
+
+}  // namespace
+
+Database::~Database() { Close(); }
+
+bool Database::OpenReadWrite(const std::string& path) {
+  Close();
+  ClearError();
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc != SQLITE_OK) {
+    RecordError(CodeOf(rc), MessageOf(db, rc));
+    sqlite3_close_v2(db);
+    return false;
+  }
+  // The engine silently falls back to read-only when the file refuses writes;
+  // nothing could ever be saved then.
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    RecordError(Code::Other, std::string(sqlite3_errstr(SQLITE_READONLY)) + " (" + std::strerror(EACCES) + ")");
+    sqlite3_close_v2(db);
+    return false;
+  }
+  db_ = db;
+  return true;
+}
+
+void Database::Close() noexcept {
+  if (db_ != nullptr) {
+    // close_v2 defers the release while statements are still alive instead of
+    // failing; every Statement finalizes itself in its destructor.
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+  }
+}
+
+bool Database::Exec(const std::string& sql) {
+  ClearError();
+  if (db_ == nullptr) {
+    RecordError(Code::Other, "la base de données n'est pas ouverte");
+    return false;
+  }
+  const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    RecordError(rc);
+    return false;
+  }
+  return true;
+}
+
+void Database::SetBusyTimeout(int milliseconds) {
+  if (db_ != nullptr) sqlite3_busy_timeout(db_, milliseconds);
+}
+
+int Database::Changes() const { return db_ != nullptr ? sqlite3_changes(db_) : 0; }
+
+std::int64_t Database::LastInsertRowid() const {
+  return db_ != nullptr ? sqlite3_last_insert_rowid(db_) : 0;
+}
+
+std::int64_t Database::LengthLimit() const {
+  return db_ != nullptr ? sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, -1) : kDefaultLengthLimit;
+}
+
+void Database::RecordError(int resultCode) { RecordError(CodeOf(resultCode), MessageOf(db_, resultCode)); }
+
+void Database::RecordError(Code code, std::string message) {
+  lastCode_ = code == Code::Ok ? Code::Other : code;
+  lastError_ = std::move(message);
+}
+
+void Database::ClearError() {
+  lastCode_ = Code::Ok;
+  lastError_.clear();
+}
+
+Statement::Statement(Database& db, std::string_view sql) : db_(db) {
+  db_.ClearError();
+  if (!db_.IsOpen()) {
+    db_.RecordError(Code::Other, "la base de données n'est pas ouverte");
+    return;
+  }
+  const int rc = sqlite3_prepare_v2(db_.Handle(), sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
+  if (rc != SQLITE_OK) {
+    db_.RecordError(rc);
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+  }
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+bool Statement::BindText(int index, std::string_view text) {
+  if (stmt_ == nullptr) return false;
+  const int rc = sqlite3_bind_text64(stmt_, index, text.data() != nullptr ? text.data() : "", text.size(),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+  if (rc != SQLITE_OK) db_.RecordError(rc);
+  return rc == SQLITE_OK;
+}
+
+bool Statement::BindInt64(int index, std::int64_t value) {
+  if (stmt_ == nullptr) return false;
+  const int rc = sqlite3_bind_int64(stmt_, index, value);
+  if (rc != SQLITE_OK) db_.RecordError(rc);
+  return rc == SQLITE_OK;
+}
+
+bool Statement::BindNull(int index) {
+  if (stmt_ == nullptr) return false;
+  const int rc = sqlite3_bind_null(stmt_, index);
+  if (rc != SQLITE_OK) db_.RecordError(rc);
+  return rc == SQLITE_OK;
+}
+
+bool Statement::BindBlobNoCopy(int index, const void* data, std::size_t size) {
+  if (stmt_ == nullptr) return false;
+  // A null pointer would bind NULL instead of an empty blob.
+  const int rc = sqlite3_bind_blob64(stmt_, index, data != nullptr ? data : "", size, SQLITE_STATIC);
+  if (rc != SQLITE_OK) db_.RecordError(rc);
+  return rc == SQLITE_OK;
+}
+
+Statement::Step Statement::Next() {
+  if (stmt_ == nullptr) return Step::Error;
+  const int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) return Step::Row;
+  if (rc == SQLITE_DONE) return Step::Done;
+  db_.RecordError(rc);
+  return Step::Error;
+}
+
+std::string_view Statement::ColumnTextView(int column) const {
+  const unsigned char* text = sqlite3_column_text(stmt_, column);
+  if (text == nullptr) return {};
+  return {reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))};
+}
+
+std::string Statement::ColumnText(int column) const { return std::string(ColumnTextView(column)); }
+
+std::int32_t Statement::ColumnInt32(int column) const { return sqlite3_column_int(stmt_, column); }
+
+std::int64_t Statement::ColumnInt64(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+std::span<const unsigned char> Statement::ColumnBlob(int column) const {
+  const void* data = sqlite3_column_blob(stmt_, column);
+  const int size = sqlite3_column_bytes(stmt_, column);
+  if (data == nullptr || size <= 0) return {};
+  return {static_cast<const unsigned char*>(data), static_cast<std::size_t>(size)};
+}
+
+}  // namespace store::sql
