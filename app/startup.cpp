@@ -1,0 +1,119 @@
+#include "app/startup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/commands.h"
+#include "app/companions.h"
+#include "app/image_catalogue.h"
+#include "app/main_window.h"
+#include "app/session.h"
+#include "app/splash.h"
+#include "controls/switch/switch.h"
+#include "controls/toolbar/toolbar.h"
+#include "layout/anchor.h"
+#include "store/form_controls.h"
+#include "store/store.h"
+#include "toolkit/toolkit.h"
+
+namespace app {
+namespace {
+
+constexpr int kClockTimer = 1;
+constexpr int kClockPeriodMs = 200;
+
+StartupObserver g_observer = nullptr;
+
+void Reached(StartupPhase phase) {
+  if (g_observer != nullptr) g_observer(phase);
+}
+
+bool IsSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// The toolkit's reason is for developers; the user gets it in French when the
+// cause is one of the usual two.
+void SayNoDisplay(const std::string& toolkitReason) {
+  std::string reason = toolkitReason;
+  if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY"))
+    reason = "DISPLAY n'est pas défini";
+  else if (IsSet("DISPLAY"))
+    reason = std::string("l'écran ") + std::getenv("DISPLAY") + " est injoignable";
+  std::string line = "orvenne: aucun écran disponible";
+  if (!reason.empty()) line += " (" + reason + ")";
+  line += " — lancez le programme dans une session graphique.\n";
+  std::fputs(line.c_str(), stderr);
+}
+
+}  // namespace
+
+void SetStartupObserver(StartupObserver observer) { g_observer = observer; }
+
+int Shutdown(int status) {
+  store::DB_Close();
+  tk::Release();
+  // A red filter that is still running stays on: only the switch stops it.
+  ForgetRedFilter();
+  return status;
+}
+
+bool StartUp(int& exitStatus) {
+  layout::AnchorInit();
+  store::SetLastLoadedRow(-1);
+  CaptureStartMoment();
+  CaptureScaleFactors();
+  DecodeCatalogue();
+  RescaleCatalogue(StartScaleX(), StartScaleY());
+  toolbar::ToolbarInit();
+  switchctl::SwitchInit();
+  Reached(StartupPhase::CatalogueReady);
+
+  if (OpenSplash() == 0) {
+    std::fputs("orvenne: la fenêtre de démarrage n'a pas pu être ouverte.\n", stderr);
+    exitStatus = Shutdown(ExitNoSplash);
+    return false;
+  }
+  Reached(StartupPhase::SplashShown);
+  RunSplashProgress();
+  Reached(StartupPhase::SplashFull);
+
+  // A main window that cannot be opened is not fatal: the start goes on and
+  // the controls, the status bar and the clock simply have nowhere to go.
+  BuildMainWindow();
+  Reached(StartupPhase::MainWindowBuilt);
+  tk::CloseWindow(form::WindowSplash);
+  Reached(StartupPhase::SplashClosed);
+
+  // DB_Init has already told the user what went wrong.
+  if (!store::DB_Init()) {
+    exitStatus = Shutdown(ExitDatabase);
+    return false;
+  }
+  Reached(StartupPhase::DatabaseReady);
+
+  tk::StartTimer(form::WindowMain, kClockTimer, kClockPeriodMs, StatusClock);
+  Reached(StartupPhase::Running);
+  return true;
+}
+
+int RunOrvenne(int argc, char** argv) {
+  if (!tk::IsInitialised()) {
+    std::string reason;
+    if (!tk::Init(argc, argv, &reason)) {
+      SayNoDisplay(reason);
+      return ExitNoDisplay;
+    }
+  }
+  // Standard buttons read Oui/Non whatever the desktop's language.
+  tk::LoadPlatformTranslation("fr");
+
+  int status = ExitOk;
+  if (!StartUp(status)) return status;
+  if (RunEventLoop() == LoopStep::Close) tk::CloseWindow(form::WindowMain);
+  return Shutdown(ExitOk);
+}
+
+}  // namespace app

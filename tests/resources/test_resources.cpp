@@ -75,7 +75,7 @@ TEST_P(CatalogueTest, DecodesToStoredSizeAsRgba) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, CatalogueTest, ::testing::ValuesIn(kCatalogue),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Catalogue, NumbersWithoutPictureAreEmpty) {
   for (int number : {-1, 0, 1, 2, 15, 17, 100}) {
@@ -142,7 +142,9 @@ TEST(Catalogue, ColouredIconsHaveTheirColour) {
       if (pixels.rgba[i + 3] == 255)
         for (int k = 0; k < 3; ++k) sum[k] += pixels.rgba[i + k];
     for (int k = 0; k < 3; ++k)
-      if (k != c.channel) EXPECT_GT(sum[c.channel], sum[k] * 13 / 10) << c.number << " channel " << k;
+      if (k != c.channel) {
+        EXPECT_GT(sum[c.channel], sum[k] * 13 / 10) << c.number << " channel " << k;
+      }
   }
 }
 
@@ -166,12 +168,14 @@ TEST_P(GlyphTest, TransparentCornersAndColouredCentre) {
   EXPECT_EQ(centre.a, 255);
   const int value[3] = {centre.r, centre.g, centre.b};
   for (int k = 0; k < 3; ++k)
-    if (k != g.channel) EXPECT_GT(value[g.channel], value[k] + 60) << "channel " << k;
+    if (k != g.channel) {
+      EXPECT_GT(value[g.channel], value[k] + 60) << "channel " << k;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Switch, GlyphTest,
                          ::testing::Values(Glyph{"on", resources::SwitchGlyphOn, 1},
                                            Glyph{"off", resources::SwitchGlyphOff, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

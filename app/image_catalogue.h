@@ -1,0 +1,16 @@
+// The image catalogue: the embedded pictures decoded into their fixed numbers
+// and brought to the desktop's scale.
+#pragma once
+
+namespace app {
+
+// Nearest integer, halves to the even neighbour (967.5 -> 968, 28.5 -> 28).
+int RoundHalfEven(double value);
+
+// Decodes every catalogue picture into its number, in ascending order.
+void DecodeCatalogue();
+// Rescales every catalogue image except ImgMoon by the given factors;
+// an image whose size would not change is left untouched.
+void RescaleCatalogue(double scaleX, double scaleY);
+
+}  // namespace app

@@ -1,0 +1,20 @@
+// The main window: toolbar, sheet form, photo area, sheet list, status bar and
+// its clock. Built once, while the splash is still up.
+#pragma once
+#include "toolkit/types.h"
+
+namespace app {
+
+constexpr const char* kMainTitle = "Orvenne - Version 1.0.0 (Béta 1).";
+constexpr int kMainWidth = 1234;
+constexpr int kMainHeight = 820;
+
+// Opens WindowMain with every control, registers the anchors and shows it.
+// Returns its native handle, or 0 (and makes nothing) when it cannot be opened.
+tk::Handle BuildMainWindow();
+
+// Status-bar clock (timer 1 of WindowMain, 200 ms): one clock reading per tick
+// writes both the time (field 0) and the date (field 1), centred.
+void StatusClock();
+
+}  // namespace app

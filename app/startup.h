@@ -1,0 +1,40 @@
+// Program entry and exit: the start-up sequence, and Shutdown, which releases
+// everything and hands the exit status back to the entry instead of ending the process.
+#pragma once
+
+namespace app {
+
+enum ExitStatus : int {
+  ExitOk = 0,           // close box, or "Quitter" answered Yes
+  ExitDatabase = 1,     // the sheet database could not be used
+  ExitNoDisplay = 2,    // no window system to talk to
+  ExitNoSplash = 3,     // the splash window could not be opened
+};
+
+// The whole program; main() returns its result.
+int RunOrvenne(int argc, char** argv);
+
+// Start-up up to the running phase (everything but the toolkit's own
+// initialisation and the event loop). False when the program cannot go on;
+// Shutdown has then run and exitStatus holds its result.
+bool StartUp(int& exitStatus);
+
+// Closes the database and releases every toolkit object; returns status.
+// Companion programs that were started are left running.
+int Shutdown(int status);
+
+// Milestones of the start-up sequence, reported to an observer (tests watch
+// the order and the state of the windows at each one).
+enum class StartupPhase {
+  CatalogueReady,   // images decoded and rescaled
+  SplashShown,      // splash open and visible, bar at 0
+  SplashFull,       // bar at 100
+  MainWindowBuilt,  // main window up, splash still open
+  SplashClosed,
+  DatabaseReady,    // DB_Init succeeded, list filled
+  Running,          // status clock started; the event loop comes next
+};
+using StartupObserver = void (*)(StartupPhase);
+void SetStartupObserver(StartupObserver observer);  // nullptr: none
+
+}  // namespace app
