@@ -1,0 +1,115 @@
+// Scripted dialogs, clock and program starter for the test suites.
+#include "tests/support/scripted.h"
+
+#include <gtest/gtest.h>
+
+namespace tk::test {
+
+ScriptedDialogs::ScriptedDialogs() { tk::SetDialogs(this); }
+ScriptedDialogs::~ScriptedDialogs() {
+  if (&tk::CurrentDialogs() == this) tk::SetDialogs(nullptr);
+}
+
+void ScriptedDialogs::QueueAnswer(int answer) { answers_.push_back(answer); }
+void ScriptedDialogs::QueueFile(const std::string& path) { files_.push_back(path); }
+
+int ScriptedDialogs::MessageBox(const std::string& title, const std::string& text, int flags) {
+  messages.push_back({title, text, flags});
+  if (onMessage) onMessage(messages.back());
+  if (answers_.empty()) {
+    ADD_FAILURE() << "unexpected message box \"" << title << "\": \"" << text << "\"";
+    return flags == tk::MessageYesNo ? tk::AnswerNo : tk::AnswerOk;
+  }
+  const int answer = answers_.front();
+  answers_.pop_front();
+  return answer;
+}
+
+std::string ScriptedDialogs::OpenFile(const std::string& title, const std::string& defaultPath,
+                                      const std::string& patterns, int patternIndex) {
+  fileRequests.push_back({title, defaultPath, patterns, patternIndex});
+  if (onOpenFile) onOpenFile(fileRequests.back());
+  if (files_.empty()) {
+    ADD_FAILURE() << "unexpected file requester \"" << title << "\"";
+    return {};
+  }
+  std::string path = files_.front();
+  files_.pop_front();
+  return path;
+}
+
+ScriptedClock::ScriptedClock(std::int64_t start) : now(start) { tk::SetClock(this); }
+ScriptedClock::~ScriptedClock() {
+  if (&tk::CurrentClock() == this) tk::SetClock(nullptr);
+}
+
+std::int64_t ScriptedClock::Now() {
+  ++nowCalls;
+  return now;
+}
+
+void ScriptedClock::Pause(int milliseconds) {
+  pauses.push_back(milliseconds);
+  if (milliseconds > 0) {
+    pausedMs += milliseconds;
+    if (advanceOnPause) {
+      carryMs_ += milliseconds;
+      now += carryMs_ / 1000;
+      carryMs_ %= 1000;
+    }
+  }
+  if (onPause) onPause(milliseconds);
+}
+
+void ScriptedClock::StartTimer(int window, int id, int periodMs, tk::TimerCallback callback) {
+  timers[{window, id}] = Timer{periodMs, callback};
+}
+
+void ScriptedClock::StopTimer(int window, int id) {
+  stopped.emplace_back(window, id);
+  timers.erase({window, id});
+}
+
+bool ScriptedClock::FireTimer(int window, int id) {
+  auto it = timers.find({window, id});
+  if (it == timers.end()) return false;
+  if (it->second.callback) it->second.callback();
+  return true;
+}
+
+int ScriptedClock::FireTimers() {
+  // A callback may start or stop timers: fire from a snapshot of the keys.
+  std::vector<std::pair<int, int>> keys;
+  for (const auto& entry : timers) keys.push_back(entry.first);
+  int fired = 0;
+  for (const auto& key : keys) {
+    if (FireTimer(key.first, key.second)) ++fired;
+  }
+  return fired;
+}
+
+ScriptedPrograms::ScriptedPrograms() { tk::SetPrograms(this); }
+ScriptedPrograms::~ScriptedPrograms() {
+  if (&tk::CurrentPrograms() == this) tk::SetPrograms(nullptr);
+}
+
+tk::ProgramId ScriptedPrograms::Run(const std::string& name, bool keep) {
+  runs.push_back({name, keep});
+  if (!runSucceeds || failingNames.count(name) != 0) return 0;
+  if (!keep) return 1;
+  const tk::ProgramId id = nextId++;
+  running_.insert(id);
+  return id;
+}
+
+bool ScriptedPrograms::Open(const std::string& target) {
+  opens.push_back(target);
+  return openSucceeds && failingTargets.count(target) == 0;
+}
+
+void ScriptedPrograms::Terminate(tk::ProgramId program) {
+  terminations.push_back(program);
+  running_.erase(program);
+}
+
+}  // namespace tk::test

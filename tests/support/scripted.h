@@ -1,0 +1,140 @@
+// Scripted stand-ins for the toolkit's dialogs, clock and program starter.
+// Each installs itself on construction and restores the real one on destruction.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "toolkit/clock.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/programs.h"
+
+namespace tk::test {
+
+struct MessageCall {
+  std::string title;
+  std::string text;
+  int flags = 0;  // tk::MessageOk or tk::MessageYesNo
+};
+
+struct OpenFileCall {
+  std::string title;
+  std::string defaultPath;
+  std::string patterns;
+  int patternIndex = 0;
+};
+
+// Answers message boxes and file requests from queues and records every one.
+// A request that finds its queue empty is a test failure (ADD_FAILURE) and is
+// answered No / OK / "" so that the code under test can go on.
+class ScriptedDialogs : public tk::Dialogs {
+ public:
+  ScriptedDialogs();
+  ~ScriptedDialogs() override;
+  ScriptedDialogs(const ScriptedDialogs&) = delete;
+  ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
+
+  void QueueAnswer(int answer);              // tk::AnswerYes, AnswerNo, AnswerOk
+  void QueueFile(const std::string& path);   // "" for a cancelled requester
+  int PendingAnswers() const { return static_cast<int>(answers_.size()); }
+  int PendingFiles() const { return static_cast<int>(files_.size()); }
+
+  int MessageBox(const std::string& title, const std::string& text, int flags) override;
+  std::string OpenFile(const std::string& title, const std::string& defaultPath,
+                       const std::string& patterns, int patternIndex) override;
+
+  std::vector<MessageCall> messages;    // in the order asked
+  std::vector<OpenFileCall> fileRequests;
+  // Runs while the "dialog is open", before the answer is returned.
+  std::function<void(const MessageCall&)> onMessage;
+  std::function<void(const OpenFileCall&)> onOpenFile;
+
+ private:
+  std::deque<int> answers_;
+  std::deque<std::string> files_;
+};
+
+// A clock the test sets by hand. Pause records its length and returns at once
+// (advancing Now() by whole seconds of accumulated pause time when
+// advanceOnPause is set). Timers are recorded and run only by FireTimer(s).
+class ScriptedClock : public tk::Clock {
+ public:
+  struct Timer {
+    int periodMs = 0;
+    tk::TimerCallback callback = nullptr;
+  };
+
+  explicit ScriptedClock(std::int64_t now = 0);
+  ~ScriptedClock() override;
+  ScriptedClock(const ScriptedClock&) = delete;
+  ScriptedClock& operator=(const ScriptedClock&) = delete;
+
+  void SetNow(std::int64_t date) { now = date; }
+
+  std::int64_t Now() override;
+  void Pause(int milliseconds) override;
+  void StartTimer(int window, int id, int periodMs, tk::TimerCallback callback) override;
+  void StopTimer(int window, int id) override;
+
+  bool HasTimer(int window, int id) const { return timers.count({window, id}) != 0; }
+  // Runs one timer's callback once; false when no such timer is running.
+  bool FireTimer(int window, int id);
+  // Runs every running timer once, in (window, id) order; returns how many ran.
+  int FireTimers();
+
+  std::int64_t now = 0;
+  int nowCalls = 0;
+  bool advanceOnPause = false;
+  std::int64_t pausedMs = 0;      // total of all pauses
+  std::vector<int> pauses;        // each pause, in order
+  std::map<std::pair<int, int>, Timer> timers;  // running timers by (window, id)
+  std::vector<std::pair<int, int>> stopped;     // StopTimer calls, in order
+  std::function<void(int)> onPause;             // runs inside each Pause
+
+ private:
+  int carryMs_ = 0;
+};
+
+struct RunCall {
+  std::string name;
+  bool keep = false;
+};
+
+// Records program starts, openings and terminations. Run succeeds unless the
+// name is in failingNames (or runSucceeds is false): a kept program gets a
+// fresh id from nextId, an unkept one 1. Open returns openSucceeds unless the
+// target is in failingTargets.
+class ScriptedPrograms : public tk::Programs {
+ public:
+  ScriptedPrograms();
+  ~ScriptedPrograms() override;
+  ScriptedPrograms(const ScriptedPrograms&) = delete;
+  ScriptedPrograms& operator=(const ScriptedPrograms&) = delete;
+
+  tk::ProgramId Run(const std::string& name, bool keep) override;
+  bool Open(const std::string& target) override;
+  void Terminate(tk::ProgramId program) override;
+
+  // Ids handed out by Run(keep=true) and not yet terminated.
+  const std::set<tk::ProgramId>& Running() const { return running_; }
+
+  bool runSucceeds = true;
+  bool openSucceeds = true;
+  std::set<std::string> failingNames;
+  std::set<std::string> failingTargets;
+  tk::ProgramId nextId = 1000;
+
+  std::vector<RunCall> runs;
+  std::vector<std::string> opens;
+  std::vector<tk::ProgramId> terminations;
+
+ private:
+  std::set<tk::ProgramId> running_;
+};
+
+}  // namespace tk::test

@@ -1,0 +1,22 @@
+// Entry of every test suite: a headless toolkit, then GoogleTest.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "toolkit/app.h"
+
+int main(int argc, char** argv) {
+  // Suites run without a display unless the caller asked for a platform.
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  testing::InitGoogleTest(&argc, argv);
+  std::string reason;
+  if (!tk::Init(argc, argv, &reason)) {
+    std::fprintf(stderr, "toolkit initialisation failed: %s\n", reason.c_str());
+    return 1;
+  }
+  const int result = RUN_ALL_TESTS();
+  tk::Release();
+  return result;
+}

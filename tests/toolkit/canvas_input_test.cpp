@@ -1,0 +1,145 @@
+// Pointer input on a canvas, driven through QTest, as control events.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QWindow>
+#include <QWidget>
+#include <vector>
+
+#include "toolkit/controls.h"
+#include "toolkit/detail/qt_access.h"
+#include "toolkit/drawing.h"
+#include "toolkit/events.h"
+#include "toolkit/windows.h"
+
+namespace {
+
+class CanvasInput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(tk::OpenWindow(70, 0, 0, 300, 200, "input", 0), 70);
+    ASSERT_EQ(tk::CanvasControl(71, 20, 30, 100, 50), 71);
+    canvas_ = tk::detail::ControlWidget(71);
+    ASSERT_NE(canvas_, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas_->window()));
+    tk::ProcessPending();
+    tk::ClearQueue();
+  }
+  void TearDown() override {
+    tk::CloseWindow(70);
+    tk::SetScaleFactors(1.0, 1.0);
+    tk::ClearQueue();
+  }
+
+  // The control events of the canvas now queued, in order.
+  static std::vector<tk::Event> CanvasEvents() {
+    std::vector<tk::Event> events;
+    tk::Event e;
+    while (tk::PollEvent(e)) {
+      if (e.kind == tk::EventControl && e.object == 71 && e.type != tk::TypeMouseMove &&
+          e.type != tk::TypeMouseEnter && e.type != tk::TypeMouseLeave) {
+        events.push_back(e);
+      }
+    }
+    return events;
+  }
+  static std::vector<int> Types(const std::vector<tk::Event>& events) {
+    std::vector<int> types;
+    for (const tk::Event& e : events) types.push_back(e.type);
+    return types;
+  }
+
+  // Pointer actions go through the window, as the window system delivers
+  // them: Qt then applies its own grab and double-click rules.
+  QWindow* Window() const { return canvas_->window()->windowHandle(); }
+  QPoint At(int x, int y) const { return canvas_->mapTo(canvas_->window(), QPoint(x, y)); }
+
+  QWidget* canvas_ = nullptr;
+};
+
+TEST_F(CanvasInput, PressAndReleaseOnTheCanvasIsDownUpAndClick) {
+  QTest::mousePress(Window(), Qt::LeftButton, {}, At(10, 12));
+  QTest::mouseRelease(Window(), Qt::LeftButton, {}, At(11, 13));
+  const auto events = CanvasEvents();
+  EXPECT_EQ(Types(events),
+            (std::vector<int>{tk::TypeLeftButtonDown, tk::TypeLeftButtonUp, tk::TypeLeftClick}));
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].x, 10);
+  EXPECT_EQ(events[0].y, 12);
+  EXPECT_EQ(events[1].x, 11);
+  EXPECT_EQ(events[1].y, 13);
+  for (const tk::Event& e : events) {
+    EXPECT_EQ(e.window, 70);
+    EXPECT_EQ(e.data, tk::kCanvasEventData);
+  }
+}
+
+TEST_F(CanvasInput, ReleaseOutsideAfterAPressIsStillReportedButIsNoClick) {
+  QTest::mousePress(Window(), Qt::LeftButton, {}, At(10, 10));
+  QTest::mouseRelease(Window(), Qt::LeftButton, {}, At(150, 10));  // right of the canvas
+  const auto events = CanvasEvents();
+  EXPECT_EQ(Types(events), (std::vector<int>{tk::TypeLeftButtonDown, tk::TypeLeftButtonUp}));
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1].x, 150);
+}
+
+TEST_F(CanvasInput, DoubleClickGivesTwoPressesAndTwoClicks) {
+  QTest::mouseDClick(Window(), Qt::LeftButton, {}, At(5, 5));
+  const auto types = Types(CanvasEvents());
+  int downs = 0, ups = 0, clicks = 0;
+  for (int t : types) {
+    downs += t == tk::TypeLeftButtonDown;
+    ups += t == tk::TypeLeftButtonUp;
+    clicks += t == tk::TypeLeftClick;
+  }
+  EXPECT_EQ(downs, 2);
+  EXPECT_EQ(ups, 2);
+  EXPECT_EQ(clicks, 2);
+  ASSERT_FALSE(types.empty());
+  EXPECT_EQ(types.front(), tk::TypeLeftButtonDown);
+  EXPECT_EQ(types.back(), tk::TypeLeftClick);
+}
+
+TEST_F(CanvasInput, PointerMovesCarryThePosition) {
+  QTest::mouseMove(Window(), At(40, 25));
+  tk::ProcessPending();
+  bool seen = false;
+  tk::Event e;
+  while (tk::PollEvent(e)) {
+    if (e.kind == tk::EventControl && e.object == 71 && e.type == tk::TypeMouseMove) {
+      seen = true;
+      EXPECT_EQ(e.x, 40);
+      EXPECT_EQ(e.y, 25);
+      EXPECT_EQ(e.data, tk::kCanvasEventData);
+    }
+  }
+  EXPECT_TRUE(seen);
+}
+
+TEST_F(CanvasInput, ResizeRaisesAResizeEvent) {
+  tk::ResizeControl(71, tk::kKeep, tk::kKeep, 80, tk::kKeep);
+  const auto types = Types(CanvasEvents());
+  EXPECT_EQ(types, std::vector<int>{tk::TypeResize});
+  // The same size again is no change.
+  tk::ResizeControl(71, 20, 30, 80, 50);
+  EXPECT_TRUE(CanvasEvents().empty());
+}
+
+TEST_F(CanvasInput, RightButtonHasItsOwnTypes) {
+  QTest::mouseClick(Window(), Qt::RightButton, {}, At(3, 3));
+  EXPECT_EQ(Types(CanvasEvents()),
+            (std::vector<int>{tk::TypeRightButtonDown, tk::TypeRightButtonUp, tk::TypeRightClick}));
+}
+
+std::vector<int> g_callbackTypes;
+void OnCanvas(const tk::Event& e) { g_callbackTypes.push_back(e.type); }
+
+TEST_F(CanvasInput, BoundCallbacksRunAsThePointerActs) {
+  g_callbackTypes.clear();
+  tk::BindControlEvent(71, tk::TypeLeftClick, OnCanvas);
+  QTest::mouseClick(Window(), Qt::LeftButton, {}, At(3, 3));
+  tk::UnbindControlEvent(71, tk::TypeLeftClick, OnCanvas);
+  EXPECT_EQ(g_callbackTypes, std::vector<int>{tk::TypeLeftClick});
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+// Plain controls: texts, editors, the date picker, hyperlink, images, colours
+// and fonts, read back through the toolkit and through their widgets.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDateTimeEdit>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <cmath>
+#include <vector>
+
+#include "toolkit/clock.h"
+#include "toolkit/controls.h"
+#include "toolkit/detail/qt_access.h"
+#include "toolkit/events.h"
+#include "toolkit/fonts.h"
+#include "toolkit/images.h"
+#include "toolkit/windows.h"
+
+namespace {
+
+int CountControlEvents(int control, int type) {
+  int count = 0;
+  tk::Event e;
+  while (tk::PollEvent(e)) count += e.kind == tk::EventControl && e.object == control && e.type == type;
+  return count;
+}
+
+class Controls : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(tk::OpenWindow(2, 0, 0, 600, 400, "controls", 0), 2);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tk::detail::WindowWidgetOf(2)));
+    tk::ClearQueue();
+  }
+  void TearDown() override {
+    tk::CloseWindow(2);
+    tk::FreeAllFonts();
+    tk::ClearQueue();
+  }
+};
+
+TEST_F(Controls, GeometryAndKeepValues) {
+  ASSERT_EQ(tk::FrameControl(17, 10, 70, 260, 110, "Objet :"), 17);
+  EXPECT_EQ(tk::ControlX(17), 10);
+  EXPECT_EQ(tk::ControlY(17), 70);
+  EXPECT_EQ(tk::ControlWidth(17), 260);
+  EXPECT_EQ(tk::ControlHeight(17), 110);
+  EXPECT_EQ(tk::ControlText(17), "Objet :");
+  tk::ResizeControl(17, tk::kKeep, 80, tk::kKeep, 120);
+  EXPECT_EQ(tk::ControlX(17), 10);
+  EXPECT_EQ(tk::ControlY(17), 80);
+  EXPECT_EQ(tk::ControlWidth(17), 260);
+  EXPECT_EQ(tk::ControlHeight(17), 120);
+  EXPECT_NE(tk::ControlHandle(17), 0);
+  tk::FreeControl(17);
+  EXPECT_FALSE(tk::IsControl(17));
+  EXPECT_EQ(tk::ControlWindow(17), -1);
+}
+
+TEST_F(Controls, FieldReportsUserEditsButNotProgramTexts) {
+  ASSERT_EQ(tk::StringControl(19, 90, 90, 170, 20, ""), 19);
+  tk::SetControlText(19, "M31 l'galaxie");
+  EXPECT_EQ(tk::ControlText(19), "M31 l'galaxie");
+  EXPECT_EQ(CountControlEvents(19, tk::TypeChange), 0);
+  auto* field = static_cast<QLineEdit*>(tk::detail::ControlWidget(19));
+  field->setFocus();
+  QTest::keyClick(field, Qt::Key_End);
+  QTest::keyClicks(field, "x");
+  EXPECT_EQ(tk::ControlText(19), "M31 l'galaxiex");
+  EXPECT_EQ(CountControlEvents(19, tk::TypeChange), 1);
+}
+
+TEST_F(Controls, EditorGivesPlainLineFeedsAndWrapsWhenAsked) {
+  ASSERT_EQ(tk::EditorControl(31, 20, 335, 240, 90, true), 31);
+  ASSERT_EQ(tk::EditorControl(32, 20, 100, 240, 90, false), 32);
+  tk::SetControlText(31, "first line\nsecond line\r\nthird");
+  EXPECT_EQ(tk::ControlText(31), "first line\nsecond line\nthird");
+  EXPECT_EQ(static_cast<QPlainTextEdit*>(tk::detail::ControlWidget(31))->lineWrapMode(),
+            QPlainTextEdit::WidgetWidth);
+  EXPECT_EQ(static_cast<QPlainTextEdit*>(tk::detail::ControlWidget(32))->lineWrapMode(), QPlainTextEdit::NoWrap);
+  EXPECT_EQ(CountControlEvents(31, tk::TypeChange), 0);
+}
+
+TEST_F(Controls, DatePickerShowsItsMaskAndKeepsDateSeconds) {
+  const std::int64_t date = tk::MakeDate(2024, 3, 14);
+  ASSERT_EQ(tk::DateControl(25, 20, 215, 105, 20, "%dd/%mm/%yyyy", date), 25);
+  EXPECT_EQ(tk::ControlText(25), "14/03/2024");
+  EXPECT_EQ(tk::ControlState(25), date);
+  tk::SetControlState(25, tk::MakeDate(1999, 12, 31));
+  EXPECT_EQ(tk::ControlText(25), "31/12/1999");
+  tk::SetControlText(25, "01/02/2003");
+  EXPECT_EQ(tk::ControlState(25), tk::MakeDate(2003, 2, 1));
+  tk::SetControlText(25, "31/02/2003");  // no such date: unchanged
+  EXPECT_EQ(tk::ControlText(25), "01/02/2003");
+  EXPECT_EQ(CountControlEvents(25, tk::TypeChange), 0);
+  auto* picker = static_cast<QDateTimeEdit*>(tk::detail::ControlWidget(25));
+  EXPECT_TRUE(picker->calendarPopup());
+}
+
+TEST_F(Controls, DatePickerColoursReachTheCalendar) {
+  ASSERT_EQ(tk::DateControl(25, 20, 215, 105, 20, "%dd/%mm/%yyyy", 0), 25);
+  tk::SetControlColor(25, tk::ColorTitleBack, 0xFFFF00);
+  tk::SetControlColor(25, tk::ColorMonthBack, 0x981300);
+  EXPECT_EQ(tk::ControlColor(25, tk::ColorTitleBack), 0xFFFF00);
+  EXPECT_EQ(tk::ControlColor(25, tk::ColorCalendarBack), -1);
+  QCalendarWidget* calendar = static_cast<QDateTimeEdit*>(tk::detail::ControlWidget(25))->calendarWidget();
+  ASSERT_NE(calendar, nullptr);
+  QWidget* title = calendar->findChild<QWidget*>("qt_calendar_navigationbar");
+  QWidget* month = calendar->findChild<QWidget*>("qt_calendar_calendarview");
+  ASSERT_NE(title, nullptr);
+  ASSERT_NE(month, nullptr);
+  EXPECT_EQ(title->palette().color(QPalette::Highlight), QColor(0, 255, 255));
+  EXPECT_EQ(month->palette().color(QPalette::Base), QColor(0, 19, 152));
+}
+
+TEST_F(Controls, EntryColoursGoToThePalette) {
+  ASSERT_EQ(tk::StringControl(19, 0, 0, 100, 20, ""), 19);
+  tk::SetControlColor(19, tk::ColorFront, 0xFFFF00);
+  tk::SetControlColor(19, tk::ColorBack, 0x981300);
+  const QPalette p = tk::detail::ControlWidget(19)->palette();
+  EXPECT_EQ(p.color(QPalette::Text), QColor(0, 255, 255));
+  EXPECT_EQ(p.color(QPalette::Base), QColor(0, 19, 152));
+  EXPECT_EQ(tk::ControlColor(19, tk::ColorBack), 0x981300);
+  EXPECT_EQ(tk::ControlColor(19, tk::ColorLine), -1);
+}
+
+TEST_F(Controls, ButtonsReportAClick) {
+  ASSERT_EQ(tk::ButtonControl(41, 900, 395, 60, 20, "Charger"), 41);
+  const int image = tk::CreateImage(tk::kAny, 16, 16, 0x00FF00);
+  ASSERT_EQ(tk::ImageButtonControl(26, 230, 215, 30, 20, image), 26);
+  EXPECT_EQ(tk::ControlImage(26), image);
+  QTest::mouseClick(tk::detail::ControlWidget(41), Qt::LeftButton);
+  QTest::mouseClick(tk::detail::ControlWidget(26), Qt::LeftButton);
+  tk::Event e;
+  std::vector<int> clicked;
+  while (tk::PollEvent(e)) {
+    if (e.kind == tk::EventControl && e.type == tk::TypeLeftClick) clicked.push_back(e.object);
+  }
+  EXPECT_EQ(clicked, (std::vector<int>{41, 26}));
+  tk::FreeImage(image);
+}
+
+TEST_F(Controls, HyperlinkChangesColourUnderThePointerAndReportsClicks) {
+  ASSERT_EQ(tk::HyperLinkControl(48, 205, 225, 80, 20, "Icônes", 0xFF1700), 48);
+  EXPECT_EQ(tk::HyperLinkHoverColor(48), 0xFF1700);
+  QWidget* link = tk::detail::ControlWidget(48);
+  EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_EQ(static_cast<QLabel*>(link)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+  const QColor normal = QColor::fromRgb(tk::Red(tk::SystemColorValue(tk::SysWindowText)),
+                                        tk::Green(tk::SystemColorValue(tk::SysWindowText)),
+                                        tk::Blue(tk::SystemColorValue(tk::SysWindowText)));
+  EXPECT_EQ(link->palette().color(QPalette::WindowText), normal);
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+  QCoreApplication::sendEvent(link, &enter);
+  EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 23, 255));
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(link, &leave);
+  EXPECT_EQ(link->palette().color(QPalette::WindowText), normal);
+  QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(CountControlEvents(48, tk::TypeLeftClick), 1);
+}
+
+TEST_F(Controls, ImageControlShowsAndEmpties) {
+  const int image = tk::CreateImage(tk::kAny, 30, 20, 0x0000FF);
+  ASSERT_EQ(tk::ImageControl(40, 900, 95, 315, 290, image), 40);
+  auto* label = static_cast<QLabel*>(tk::detail::ControlWidget(40));
+  EXPECT_EQ(label->pixmap().size(), QSize(30, 20));
+  EXPECT_EQ(label->pixmap().toImage().pixelColor(0, 0), QColor(255, 0, 0));
+  tk::SetControlImage(40, -1);
+  EXPECT_EQ(tk::ControlImage(40), -1);
+  EXPECT_TRUE(label->pixmap().isNull());
+  tk::FreeImage(image);
+}
+
+TEST_F(Controls, ProgressBarState) {
+  ASSERT_EQ(tk::ProgressBarControl(2, 170, 345, 310, 10, 0, 100), 2);
+  EXPECT_EQ(tk::ControlState(2), 0);
+  tk::SetControlState(2, 42);
+  EXPECT_EQ(tk::ControlState(2), 42);
+  EXPECT_EQ(static_cast<QProgressBar*>(tk::detail::ControlWidget(2))->value(), 42);
+}
+
+TEST_F(Controls, TooltipCursorDisableHide) {
+  ASSERT_EQ(tk::CanvasControl(16, 0, 0, 60, 20), 16);
+  tk::SetControlTooltip(16, "Ajouter l'heure automatiquement.");
+  EXPECT_EQ(tk::ControlTooltip(16), "Ajouter l'heure automatiquement.");
+  tk::SetControlCursor(16, tk::CursorArrow);
+  EXPECT_EQ(tk::ControlCursor(16), tk::CursorArrow);
+  EXPECT_EQ(tk::detail::ControlWidget(16)->cursor().shape(), Qt::ArrowCursor);
+  tk::DisableControl(16, true);
+  EXPECT_FALSE(tk::detail::ControlWidget(16)->isEnabled());
+  tk::HideControl(16, true);
+  EXPECT_FALSE(tk::detail::ControlWidget(16)->isVisible());
+  tk::HideControl(16, false);
+  EXPECT_TRUE(tk::detail::ControlWidget(16)->isVisible());
+}
+
+TEST_F(Controls, FontsUsePointsThroughTheScreenDpiAndResolveCalibri) {
+  const int font = tk::LoadFont(19, "Calibri", 10, tk::FontBold);
+  ASSERT_EQ(font, 19);
+  ASSERT_TRUE(tk::IsFont(19));
+  ASSERT_EQ(tk::StringControl(19, 0, 0, 100, 20, ""), 19);
+  tk::SetControlFont(19, tk::FontHandle(19));
+  const QFont applied = tk::detail::ControlWidget(19)->font();
+  EXPECT_TRUE(applied.bold());
+  const double dpi = tk::detail::ControlWidget(19)->logicalDpiY();
+  EXPECT_EQ(applied.pixelSize(), static_cast<int>(std::lround(10 * dpi / 72.0)));
+  // fontconfig maps the Windows face to its metric twin when installed.
+  const std::string family = tk::FontFamilyOf(tk::FontHandle(19));
+  EXPECT_TRUE(family == "Carlito" || family == "Calibri") << family;
+  EXPECT_NE(tk::DefaultFontHandle(), 0);
+  tk::FreeFont(19);
+  EXPECT_FALSE(tk::IsFont(19));
+  EXPECT_EQ(tk::FontHandle(19), 0);
+}
+
+TEST_F(Controls, SystemColoursComeFromTheApplicationPalette) {
+  const QPalette p = QApplication::palette();
+  auto rgb = [](const QColor& c) { return tk::Rgb(c.red(), c.green(), c.blue()); };
+  EXPECT_EQ(tk::SystemColorValue(tk::SysMenu), rgb(p.color(QPalette::Window)));
+  EXPECT_EQ(tk::SystemColorValue(tk::SysMenuHighlight), rgb(p.color(QPalette::Highlight)));
+  EXPECT_EQ(tk::SystemColorValue(tk::SysButtonShadow), rgb(p.color(QPalette::Dark)));
+  EXPECT_EQ(tk::SystemColorValue(tk::SysWindowText), rgb(p.color(QPalette::WindowText)));
+  EXPECT_EQ(tk::SystemColorValue(tk::SysWindow), rgb(p.color(QPalette::Base)));
+}
+
+}  // namespace

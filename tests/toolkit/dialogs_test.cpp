@@ -1,0 +1,108 @@
+// Dialogs behind their interface: the scripted doubles the suites rely on,
+// the conversion of pattern lists, and the French platform translation.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "tests/support/scripted.h"
+#include "toolkit/app.h"
+#include "toolkit/clock.h"
+#include "toolkit/detail/file_filters.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/programs.h"
+
+namespace {
+
+TEST(ScriptedDialogs, AnswersInOrderAndRecordsEveryQuestion) {
+  tk::test::ScriptedDialogs dialogs;
+  EXPECT_EQ(&tk::CurrentDialogs(), &dialogs);
+  dialogs.QueueAnswer(tk::AnswerNo);
+  dialogs.QueueAnswer(tk::AnswerYes);
+  dialogs.QueueFile("/photos/m31.png");
+  EXPECT_EQ(tk::MessageRequester("Information:", "Quitter ?", tk::MessageYesNo), tk::AnswerNo);
+  EXPECT_EQ(tk::MessageRequester("Orvenne", "Supprimer ?", tk::MessageYesNo), tk::AnswerYes);
+  EXPECT_EQ(tk::OpenFileRequester("Photo", "", "Images|*.png;*.jpg|Tous|*.*", 0), "/photos/m31.png");
+  ASSERT_EQ(dialogs.messages.size(), 2u);
+  EXPECT_EQ(dialogs.messages[1].title, "Orvenne");
+  EXPECT_EQ(dialogs.messages[1].text, "Supprimer ?");
+  EXPECT_EQ(dialogs.messages[1].flags, tk::MessageYesNo);
+  ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+  EXPECT_EQ(dialogs.fileRequests[0].patterns, "Images|*.png;*.jpg|Tous|*.*");
+  EXPECT_EQ(dialogs.PendingAnswers(), 0);
+}
+
+TEST(ScriptedDialogs, AnUnexpectedQuestionFailsTheTest) {
+  tk::test::ScriptedDialogs dialogs;
+  int answer = 0;
+  EXPECT_NONFATAL_FAILURE(answer = tk::MessageRequester("Information:", "?", tk::MessageYesNo), "unexpected message box");
+  EXPECT_EQ(answer, tk::AnswerNo);
+  std::string path = "x";
+  EXPECT_NONFATAL_FAILURE(path = tk::OpenFileRequester("Photo", "", "", 0), "unexpected file requester");
+  EXPECT_EQ(path, "");
+}
+
+TEST(ScriptedDialogs, GoingOutOfScopeRestoresTheRealDialogs) {
+  tk::Dialogs* real = &tk::CurrentDialogs();
+  {
+    tk::test::ScriptedDialogs dialogs;
+    EXPECT_NE(&tk::CurrentDialogs(), real);
+  }
+  EXPECT_EQ(&tk::CurrentDialogs(), real);
+}
+
+int g_ticks = 0;
+void Tick() { ++g_ticks; }
+
+TEST(ScriptedClock, HoldsTimeRecordsPausesAndFiresTimersOnDemand) {
+  tk::test::ScriptedClock clock(tk::MakeDate(2024, 3, 14, 21, 0, 0));
+  EXPECT_EQ(tk::Now(), tk::MakeDate(2024, 3, 14, 21, 0, 0));
+  clock.advanceOnPause = true;
+  for (int i = 0; i < 100; ++i) tk::Pause(20);
+  EXPECT_EQ(clock.pauses.size(), 100u);
+  EXPECT_EQ(clock.pausedMs, 2000);
+  EXPECT_EQ(tk::Now(), tk::MakeDate(2024, 3, 14, 21, 0, 2));
+  g_ticks = 0;
+  tk::StartTimer(2, 1, 200, Tick);
+  EXPECT_TRUE(clock.HasTimer(2, 1));
+  EXPECT_EQ(clock.timers.at({2, 1}).periodMs, 200);
+  EXPECT_TRUE(clock.FireTimer(2, 1));
+  EXPECT_EQ(clock.FireTimers(), 1);
+  EXPECT_EQ(g_ticks, 2);
+  tk::StopTimer(2, 1);
+  EXPECT_FALSE(clock.FireTimer(2, 1));
+  EXPECT_EQ(g_ticks, 2);
+}
+
+TEST(ScriptedPrograms, RecordsStartsAndHandsOutIds) {
+  tk::test::ScriptedPrograms programs;
+  programs.failingNames.insert("Selvane.exe");
+  EXPECT_EQ(tk::RunProgram("Selvane.exe", false), 0);
+  const tk::ProgramId kept = tk::RunProgram("Carmelle.exe", true);
+  EXPECT_GT(kept, 1);
+  EXPECT_EQ(programs.Running().count(kept), 1u);
+  EXPECT_TRUE(tk::OpenDocument("Fiche.pdf"));
+  tk::TerminateProgram(kept);
+  EXPECT_TRUE(programs.Running().empty());
+  ASSERT_EQ(programs.runs.size(), 2u);
+  EXPECT_TRUE(programs.runs[1].keep);
+  EXPECT_EQ(programs.opens, std::vector<std::string>{"Fiche.pdf"});
+  EXPECT_EQ(programs.terminations, std::vector<tk::ProgramId>{kept});
+}
+
+TEST(FileFilters, PatternListsBecomeQtFilters) {
+  EXPECT_EQ(tk::detail::QtFileFilters("Images|*.png;*.bmp;*.jpg;*.jpeg|Tous les fichiers|*.*"),
+            (std::vector<std::string>{"Images (*.png *.bmp *.jpg *.jpeg)", "Tous les fichiers (*.*)"}));
+  EXPECT_EQ(tk::detail::QtFileFilters("PNG| *.png ; *.PNG "), std::vector<std::string>{"PNG (*.png *.PNG)"});
+  EXPECT_EQ(tk::detail::QtFileFilters("Orphan label"), std::vector<std::string>{});
+  EXPECT_EQ(tk::detail::QtFileFilters(""), std::vector<std::string>{});
+}
+
+TEST(PlatformTranslation, FrenchTurnsYesAndNoIntoOuiAndNon) {
+  tk::LoadPlatformTranslation("fr");
+  // The texts Qt gives QMessageBox's standard buttons.
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes").remove('&'), "Oui");
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&No").remove('&'), "Non");
+}
+
+}  // namespace

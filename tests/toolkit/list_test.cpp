@@ -1,0 +1,150 @@
+// The list control: rows at positions, per-row data, cells, selection, events.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTest>
+#include <chrono>
+#include <string>
+
+#include "toolkit/controls.h"
+#include "toolkit/detail/qt_access.h"
+#include "toolkit/events.h"
+#include "toolkit/windows.h"
+
+namespace {
+
+class List : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(tk::OpenWindow(2, 0, 0, 600, 400, "list", 0), 2);
+    ASSERT_EQ(tk::ListControl(43, 10, 10, 580, 380, "Nom objet", 100,
+                              tk::ListGridLines | tk::ListFullRowSelect | tk::ListAlwaysShowSelection),
+              43);
+    tk::AddListColumn(43, 1, "Autre nom", 100);
+    tk::AddListColumn(43, 2, "Type", 200);
+    tk::ClearQueue();
+  }
+  void TearDown() override {
+    tk::CloseWindow(2);
+    tk::ClearQueue();
+  }
+  static std::string Names() {
+    std::string names;
+    for (int row = 0; row < tk::ListRowCount(43); ++row) names += tk::ListCellText(43, row, 0) + ";";
+    return names;
+  }
+};
+
+TEST_F(List, ColumnsHaveTheirTitlesAndWidths) {
+  EXPECT_EQ(tk::ListColumnCount(43), 3);
+  EXPECT_EQ(tk::ListColumnTitle(43, 0), "Nom objet");
+  EXPECT_EQ(tk::ListColumnTitle(43, 2), "Type");
+  EXPECT_EQ(tk::ListColumnWidth(43, 2), 200);
+  EXPECT_EQ(tk::ListColumnTitle(43, 3), "");
+}
+
+TEST_F(List, RowsGoWhereAskedAndSplitIntoColumns) {
+  EXPECT_EQ(tk::AddListRow(43, -1, "M31\nAndromeda\nGalaxy"), 0);
+  EXPECT_EQ(tk::AddListRow(43, 1, "M42\nOrion\nNebula"), 1);  // = row count: appends
+  EXPECT_EQ(tk::AddListRow(43, 0, "M1\nCrab"), 0);            // at the top
+  EXPECT_EQ(tk::AddListRow(43, 2, "M13"), 2);                 // in between
+  EXPECT_EQ(Names(), "M1;M31;M13;M42;");
+  EXPECT_EQ(tk::ListCellText(43, 1, 1), "Andromeda");
+  EXPECT_EQ(tk::ListCellText(43, 1, 2), "Galaxy");
+  EXPECT_EQ(tk::ListCellText(43, 0, 2), "");  // fewer texts than columns
+  EXPECT_EQ(tk::ListCellText(43, 9, 0), "");
+  EXPECT_EQ(tk::AddListRow(12345, -1, "x"), -1);
+  tk::SetListRowTexts(43, 2, "M13\nHercules\nCluster");
+  EXPECT_EQ(tk::ListCellText(43, 2, 2), "Cluster");
+}
+
+TEST_F(List, DataMovesWithItsRow) {
+  for (int i = 0; i < 5; ++i) {
+    const int row = tk::AddListRow(43, -1, "row" + std::to_string(i));
+    tk::SetListRowData(43, row, 1000 + i);
+  }
+  tk::RemoveListRow(43, 1);
+  tk::RemoveListRow(43, 0);
+  ASSERT_EQ(tk::ListRowCount(43), 3);
+  EXPECT_EQ(tk::ListCellText(43, 0, 0), "row2");
+  EXPECT_EQ(tk::ListRowData(43, 0), 1002);
+  EXPECT_EQ(tk::ListRowData(43, 2), 1004);
+  tk::AddListRow(43, 0, "top");
+  EXPECT_EQ(tk::ListRowData(43, 0), 0);
+  EXPECT_EQ(tk::ListRowData(43, 1), 1002);
+  tk::ClearList(43);
+  EXPECT_EQ(tk::ListRowCount(43), 0);
+  EXPECT_EQ(tk::ListSelectedRow(43), -1);
+}
+
+TEST_F(List, ProgramSelectionIsReadBackAndRaisesNoEvent) {
+  for (int i = 0; i < 4; ++i) tk::AddListRow(43, -1, "r" + std::to_string(i));
+  EXPECT_EQ(tk::ListSelectedRow(43), -1);
+  tk::SelectListRow(43, 2);
+  EXPECT_EQ(tk::ListSelectedRow(43), 2);
+  EXPECT_EQ(tk::ControlState(43), 2);
+  EXPECT_EQ(tk::ControlText(43), "r2");
+  tk::RemoveListRow(43, 0);  // the selection moves up with its row
+  EXPECT_EQ(tk::ListSelectedRow(43), 1);
+  tk::SelectListRow(43, -1);
+  EXPECT_EQ(tk::ListSelectedRow(43), -1);
+  tk::ProcessPending();
+  EXPECT_EQ(tk::QueuedEvents(), 0);
+}
+
+TEST_F(List, UserClickSelectsTheRowAndRaisesControlEvents) {
+  for (int i = 0; i < 4; ++i) tk::AddListRow(43, -1, "r" + std::to_string(i) + "\nx\ny");
+  auto* view = static_cast<QAbstractItemView*>(tk::detail::ControlWidget(43));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+  tk::ProcessPending();
+  tk::ClearQueue();
+  // A click on the second column of row 1 selects the whole row.
+  const QRect cell = view->visualRect(view->model()->index(1, 1));
+  ASSERT_TRUE(cell.isValid());
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+  EXPECT_EQ(tk::ListSelectedRow(43), 1);
+  bool change = false, click = false;
+  tk::Event e;
+  while (tk::PollEvent(e)) {
+    if (e.kind != tk::EventControl || e.object != 43) continue;
+    EXPECT_EQ(e.window, 2);
+    change = change || e.type == tk::TypeChange;
+    click = click || e.type == tk::TypeLeftClick;
+  }
+  EXPECT_TRUE(change);
+  EXPECT_TRUE(click);
+}
+
+TEST_F(List, BackgroundColourFillsTheRowsNotTheHeader) {
+  auto* view = static_cast<QTableView*>(tk::detail::ControlWidget(43));
+  const QColor header = view->horizontalHeader()->palette().color(QPalette::Button);
+  tk::SetControlColor(43, tk::ColorBack, 0xB4B4B4);
+  EXPECT_EQ(view->viewport()->palette().color(QPalette::Base), QColor(180, 180, 180));
+  EXPECT_EQ(view->horizontalHeader()->palette().color(QPalette::Button), header);
+  EXPECT_TRUE(view->showGrid());
+  EXPECT_EQ(view->selectionBehavior(), QAbstractItemView::SelectRows);
+  EXPECT_EQ(view->selectionMode(), QAbstractItemView::SingleSelection);
+  // The selection keeps its colour without the focus.
+  EXPECT_EQ(view->palette().color(QPalette::Inactive, QPalette::Highlight),
+            view->palette().color(QPalette::Active, QPalette::Highlight));
+}
+
+TEST_F(List, HundredThousandRowsFillQuickly) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 100000; ++i) {
+    const int row = tk::AddListRow(43, -1, "Objet " + std::to_string(i) + "\nautre\ntype");
+    tk::SetListRowData(43, row, i);
+  }
+  tk::ProcessPending();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(tk::ListRowCount(43), 100000);
+  EXPECT_EQ(tk::ListCellText(43, 99999, 0), "Objet 99999");
+  EXPECT_EQ(tk::ListRowData(43, 54321), 54321);
+  tk::SelectListRow(43, 99999);
+  EXPECT_EQ(tk::ListSelectedRow(43), 99999);
+  EXPECT_LT(seconds, 3.0);
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+// The canvas control.
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "toolkit/controls.h"
+#include "toolkit/detail/canvas_widget.h"
+#include "toolkit/detail/control_registry.h"
+#include "toolkit/detail/objects.h"
+#include "toolkit/drawing.h"
+#include "toolkit/events.h"
+
+namespace tk::detail {
+namespace {
+
+int DeviceLength(double logical, double scale) { return static_cast<int>(std::lround(logical * scale)); }
+
+}  // namespace
+
+CanvasWidget::CanvasWidget(int number, int flags, QWidget* parent)
+    : QWidget(parent), number_(number), border_((flags & CanvasBorder) != 0) {
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy((flags & CanvasKeyboard) != 0 ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+CanvasWidget::~CanvasWidget() { ForgetDrawingTarget(&image_); }
+
+void CanvasWidget::SyncImageSize(const QSize& logical) {
+  logical_ = logical;
+  const QSize device(std::max(DeviceLength(logical.width(), ScaleX()), 0),
+                     std::max(DeviceLength(logical.height(), ScaleY()), 0));
+  if (device == image_.size()) return;
+  QImage fresh(device, QImage::Format_RGB32);
+  fresh.fill(Qt::white);
+  if (!image_.isNull() && !fresh.isNull()) {
+    ForgetDrawingTarget(&image_);
+    QPainter painter(&fresh);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, image_);
+  }
+  image_ = fresh;
+}
+
+void CanvasWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (image_.size() == size()) {
+    painter.drawImage(0, 0, image_);
+  } else {
+    painter.fillRect(rect(), Qt::white);
+    painter.drawImage(QRectF(0, 0, image_.width() / ScaleX(), image_.height() / ScaleY()), image_);
+  }
+  if (border_) {
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+}
+
+void CanvasWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FollowSize();
+}
+
+void CanvasWidget::FollowSize() {
+  // Qt also sends the size the canvas was made with when it is first shown.
+  if (size() == logical_) return;
+  SyncImageSize(size());
+  Raise(TypeResize, lastPosition_);
+}
+
+void CanvasWidget::Raise(int type, const QPointF& position) {
+  const int x = static_cast<int>(std::floor(position.x() * ScaleX()));
+  const int y = static_cast<int>(std::floor(position.y() * ScaleY()));
+  RaiseControlEvent(number_, type, kCanvasEventData, x, y);
+}
+
+void CanvasWidget::Press(QMouseEvent* event) {
+  lastPosition_ = event->position();
+  if (event->button() == Qt::LeftButton) {
+    leftPressed_ = true;
+    Raise(TypeLeftButtonDown, lastPosition_);
+  } else if (event->button() == Qt::RightButton) {
+    rightPressed_ = true;
+    Raise(TypeRightButtonDown, lastPosition_);
+  }
+}
+
+void CanvasWidget::mousePressEvent(QMouseEvent* event) {
+  if (focusPolicy() != Qt::NoFocus) setFocus(Qt::MouseFocusReason);
+  Press(event);
+}
+
+// The second press of a double click is a press like any other.
+void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event) { Press(event); }
+
+void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
+  lastPosition_ = event->position();
+  // Qt keeps the pointer grabbed while a button is held, so a release outside
+  // still arrives here; it is a click only over the canvas.
+  const bool inside = rect().contains(event->position().toPoint());
+  if (event->button() == Qt::LeftButton) {
+    const bool click = leftPressed_ && inside;
+    leftPressed_ = false;
+    Raise(TypeLeftButtonUp, lastPosition_);
+    if (click) Raise(TypeLeftClick, lastPosition_);
+  } else if (event->button() == Qt::RightButton) {
+    const bool click = rightPressed_ && inside;
+    rightPressed_ = false;
+    Raise(TypeRightButtonUp, lastPosition_);
+    if (click) Raise(TypeRightClick, lastPosition_);
+  }
+}
+
+void CanvasWidget::mouseMoveEvent(QMouseEvent* event) {
+  lastPosition_ = event->position();
+  Raise(TypeMouseMove, lastPosition_);
+}
+
+void CanvasWidget::enterEvent(QEnterEvent* event) {
+  lastPosition_ = event->position();
+  Raise(TypeMouseEnter, lastPosition_);
+}
+
+void CanvasWidget::leaveEvent(QEvent*) { Raise(TypeMouseLeave, lastPosition_); }
+
+void CanvasWidget::wheelEvent(QWheelEvent* event) {
+  lastPosition_ = event->position();
+  Raise(TypeMouseWheel, lastPosition_);
+}
+
+}  // namespace tk::detail
+
+namespace tk {
+
+int CanvasControl(int control, int x, int y, int w, int h, int flags) {
+  int window = 0;
+  int number = control;
+  QWidget* parent = detail::BeginControl(number, window);
+  if (parent == nullptr) return 0;
+  auto* canvas = new detail::CanvasWidget(number, flags, parent);
+  canvas->SyncImageSize(QSize(std::max(w, 0), std::max(h, 0)));
+  detail::RegisterControl(number, detail::ControlKind::Canvas, canvas, window, x, y, w, h);
+  if ((flags & CanvasContainer) != 0) detail::OpenContainer(number);
+  return number;
+}
+
+void CloseControlList() { detail::CloseContainer(); }
+
+int CanvasImageWidth(int canvas) {
+  auto* widget = static_cast<detail::CanvasWidget*>(detail::WidgetOf(canvas, detail::ControlKind::Canvas));
+  return widget != nullptr ? widget->Image().width() : 0;
+}
+
+int CanvasImageHeight(int canvas) {
+  auto* widget = static_cast<detail::CanvasWidget*>(detail::WidgetOf(canvas, detail::ControlKind::Canvas));
+  return widget != nullptr ? widget->Image().height() : 0;
+}
+
+Color CanvasPixel(int canvas, int x, int y) {
+  auto* widget = static_cast<detail::CanvasWidget*>(detail::WidgetOf(canvas, detail::ControlKind::Canvas));
+  if (widget == nullptr || !widget->Image().valid(x, y)) return -1;
+  const QRgb p = widget->Image().pixel(x, y);
+  return Rgb(qRed(p), qGreen(p), qBlue(p));
+}
+
+}  // namespace tk

@@ -1,0 +1,261 @@
+// Properties every control shares: geometry, text, font, tooltip, colours,
+// cursor, state and image, dispatched on the control's kind.
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include "toolkit/controls.h"
+#include "toolkit/detail/canvas_widget.h"
+#include "toolkit/detail/common.h"
+#include "toolkit/detail/control_registry.h"
+#include "toolkit/detail/control_widgets.h"
+#include "toolkit/detail/date_picker.h"
+#include "toolkit/detail/objects.h"
+#include "toolkit/fonts.h"
+
+namespace tk {
+namespace {
+
+using detail::ControlKind;
+using detail::ControlRecord;
+
+QWidget* Widget(int control) {
+  const ControlRecord* record = detail::FindControl(control);
+  return record != nullptr ? record->widget : nullptr;
+}
+
+void SetRoleColor(QWidget* widget, std::initializer_list<QPalette::ColorRole> roles, Color color) {
+  QPalette palette = widget->palette();
+  for (QPalette::ColorRole role : roles) palette.setColor(role, detail::ToQColor(color));
+  widget->setPalette(palette);
+}
+
+}  // namespace
+
+Handle ControlHandle(int control) { return reinterpret_cast<Handle>(Widget(control)); }
+
+int ControlX(int control) {
+  const QWidget* w = Widget(control);
+  return w != nullptr ? w->x() : 0;
+}
+
+int ControlY(int control) {
+  const QWidget* w = Widget(control);
+  return w != nullptr ? w->y() : 0;
+}
+
+int ControlWidth(int control) {
+  const QWidget* w = Widget(control);
+  return w != nullptr ? w->width() : 0;
+}
+
+int ControlHeight(int control) {
+  const QWidget* w = Widget(control);
+  return w != nullptr ? w->height() : 0;
+}
+
+void ResizeControl(int control, int x, int y, int w, int h) {
+  QWidget* widget = Widget(control);
+  if (widget == nullptr) return;
+  const QRect now = widget->geometry();
+  widget->setGeometry(x == kKeep ? now.x() : x, y == kKeep ? now.y() : y, w == kKeep ? now.width() : std::max(w, 0),
+                      h == kKeep ? now.height() : std::max(h, 0));
+  if (detail::FindControl(control)->kind == detail::ControlKind::Canvas) {
+    static_cast<detail::CanvasWidget*>(widget)->FollowSize();
+  }
+}
+
+void SetControlText(int control, const std::string& text) {
+  const ControlRecord* record = detail::FindControl(control);
+  if (record == nullptr) return;
+  const QString q = detail::Q(text);
+  switch (record->kind) {
+    case ControlKind::Frame: static_cast<QGroupBox*>(record->widget)->setTitle(q); break;
+    case ControlKind::Text:
+    case ControlKind::HyperLink: static_cast<QLabel*>(record->widget)->setText(q); break;
+    case ControlKind::String: {
+      auto* field = static_cast<QLineEdit*>(record->widget);
+      field->setText(q);
+      field->setCursorPosition(0);
+      break;
+    }
+    case ControlKind::Editor: {
+      // The program's own changes are not the user's edits: no change event.
+      auto* editor = static_cast<QPlainTextEdit*>(record->widget);
+      const QSignalBlocker quiet(editor);
+      editor->setPlainText(q);
+      editor->viewport()->update();
+      break;
+    }
+    case ControlKind::Date: detail::SetPickerText(record->widget, text); break;
+    case ControlKind::Button:
+    case ControlKind::ImageButton: static_cast<QAbstractButton*>(record->widget)->setText(q); break;
+    default: break;
+  }
+}
+
+std::string ControlText(int control) {
+  const ControlRecord* record = detail::FindControl(control);
+  if (record == nullptr) return {};
+  switch (record->kind) {
+    case ControlKind::Frame: return detail::S(static_cast<QGroupBox*>(record->widget)->title());
+    case ControlKind::Text:
+    case ControlKind::HyperLink: return detail::S(static_cast<QLabel*>(record->widget)->text());
+    case ControlKind::String: return detail::S(static_cast<QLineEdit*>(record->widget)->text());
+    case ControlKind::Editor: return detail::S(static_cast<QPlainTextEdit*>(record->widget)->toPlainText());
+    case ControlKind::Date: return detail::PickerText(record->widget);
+    case ControlKind::Button:
+    case ControlKind::ImageButton: return detail::S(static_cast<QAbstractButton*>(record->widget)->text());
+    case ControlKind::List: {
+      const int row = ListSelectedRow(control);
+      return row >= 0 ? ListCellText(control, row, 0) : std::string();
+    }
+    default: return {};
+  }
+}
+
+void SetControlFont(int control, Handle font) {
+  if (QWidget* w = Widget(control)) w->setFont(detail::FontOf(font));
+}
+
+void SetControlTooltip(int control, const std::string& text) {
+  if (QWidget* w = Widget(control)) w->setToolTip(detail::Q(text));
+}
+
+std::string ControlTooltip(int control) {
+  const QWidget* w = Widget(control);
+  return w != nullptr ? detail::S(w->toolTip()) : std::string();
+}
+
+void DisableControl(int control, bool disabled) {
+  if (QWidget* w = Widget(control)) w->setEnabled(!disabled);
+}
+
+void HideControl(int control, bool hidden) {
+  if (QWidget* w = Widget(control)) w->setHidden(hidden);
+}
+
+void SetActiveControl(int control) {
+  if (QWidget* w = Widget(control)) w->setFocus(Qt::OtherFocusReason);
+}
+
+void SetControlColor(int control, int slot, Color color) {
+  ControlRecord* record = detail::FindControl(control);
+  if (record == nullptr) return;
+  record->colors[slot] = color;
+  QWidget* w = record->widget;
+  switch (record->kind) {
+    case ControlKind::Date: detail::ApplyPickerColor(w, slot, color); return;
+    case ControlKind::HyperLink:
+      if (slot == ColorFront) {
+        static_cast<detail::HyperLinkLabel*>(w)->SetColors(
+            detail::ToQColor(color), record->hover >= 0 ? detail::ToQColor(record->hover) : QColor());
+        return;
+      }
+      break;
+    case ControlKind::Progress:
+      if (slot == ColorFront) {
+        SetRoleColor(w, {QPalette::Highlight}, color);
+        return;
+      }
+      break;
+    default: break;
+  }
+  const bool entry = record->kind == ControlKind::String || record->kind == ControlKind::Editor ||
+                     record->kind == ControlKind::List;
+  const bool button = record->kind == ControlKind::Button || record->kind == ControlKind::ImageButton;
+  if (slot == ColorFront) {
+    SetRoleColor(w, {entry ? QPalette::Text : (button ? QPalette::ButtonText : QPalette::WindowText)}, color);
+  } else if (slot == ColorBack) {
+    // Entries and lists colour their text area only, not their frame or header.
+    if (entry) {
+      SetRoleColor(w, {QPalette::Base, QPalette::AlternateBase}, color);
+    } else if (button) {
+      SetRoleColor(w, {QPalette::Button}, color);
+    } else {
+      SetRoleColor(w, {QPalette::Window, QPalette::Base}, color);
+      w->setAutoFillBackground(true);
+    }
+  }
+}
+
+Color ControlColor(int control, int slot) {
+  const ControlRecord* record = detail::FindControl(control);
+  if (record == nullptr) return -1;
+  auto it = record->colors.find(slot);
+  return it == record->colors.end() ? -1 : it->second;
+}
+
+void SetControlCursor(int control, int cursor) {
+  ControlRecord* record = detail::FindControl(control);
+  if (record == nullptr) return;
+  record->cursor = cursor;
+  switch (cursor) {
+    case CursorArrow: record->widget->setCursor(Qt::ArrowCursor); break;
+    case CursorHand: record->widget->setCursor(Qt::PointingHandCursor); break;
+    case CursorCross: record->widget->setCursor(Qt::CrossCursor); break;
+    default: record->widget->unsetCursor(); break;
+  }
+}
+
+int ControlCursor(int control) {
+  const ControlRecord* record = detail::FindControl(control);
+  return record != nullptr ? record->cursor : CursorDefault;
+}
+
+void SetControlState(int control, std::int64_t value) {
+  const ControlRecord* record = detail::FindControl(control);
+  if (record == nullptr) return;
+  switch (record->kind) {
+    case ControlKind::Progress: static_cast<QProgressBar*>(record->widget)->setValue(static_cast<int>(value)); break;
+    case ControlKind::Date: detail::SetPickerDate(record->widget, value); break;
+    case ControlKind::List: SelectListRow(control, static_cast<int>(value)); break;
+    default: break;
+  }
+}
+
+std::int64_t ControlState(int control) {
+  const ControlRecord* record = detail::FindControl(control);
+  if (record == nullptr) return 0;
+  switch (record->kind) {
+    case ControlKind::Progress: return static_cast<QProgressBar*>(record->widget)->value();
+    case ControlKind::Date: return detail::PickerDate(record->widget);
+    case ControlKind::List: return ListSelectedRow(control);
+    default: return 0;
+  }
+}
+
+void SetControlImage(int control, int image) {
+  ControlRecord* record = detail::FindControl(control);
+  if (record == nullptr) return;
+  const QImage* picture = detail::ImageObject(image);
+  record->image = picture != nullptr ? image : -1;
+  if (record->kind == ControlKind::Image) {
+    auto* label = static_cast<QLabel*>(record->widget);
+    if (picture != nullptr) {
+      label->setPixmap(QPixmap::fromImage(*picture));
+    } else {
+      label->clear();
+    }
+  } else if (record->kind == ControlKind::ImageButton) {
+    auto* button = static_cast<QPushButton*>(record->widget);
+    if (picture != nullptr) {
+      button->setIcon(QIcon(QPixmap::fromImage(*picture)));
+      button->setIconSize(picture->size());
+    } else {
+      button->setIcon(QIcon());
+    }
+  }
+}
+
+int ControlImage(int control) {
+  const ControlRecord* record = detail::FindControl(control);
+  return record != nullptr ? record->image : -1;
+}
+
+}  // namespace tk

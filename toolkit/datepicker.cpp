@@ -1,0 +1,138 @@
+// The date picker: a QDateTimeEdit with a drop-down calendar, showing its date
+// through a mask such as "%dd/%mm/%yyyy".
+#include <QCalendarWidget>
+#include <QDateTimeEdit>
+#include <QSignalBlocker>
+#include <cctype>
+
+#include "toolkit/clock.h"
+#include "toolkit/controls.h"
+#include "toolkit/detail/common.h"
+#include "toolkit/detail/control_registry.h"
+#include "toolkit/detail/date_picker.h"
+#include "toolkit/events.h"
+
+namespace tk {
+namespace detail {
+namespace {
+
+class DatePicker : public QDateTimeEdit {
+ public:
+  DatePicker(const std::string& mask, QWidget* parent) : QDateTimeEdit(parent), mask_(mask) {
+    setCalendarPopup(true);
+    setDateTimeRange(QDateTime(QDate(1601, 1, 1), QTime(0, 0)), QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)));
+    setDisplayFormat(Q(QtDateFormat(mask)));
+  }
+  const std::string& Mask() const { return mask_; }
+
+ private:
+  std::string mask_;
+};
+
+struct Token {
+  const char* mask;
+  const char* qt;
+};
+constexpr Token kTokens[] = {{"%yyyy", "yyyy"}, {"%yy", "yy"}, {"%mm", "MM"}, {"%dd", "dd"},
+                             {"%hh", "HH"},     {"%ii", "mm"}, {"%ss", "ss"}};
+
+bool NeedsQuoting(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '\''; }
+
+void SetColor(QWidget* widget, std::initializer_list<QPalette::ColorRole> roles, Color color) {
+  if (widget == nullptr) return;
+  QPalette palette = widget->palette();
+  for (QPalette::ColorRole role : roles) palette.setColor(role, ToQColor(color));
+  widget->setPalette(palette);
+}
+
+}  // namespace
+
+std::string QtDateFormat(const std::string& mask) {
+  std::string out;
+  std::string literal;  // pending run of plain characters
+  auto flush = [&] {
+    if (literal.empty()) return;
+    bool quote = false;
+    for (char c : literal) quote = quote || NeedsQuoting(c);
+    if (quote) {
+      out += '\'';
+      for (char c : literal) out += c == '\'' ? std::string("''") : std::string(1, c);
+      out += '\'';
+    } else {
+      out += literal;
+    }
+    literal.clear();
+  };
+  for (std::size_t i = 0; i < mask.size();) {
+    bool matched = false;
+    for (const Token& token : kTokens) {
+      const std::size_t length = std::char_traits<char>::length(token.mask);
+      if (mask.compare(i, length, token.mask) == 0) {
+        flush();
+        out += token.qt;
+        i += length;
+        matched = true;
+        break;
+      }
+    }
+    if (!matched) literal += mask[i++];
+  }
+  flush();
+  return out;
+}
+
+void SetPickerDate(QWidget* picker, std::int64_t date) {
+  auto* edit = static_cast<DatePicker*>(picker);
+  const QDateTime value(QDate(DateYear(date), DateMonth(date), DateDay(date)),
+                        QTime(DateHour(date), DateMinute(date), DateSecond(date)));
+  if (!value.isValid()) return;
+  const QSignalBlocker quiet(edit);
+  edit->setDateTime(value);
+}
+
+std::int64_t PickerDate(QWidget* picker) {
+  const QDateTime value = static_cast<DatePicker*>(picker)->dateTime();
+  return MakeDate(value.date().year(), value.date().month(), value.date().day(), value.time().hour(),
+                  value.time().minute(), value.time().second());
+}
+
+void SetPickerText(QWidget* picker, const std::string& text) {
+  std::int64_t date = 0;
+  if (ParseDate(static_cast<DatePicker*>(picker)->Mask(), text, date)) SetPickerDate(picker, date);
+}
+
+std::string PickerText(QWidget* picker) { return S(static_cast<DatePicker*>(picker)->text()); }
+
+void ApplyPickerColor(QWidget* picker, int slot, Color color) {
+  auto* edit = static_cast<DatePicker*>(picker);
+  QCalendarWidget* calendar = edit->calendarWidget();
+  QWidget* title = calendar != nullptr ? calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar")) : nullptr;
+  QWidget* month = calendar != nullptr ? calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_calendarview")) : nullptr;
+  switch (slot) {
+    case ColorFront: SetColor(edit, {QPalette::Text}, color); break;
+    case ColorBack: SetColor(edit, {QPalette::Base}, color); break;
+    // The navigation bar paints itself with the highlight role.
+    case ColorTitleBack: SetColor(title, {QPalette::Highlight, QPalette::Window, QPalette::Button}, color); break;
+    case ColorTitleFront: SetColor(title, {QPalette::HighlightedText, QPalette::ButtonText, QPalette::WindowText}, color); break;
+    case ColorCalendarBack: SetColor(calendar, {QPalette::Window}, color); break;
+    case ColorMonthBack: SetColor(month, {QPalette::Base, QPalette::AlternateBase}, color); break;
+    default: break;
+  }
+}
+
+}  // namespace detail
+
+int DateControl(int control, int x, int y, int w, int h, const std::string& mask, std::int64_t date) {
+  int window = 0;
+  QWidget* parent = detail::BeginControl(control, window);
+  if (parent == nullptr) return 0;
+  auto* picker = new detail::DatePicker(mask, parent);
+  detail::SetPickerDate(picker, date);
+  const int number = control;
+  QObject::connect(picker, &QDateTimeEdit::dateTimeChanged, picker,
+                   [number] { detail::RaiseControlEvent(number, TypeChange); });
+  detail::RegisterControl(control, detail::ControlKind::Date, picker, window, x, y, w, h);
+  return control;
+}
+
+}  // namespace tk

@@ -1,0 +1,46 @@
+// A canvas: a widget showing a persistent image in device pixels, reporting
+// the pointer as control events of its number with kCanvasEventData.
+#pragma once
+#include <QImage>
+#include <QWidget>
+
+namespace tk::detail {
+
+class CanvasWidget : public QWidget {
+ public:
+  CanvasWidget(int number, int flags, QWidget* parent);
+  ~CanvasWidget() override;
+
+  QImage& Image() { return image_; }
+  // Makes the image match the widget's size in device pixels, keeping the
+  // drawing where it still fits.
+  void SyncImageSize(const QSize& logical);
+  // Follows a new widget size at once (a hidden widget gets its resize event
+  // only when shown): image kept where it fits, resize event raised.
+  void FollowSize();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  void Raise(int type, const QPointF& position);
+  void Press(QMouseEvent* event);
+
+  int number_;
+  bool border_;
+  QImage image_;
+  QSize logical_;
+  bool leftPressed_ = false;
+  bool rightPressed_ = false;
+  QPointF lastPosition_;
+};
+
+}  // namespace tk::detail

@@ -1,0 +1,12 @@
+// Conversion of "Label|*.a;*.b|Label2|*.*" pattern lists to Qt's filter strings.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace tk::detail {
+
+// One Qt filter per label/pattern pair, e.g. "Images (*.png *.bmp)". A label
+// without its pattern part is dropped.
+std::vector<std::string> QtFileFilters(const std::string& patterns);
+
+}  // namespace tk::detail

@@ -1,0 +1,57 @@
+// The top-level widget behind a numbered window: an inner area that holds the
+// controls, an optional status bar below it, close requests and size events.
+#pragma once
+#include <QImage>
+#include <QSize>
+#include <QWidget>
+
+class QStatusBar;
+
+namespace tk::detail {
+
+class WindowWidget : public QWidget {
+ public:
+  WindowWidget(int number, int flags);
+
+  int Number() const { return number_; }
+  QWidget* Inner() const { return inner_; }
+  QSize InnerSize() const;
+  // Resizes so that the inner area gets this size (within the set limits).
+  void SetInnerSize(int width, int height);
+  // Limits of the inner size; 0 (minimum) or -1 (maximum) for none.
+  void SetInnerLimits(int minWidth, int minHeight, int maxWidth, int maxHeight);
+
+  // The window grows by the bar's height, so that the inner size stays.
+  void AttachStatusBar(QStatusBar* bar);
+  void DetachStatusBar();
+  QStatusBar* StatusBar() const { return statusBar_; }
+
+  void SetBackgroundImage(const QImage& image);
+  // Takes the present inner size as the one already reported; size events
+  // follow only from here on.
+  void StartReporting();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  int StatusBarHeight() const;
+  void LayOut();
+  void ApplyLimits();
+  void ReportSize(bool always);
+
+  int number_;
+  bool sizable_;
+  QWidget* inner_;
+  QStatusBar* statusBar_ = nullptr;
+  QSize reported_;
+  bool reporting_ = false;
+  int minWidth_ = 0, minHeight_ = 0, maxWidth_ = -1, maxHeight_ = -1;
+};
+
+// The window of a number, nullptr when none is open.
+WindowWidget* FindWindow(int window);
+
+}  // namespace tk::detail

@@ -1,0 +1,100 @@
+// Message boxes and the file requester: real Qt dialogs unless a test installed others.
+#include "toolkit/dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+#include <vector>
+
+#include "toolkit/detail/common.h"
+#include "toolkit/detail/file_filters.h"
+
+namespace tk {
+
+namespace detail {
+
+std::vector<std::string> QtFileFilters(const std::string& patterns) {
+  std::vector<std::string> parts;
+  std::string::size_type start = 0;
+  while (start <= patterns.size()) {
+    const auto bar = patterns.find('|', start);
+    parts.push_back(patterns.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+    if (bar == std::string::npos) break;
+    start = bar + 1;
+  }
+  std::vector<std::string> filters;
+  for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+    std::string globs;
+    std::string::size_type from = 0;
+    const std::string& list = parts[i + 1];
+    while (from <= list.size()) {
+      const auto semi = list.find(';', from);
+      std::string glob = list.substr(from, semi == std::string::npos ? std::string::npos : semi - from);
+      // Trim the spaces people leave around the separators.
+      const auto first = glob.find_first_not_of(' ');
+      const auto last = glob.find_last_not_of(' ');
+      if (first != std::string::npos) {
+        if (!globs.empty()) globs += ' ';
+        globs += glob.substr(first, last - first + 1);
+      }
+      if (semi == std::string::npos) break;
+      from = semi + 1;
+    }
+    if (globs.empty()) globs.push_back('*');
+    std::string filter = parts[i];
+    filter.append(" (").append(globs).append(")");
+    filters.push_back(std::move(filter));
+  }
+  return filters;
+}
+
+}  // namespace detail
+
+namespace {
+
+class QtDialogs : public Dialogs {
+ public:
+  int MessageBox(const std::string& title, const std::string& text, int flags) override {
+    const bool yesNo = flags == MessageYesNo;
+    QMessageBox box(QMessageBox::NoIcon, detail::Q(title), detail::Q(text),
+                    yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setWindowModality(Qt::ApplicationModal);
+    if (yesNo) box.setEscapeButton(QMessageBox::No);
+    const int result = box.exec();
+    if (!yesNo) return AnswerOk;
+    return result == QMessageBox::Yes ? AnswerYes : AnswerNo;
+  }
+
+  std::string OpenFile(const std::string& title, const std::string& defaultPath, const std::string& patterns,
+                       int patternIndex) override {
+    QStringList filters;
+    for (const std::string& filter : detail::QtFileFilters(patterns)) filters << detail::Q(filter);
+    QString selected;
+    if (patternIndex >= 0 && patternIndex < filters.size()) selected = filters[patternIndex];
+    const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), detail::Q(title),
+                                                      detail::Q(defaultPath), filters.join(QStringLiteral(";;")),
+                                                      &selected);
+    return detail::S(path);
+  }
+};
+
+QtDialogs g_qtDialogs;
+Dialogs* g_dialogs = nullptr;
+
+}  // namespace
+
+Dialogs& CurrentDialogs() { return g_dialogs != nullptr ? *g_dialogs : g_qtDialogs; }
+void SetDialogs(Dialogs* dialogs) { g_dialogs = dialogs; }
+
+int MessageRequester(const std::string& title, const std::string& text, int flags) {
+  return CurrentDialogs().MessageBox(title, text, flags);
+}
+
+std::string OpenFileRequester(const std::string& title, const std::string& defaultPath, const std::string& patterns,
+                              int patternIndex) {
+  return CurrentDialogs().OpenFile(title, defaultPath, patterns, patternIndex);
+}
+
+}  // namespace tk

@@ -1,0 +1,92 @@
+// Fonts by number; handles are the addresses of the QFont objects kept here.
+#include "toolkit/fonts.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "toolkit/detail/common.h"
+#include "toolkit/detail/objects.h"
+
+namespace tk {
+namespace {
+
+std::map<int, std::unique_ptr<QFont>> g_fonts;
+std::unique_ptr<QFont> g_defaultFont;
+int g_nextFont = detail::kFirstFreshNumber;
+
+QFont* DefaultFont() {
+  if (!g_defaultFont) {
+    g_defaultFont = std::make_unique<QFont>(QCoreApplication::instance() != nullptr ? QApplication::font() : QFont());
+  }
+  return g_defaultFont.get();
+}
+
+}  // namespace
+
+namespace detail {
+
+double ScreenDpiY() {
+  if (QCoreApplication::instance() != nullptr) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) return screen->logicalDotsPerInchY();
+  }
+  return 96.0;
+}
+
+bool IsFontHandle(Handle font) {
+  if (font == 0) return false;
+  if (font == reinterpret_cast<Handle>(DefaultFont())) return true;
+  for (const auto& entry : g_fonts) {
+    if (reinterpret_cast<Handle>(entry.second.get()) == font) return true;
+  }
+  return false;
+}
+
+const QFont& FontOf(Handle font) {
+  if (font != 0) {
+    for (const auto& entry : g_fonts) {
+      if (reinterpret_cast<Handle>(entry.second.get()) == font) return *entry.second;
+    }
+  }
+  return *DefaultFont();
+}
+
+}  // namespace detail
+
+int LoadFont(int font, const std::string& face, int points, int flags) {
+  if (font < 0 && font != kAny) return 0;
+  if (font == kAny) font = detail::FreshNumber(g_nextFont, [](int n) { return g_fonts.count(n) != 0; });
+  auto object = std::make_unique<QFont>(detail::Q(face));
+  const int pixels = static_cast<int>(std::lround(points * detail::ScreenDpiY() / 72.0));
+  object->setPixelSize(pixels > 0 ? pixels : 1);
+  object->setBold((flags & FontBold) != 0);
+  object->setItalic((flags & FontItalic) != 0);
+  object->setUnderline((flags & FontUnderline) != 0);
+  g_fonts[font] = std::move(object);
+  return font;
+}
+
+bool IsFont(int font) { return g_fonts.count(font) != 0; }
+
+void FreeFont(int font) { g_fonts.erase(font); }
+
+void FreeAllFonts() { g_fonts.clear(); }
+
+Handle FontHandle(int font) {
+  auto it = g_fonts.find(font);
+  return it == g_fonts.end() ? 0 : reinterpret_cast<Handle>(it->second.get());
+}
+
+Handle DefaultFontHandle() { return reinterpret_cast<Handle>(DefaultFont()); }
+
+std::string FontFamilyOf(Handle font) {
+  const QFont& f = detail::FontOf(font);
+  // The family fontconfig actually chose ("Carlito" for "Calibri").
+  return detail::S(QFontInfo(f).family());
+}
+
+}  // namespace tk

@@ -1,0 +1,216 @@
+// The list control: a report view (QTableView) over a ListModel.
+#include <QEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTableView>
+
+#include "toolkit/controls.h"
+#include "toolkit/detail/common.h"
+#include "toolkit/detail/control_registry.h"
+#include "toolkit/detail/list_model.h"
+#include "toolkit/events.h"
+
+namespace tk {
+namespace detail {
+namespace {
+
+class ListView : public QTableView {
+ public:
+  ListView(int number, int flags, QWidget* parent) : QTableView(parent), model_(new ListModel(this)) {
+    setModel(model_);
+    setShowGrid((flags & ListGridLines) != 0);
+    setSelectionBehavior((flags & ListFullRowSelect) != 0 ? SelectRows : SelectItems);
+    setSelectionMode((flags & ListMultiSelect) != 0 ? ExtendedSelection : SingleSelection);
+    setEditTriggers(NoEditTriggers);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    setCornerButtonEnabled(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    FitRowHeight();
+    if ((flags & ListAlwaysShowSelection) != 0) {
+      // The selection keeps its colours when the list loses the focus.
+      QPalette p = palette();
+      p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
+      p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
+      setPalette(p);
+    }
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, number] {
+      if (!quiet_) RaiseControlEvent(number, TypeChange);
+    });
+    connect(this, &QAbstractItemView::clicked, this, [number] { RaiseControlEvent(number, TypeLeftClick); });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [number] { RaiseControlEvent(number, TypeLeftDoubleClick); });
+  }
+
+  ListModel* Model() const { return model_; }
+
+  // Runs a change of the program's own without reporting selection changes.
+  template <typename Change>
+  void Quietly(Change change) {
+    const bool was = quiet_;
+    quiet_ = true;
+    change();
+    quiet_ = was;
+  }
+
+  int SelectedRow() {
+    model_->Publish();
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    if (!rows.isEmpty()) return rows.first().row();
+    const QModelIndexList cells = selectionModel()->selectedIndexes();
+    return cells.isEmpty() ? -1 : cells.first().row();
+  }
+
+ protected:
+  void changeEvent(QEvent* event) override {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) FitRowHeight();
+  }
+
+ private:
+  void FitRowHeight() { verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4); }
+
+  ListModel* model_;
+  bool quiet_ = false;
+};
+
+ListView* View(int list) { return static_cast<ListView*>(WidgetOf(list, ControlKind::List)); }
+
+std::vector<QString> SplitTexts(const std::string& joined) {
+  std::vector<QString> cells;
+  std::string::size_type start = 0;
+  while (true) {
+    const auto end = joined.find('\n', start);
+    cells.push_back(Q(joined.substr(start, end == std::string::npos ? std::string::npos : end - start)));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return cells;
+}
+
+}  // namespace
+}  // namespace detail
+
+int ListControl(int control, int x, int y, int w, int h, const std::string& firstTitle, int firstWidth, int flags) {
+  int window = 0;
+  QWidget* parent = detail::BeginControl(control, window);
+  if (parent == nullptr) return 0;
+  auto* view = new detail::ListView(control, flags, parent);
+  view->Model()->InsertColumn(0, detail::Q(firstTitle), firstWidth);
+  view->horizontalHeader()->resizeSection(0, firstWidth);
+  detail::RegisterControl(control, detail::ControlKind::List, view, window, x, y, w, h);
+  detail::FindControl(control)->flags = flags;
+  return control;
+}
+
+void AddListColumn(int list, int position, const std::string& title, int width) {
+  detail::ListView* view = detail::View(list);
+  if (view == nullptr) return;
+  const int count = static_cast<int>(view->Model()->Columns().size());
+  if (position < 0 || position > count) position = count;
+  view->Quietly([&] { view->Model()->InsertColumn(position, detail::Q(title), width); });
+  view->horizontalHeader()->resizeSection(position, width);
+}
+
+int ListColumnCount(int list) {
+  detail::ListView* view = detail::View(list);
+  return view != nullptr ? static_cast<int>(view->Model()->Columns().size()) : 0;
+}
+
+std::string ListColumnTitle(int list, int column) {
+  detail::ListView* view = detail::View(list);
+  if (view == nullptr || column < 0 || column >= ListColumnCount(list)) return {};
+  return detail::S(view->Model()->Columns()[static_cast<std::size_t>(column)].title);
+}
+
+int ListColumnWidth(int list, int column) {
+  detail::ListView* view = detail::View(list);
+  if (view == nullptr || column < 0 || column >= ListColumnCount(list)) return 0;
+  return view->horizontalHeader()->sectionSize(column);
+}
+
+int AddListRow(int list, int position, const std::string& joinedTexts) {
+  detail::ListView* view = detail::View(list);
+  if (view == nullptr) return -1;
+  detail::ListModel::Row row;
+  row.cells = detail::SplitTexts(joinedTexts);
+  int index = -1;
+  view->Quietly([&] { index = view->Model()->InsertRow(position, std::move(row)); });
+  return index;
+}
+
+void SetListRowTexts(int list, int row, const std::string& joinedTexts) {
+  detail::ListView* view = detail::View(list);
+  if (view == nullptr) return;
+  detail::ListModel::Row* target = view->Model()->RowAt(row);
+  if (target == nullptr) return;
+  target->cells = detail::SplitTexts(joinedTexts);
+  view->Model()->RowChanged(row);
+}
+
+void RemoveListRow(int list, int row) {
+  detail::ListView* view = detail::View(list);
+  if (view == nullptr) return;
+  view->Quietly([&] { view->Model()->RemoveRow(row); });
+}
+
+void ClearList(int list) {
+  detail::ListView* view = detail::View(list);
+  if (view == nullptr) return;
+  view->Quietly([&] { view->Model()->Clear(); });
+}
+
+int ListRowCount(int list) {
+  detail::ListView* view = detail::View(list);
+  return view != nullptr ? view->Model()->RowTotal() : 0;
+}
+
+int ListSelectedRow(int list) {
+  detail::ListView* view = detail::View(list);
+  return view != nullptr ? view->SelectedRow() : -1;
+}
+
+void SelectListRow(int list, int row) {
+  detail::ListView* view = detail::View(list);
+  if (view == nullptr) return;
+  view->Quietly([&] {
+    view->Model()->Publish();
+    if (row < 0 || row >= view->Model()->RowTotal()) {
+      view->clearSelection();
+      return;
+    }
+    const QModelIndex index = view->Model()->index(row, 0);
+    QItemSelectionModel::SelectionFlags how = QItemSelectionModel::ClearAndSelect;
+    if (view->selectionBehavior() == QAbstractItemView::SelectRows) how |= QItemSelectionModel::Rows;
+    view->selectionModel()->setCurrentIndex(index, how);
+    view->scrollTo(index);
+  });
+}
+
+std::string ListCellText(int list, int row, int column) {
+  detail::ListView* view = detail::View(list);
+  if (view == nullptr || column < 0) return {};
+  const detail::ListModel::Row* target = view->Model()->RowAt(row);
+  if (target == nullptr || static_cast<std::size_t>(column) >= target->cells.size()) return {};
+  return detail::S(target->cells[static_cast<std::size_t>(column)]);
+}
+
+void SetListRowData(int list, int row, std::int64_t data) {
+  detail::ListView* view = detail::View(list);
+  if (view == nullptr) return;
+  if (detail::ListModel::Row* target = view->Model()->RowAt(row)) target->data = data;
+}
+
+std::int64_t ListRowData(int list, int row) {
+  detail::ListView* view = detail::View(list);
+  if (view == nullptr) return 0;
+  const detail::ListModel::Row* target = view->Model()->RowAt(row);
+  return target != nullptr ? target->data : 0;
+}
+
+}  // namespace tk

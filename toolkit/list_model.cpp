@@ -1,0 +1,95 @@
+// The list control's model.
+#include "toolkit/detail/list_model.h"
+
+#include <QTimer>
+
+namespace tk::detail {
+
+int ListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : published_; }
+
+int ListModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QVariant ListModel::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= published_) return {};
+  const Row& row = rows_[static_cast<std::size_t>(index.row())];
+  const auto column = static_cast<std::size_t>(index.column());
+  return column < row.cells.size() ? QVariant(row.cells[column]) : QVariant();
+}
+
+QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+      section >= static_cast<int>(columns_.size())) {
+    return {};
+  }
+  return columns_[static_cast<std::size_t>(section)].title;
+}
+
+const ListModel::Row* ListModel::RowAt(int row) const {
+  return row >= 0 && row < RowTotal() ? &rows_[static_cast<std::size_t>(row)] : nullptr;
+}
+
+ListModel::Row* ListModel::RowAt(int row) {
+  return row >= 0 && row < RowTotal() ? &rows_[static_cast<std::size_t>(row)] : nullptr;
+}
+
+int ListModel::InsertRow(int position, Row row) {
+  if (position < 0 || position >= RowTotal()) {
+    rows_.push_back(std::move(row));
+    if (!publishPending_) {
+      publishPending_ = true;
+      QTimer::singleShot(0, this, [this] { Publish(); });
+    }
+    return RowTotal() - 1;
+  }
+  Publish();
+  beginInsertRows(QModelIndex(), position, position);
+  rows_.insert(rows_.begin() + position, std::move(row));
+  ++published_;
+  endInsertRows();
+  return position;
+}
+
+void ListModel::Publish() {
+  publishPending_ = false;
+  if (published_ >= RowTotal()) return;
+  beginInsertRows(QModelIndex(), published_, RowTotal() - 1);
+  published_ = RowTotal();
+  endInsertRows();
+}
+
+void ListModel::RemoveRow(int row) {
+  if (row < 0 || row >= RowTotal()) return;
+  Publish();
+  beginRemoveRows(QModelIndex(), row, row);
+  rows_.erase(rows_.begin() + row);
+  --published_;
+  endRemoveRows();
+}
+
+void ListModel::Clear() {
+  beginResetModel();
+  rows_.clear();
+  published_ = 0;
+  endResetModel();
+}
+
+void ListModel::RowChanged(int row) {
+  if (row < 0 || row >= published_) return;
+  emit dataChanged(index(row, 0), index(row, std::max(columnCount() - 1, 0)));
+}
+
+void ListModel::InsertColumn(int position, const QString& title, int width) {
+  const int count = static_cast<int>(columns_.size());
+  if (position < 0 || position > count) position = count;
+  beginInsertColumns(QModelIndex(), position, position);
+  columns_.insert(columns_.begin() + position, Column{title, width});
+  // Cells right of a column put in between move one column to the right.
+  for (Row& row : rows_) {
+    if (row.cells.size() > static_cast<std::size_t>(position)) row.cells.insert(row.cells.begin() + position, QString());
+  }
+  endInsertColumns();
+}
+
+}  // namespace tk::detail

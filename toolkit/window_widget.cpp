@@ -1,0 +1,170 @@
+// The top-level widget of a numbered window.
+#include "toolkit/detail/window_widget.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+#include <QStatusBar>
+#include <QWindowStateChangeEvent>
+
+#include "toolkit/events.h"
+#include "toolkit/windows.h"
+
+namespace tk::detail {
+namespace {
+
+// The inner area: the parent of the window's controls; paints the window's
+// background picture when one is set.
+class InnerArea : public QWidget {
+ public:
+  explicit InnerArea(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
+  void SetBackground(const QImage& image) {
+    background_ = image;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (background_.isNull()) return;
+    QPainter painter(this);
+    painter.drawImage(0, 0, background_);
+  }
+
+ private:
+  QImage background_;
+};
+
+Qt::WindowFlags QtFlags(int flags) {
+  Qt::WindowFlags result = Qt::Window;
+  if ((flags & WindowBorderless) != 0) return result | Qt::FramelessWindowHint;
+  result |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if ((flags & WindowSystemMenu) != 0) result |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if ((flags & WindowMinimizeBox) != 0) result |= Qt::WindowMinimizeButtonHint;
+  if ((flags & WindowMaximizeBox) != 0) result |= Qt::WindowMaximizeButtonHint;
+  return result;
+}
+
+}  // namespace
+
+WindowWidget::WindowWidget(int number, int flags)
+    : QWidget(nullptr, QtFlags(flags)),
+      number_(number),
+      sizable_((flags & WindowSizable) != 0),
+      inner_(new InnerArea(this)) {
+  setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+QSize WindowWidget::InnerSize() const { return inner_->size(); }
+
+int WindowWidget::StatusBarHeight() const {
+  return statusBar_ != nullptr ? statusBar_->sizeHint().height() : 0;
+}
+
+void WindowWidget::SetInnerSize(int width, int height) {
+  if (minWidth_ > 0 && width < minWidth_) width = minWidth_;
+  if (minHeight_ > 0 && height < minHeight_) height = minHeight_;
+  if (maxWidth_ >= 0 && width > maxWidth_) width = maxWidth_;
+  if (maxHeight_ >= 0 && height > maxHeight_) height = maxHeight_;
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  const QSize outer(width, height + StatusBarHeight());
+  if (!sizable_) setFixedSize(outer);
+  resize(outer);
+  // Before the window is shown Qt holds the resize event back; lay out and
+  // report now so that the inner size reads correctly at once.
+  LayOut();
+  if (!isMinimized()) ReportSize(false);
+}
+
+void WindowWidget::StartReporting() {
+  reported_ = InnerSize();
+  reporting_ = true;
+}
+
+void WindowWidget::SetInnerLimits(int minWidth, int minHeight, int maxWidth, int maxHeight) {
+  minWidth_ = minWidth;
+  minHeight_ = minHeight;
+  maxWidth_ = maxWidth;
+  maxHeight_ = maxHeight;
+  ApplyLimits();
+}
+
+void WindowWidget::ApplyLimits() {
+  const int bar = StatusBarHeight();
+  if (!sizable_) {
+    // The user cannot size it; the program still can, through SetInnerSize.
+    setFixedSize(inner_->width(), inner_->height() + bar);
+    return;
+  }
+  setMinimumSize(minWidth_, minHeight_ > 0 ? minHeight_ + bar : 0);
+  setMaximumSize(maxWidth_ >= 0 ? maxWidth_ : QWIDGETSIZE_MAX,
+                 maxHeight_ >= 0 ? maxHeight_ + bar : QWIDGETSIZE_MAX);
+}
+
+void WindowWidget::AttachStatusBar(QStatusBar* bar) {
+  const QSize inner = InnerSize();
+  if (statusBar_ != nullptr && statusBar_ != bar) DetachStatusBar();
+  statusBar_ = bar;
+  bar->setParent(this);
+  bar->setSizeGripEnabled(false);
+  bar->show();
+  if (!sizable_) setFixedSize(inner.width(), inner.height() + StatusBarHeight());
+  ApplyLimits();
+  resize(inner.width(), inner.height() + StatusBarHeight());
+  LayOut();
+}
+
+void WindowWidget::DetachStatusBar() {
+  if (statusBar_ == nullptr) return;
+  const QSize inner = InnerSize();
+  statusBar_ = nullptr;
+  if (!sizable_) setFixedSize(inner);
+  ApplyLimits();
+  resize(inner);
+  LayOut();
+}
+
+void WindowWidget::SetBackgroundImage(const QImage& image) { static_cast<InnerArea*>(inner_)->SetBackground(image); }
+
+void WindowWidget::LayOut() {
+  const int bar = StatusBarHeight();
+  const int innerHeight = std::max(height() - bar, 0);
+  inner_->setGeometry(0, 0, width(), innerHeight);
+  if (statusBar_ != nullptr) statusBar_->setGeometry(0, innerHeight, width(), bar);
+}
+
+void WindowWidget::ReportSize(bool always) {
+  const QSize inner = InnerSize();
+  if (!reporting_ || (!always && inner == reported_)) return;
+  reported_ = inner;
+  Event e;
+  e.kind = EventSizeWindow;
+  e.window = number_;
+  e.object = number_;
+  RaiseEvent(e);
+}
+
+void WindowWidget::closeEvent(QCloseEvent* event) {
+  // The program closes its windows itself; the user only asks.
+  event->ignore();
+  Event e;
+  e.kind = EventCloseWindow;
+  e.window = number_;
+  e.object = number_;
+  RaiseEvent(e);
+}
+
+void WindowWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayOut();
+  if (!isMinimized()) ReportSize(false);
+}
+
+void WindowWidget::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange) return;
+  const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+  // Minimising reports nothing; coming back from it reports once.
+  if ((change->oldState() & Qt::WindowMinimized) != 0 && !isMinimized()) ReportSize(true);
+}
+
+}  // namespace tk::detail
