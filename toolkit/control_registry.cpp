@@ -124,6 +124,7 @@ void RaiseControlEvent(int control, int type, std::int64_t data, int x, int y) {
 namespace tk {
 
 bool IsControl(int control) { return detail::FindControl(control) != nullptr; }
+bool IsCanvas(int control) { return detail::WidgetOf(control, detail::ControlKind::Canvas) != nullptr; }
 
 void FreeControl(int control) {
   auto* record = detail::FindControl(control);

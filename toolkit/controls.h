@@ -44,6 +44,7 @@ std::string StatusText(int statusBar, int field);
 void FreeStatusBar(int statusBar);
 
 bool IsControl(int control);
+bool IsCanvas(int control);
 void FreeControl(int control);
 int ControlWindow(int control);  // -1 when unknown
 Handle ControlHandle(int control);

@@ -45,11 +45,6 @@ void ApplySystemColor(tk::Color& color, int which) {
   if (system >= 0) color = system;
 }
 
-// The toolkit reports a canvas image size only for canvases; a canvas of no
-// size cannot show a switch and is refused with the other controls.
-bool IsCanvas(int control) {
-  return tk::IsControl(control) && tk::CanvasImageWidth(control) > 0 && tk::CanvasImageHeight(control) > 0;
-}
 
 void OnFlip(const tk::Event& event) {
   SwitchRecord* record = FindSwitch(event.object);
@@ -113,7 +108,7 @@ std::int64_t SwitchCreate(std::int64_t control, int x, int y, int width, int hei
                           const std::string& onLabel, const std::string& offLabel, int flags, int window) {
   int number = 0;
   if (flags & SwitchUseExisting) {
-    if (control == tk::kAny || !IsCanvas(static_cast<int>(control))) return 0;
+    if (control == tk::kAny || !tk::IsCanvas(static_cast<int>(control))) return 0;
     number = static_cast<int>(control);
   } else {
     number = tk::CanvasControl(static_cast<int>(control), x, y, width, height, 0);
