@@ -1,8 +1,11 @@
 // The top-level widget of a numbered window.
 #include "toolkit/detail/window_widget.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QStatusBar>
 #include <QWindowStateChangeEvent>
 
@@ -66,7 +69,7 @@ void WindowWidget::SetInnerSize(int width, int height) {
   if (maxHeight_ >= 0 && height > maxHeight_) height = maxHeight_;
   width = std::max(width, 1);
   height = std::max(height, 1);
-  const QSize outer(width, height + StatusBarHeight());
+  const QSize outer(width, height);
   if (!sizable_) setFixedSize(outer);
   resize(outer);
   // Before the window is shown Qt holds the resize event back; lay out and
@@ -89,47 +92,41 @@ void WindowWidget::SetInnerLimits(int minWidth, int minHeight, int maxWidth, int
 }
 
 void WindowWidget::ApplyLimits() {
-  const int bar = StatusBarHeight();
   if (!sizable_) {
     // The user cannot size it; the program still can, through SetInnerSize.
-    setFixedSize(inner_->width(), inner_->height() + bar);
+    setFixedSize(inner_->size());
     return;
   }
-  setMinimumSize(minWidth_, minHeight_ > 0 ? minHeight_ + bar : 0);
-  setMaximumSize(maxWidth_ >= 0 ? maxWidth_ : QWIDGETSIZE_MAX,
-                 maxHeight_ >= 0 ? maxHeight_ + bar : QWIDGETSIZE_MAX);
+  setMinimumSize(minWidth_, std::max(minHeight_, 0));
+  setMaximumSize(maxWidth_ >= 0 ? maxWidth_ : QWIDGETSIZE_MAX, maxHeight_ >= 0 ? maxHeight_ : QWIDGETSIZE_MAX);
 }
 
+// A status bar lies inside the inner area, over its bottom rows, as a child
+// window does on a desktop: the window keeps the inner size it was opened with
+// and the layout of its controls leaves room for the bar.
 void WindowWidget::AttachStatusBar(QStatusBar* bar) {
-  const QSize inner = InnerSize();
   if (statusBar_ != nullptr && statusBar_ != bar) DetachStatusBar();
   statusBar_ = bar;
   bar->setParent(this);
   bar->setSizeGripEnabled(false);
   bar->show();
-  if (!sizable_) setFixedSize(inner.width(), inner.height() + StatusBarHeight());
-  ApplyLimits();
-  resize(inner.width(), inner.height() + StatusBarHeight());
   LayOut();
 }
 
 void WindowWidget::DetachStatusBar() {
   if (statusBar_ == nullptr) return;
-  const QSize inner = InnerSize();
   statusBar_ = nullptr;
-  if (!sizable_) setFixedSize(inner);
-  ApplyLimits();
-  resize(inner);
   LayOut();
 }
 
 void WindowWidget::SetBackgroundImage(const QImage& image) { static_cast<InnerArea*>(inner_)->SetBackground(image); }
 
 void WindowWidget::LayOut() {
+  inner_->setGeometry(0, 0, width(), height());
+  if (statusBar_ == nullptr) return;
   const int bar = StatusBarHeight();
-  const int innerHeight = std::max(height() - bar, 0);
-  inner_->setGeometry(0, 0, width(), innerHeight);
-  if (statusBar_ != nullptr) statusBar_->setGeometry(0, innerHeight, width(), bar);
+  statusBar_->setGeometry(0, std::max(height() - bar, 0), width(), bar);
+  statusBar_->raise();
 }
 
 void WindowWidget::ReportSize(bool always) {
@@ -141,6 +138,14 @@ void WindowWidget::ReportSize(bool always) {
   e.window = number_;
   e.object = number_;
   RaiseEvent(e);
+}
+
+void WindowWidget::Centre() {
+  const QScreen* where = screen();
+  if (where == nullptr) return;
+  const QRect area = where->availableGeometry();
+  const QRect frame = frameGeometry();
+  move(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
 }
 
 void WindowWidget::closeEvent(QCloseEvent* event) {

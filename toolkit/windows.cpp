@@ -49,10 +49,7 @@ int OpenWindow(int window, int x, int y, int width, int height, const std::strin
   widget->setWindowTitle(detail::Q(title));
   widget->SetInnerSize(width, height);
   if ((flags & WindowCentered) != 0) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-      const QRect area = screen->availableGeometry();
-      widget->move(area.x() + (area.width() - widget->width()) / 2, area.y() + (area.height() - widget->height()) / 2);
-    }
+    widget->Centre();
   } else {
     widget->move(x == kKeep ? 0 : x, y == kKeep ? 0 : y);
   }

@@ -23,19 +23,22 @@ with Scenario("first_start") as sc:
     frame = sc.x.frame_extents(app.main)
     width, height = app.size
     print(f"measured: splash up {shown_after:.2f} s before the main window; main window "
-          f"client area {width} x {height} at {app.origin}, frame {frame}; status bar "
-          f"{height - MAIN_SIZE[1]} rows high, clock text on rows {clock[0]}..{clock[1]}")
+          f"client area {width} x {height} at {app.origin}, frame {frame}; "
+          f"clock text on rows {clock[0]}..{clock[1]}")
     check(1.5 <= shown_after <= 10,
           f"the main window came {shown_after:.2f} s after the splash, expected about 2 s")
-    # The layout's area is 1234 x 820; the status bar adds its own rows below it.
-    check(width == MAIN_SIZE[0] and MAIN_SIZE[1] < height <= MAIN_SIZE[1] + 40
-          and clock[0] >= MAIN_SIZE[1],
+    # The inner area is 1234 x 820; the status bar lies in its bottom rows, below
+    # the lowest frames (which end at 790).
+    check((width, height) == MAIN_SIZE and 790 <= clock[0] and clock[1] < MAIN_SIZE[1],
           f"the main window's client area is {width} x {height} with the clock on rows "
-          f"{clock[0]}..{clock[1]}: expected 1234 x 820 for the form and list, and a "
-          "status bar below them")
+          f"{clock[0]}..{clock[1]}: expected 1234 x 820 with the status bar in its bottom "
+          "rows, below the frames")
     outer_w, outer_h = width + frame[0] + frame[1], height + frame[2] + frame[3]
     left, top = app.origin[0] - frame[0], app.origin[1] - frame[2]
-    check(abs(2 * left + outer_w - 1600) <= 2 and abs(2 * top + outer_h - 1000) <= 2,
+    # The program centres its window before the window manager has framed it,
+    # so the decorations may shift it by their own size, no more.
+    slack_x, slack_y = frame[0] + frame[1] + 2, frame[2] + frame[3] + 2
+    check(abs(2 * left + outer_w - 1600) <= slack_x and abs(2 * top + outer_h - 1000) <= slack_y,
           f"the main window (frame at {left},{top}, {outer_w} x {outer_h}) is not centred "
           "on the 1600 x 1000 screen")
 

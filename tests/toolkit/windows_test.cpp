@@ -54,7 +54,7 @@ TEST_F(Windows, FreshNumbersStayClearOfTheProgramsOwn) {
   EXPECT_EQ(tk::ControlWindow(c1), b);
 }
 
-TEST_F(Windows, StatusBarLeavesTheInnerSizeAsOpened) {
+TEST_F(Windows, StatusBarLiesOverTheBottomOfTheInnerArea) {
   ASSERT_EQ(tk::OpenWindow(2, 0, 0, 400, 300, "w", 0), 2);
   QWidget* top = tk::detail::WindowWidgetOf(2);
   const int outerBefore = top->height();
@@ -66,9 +66,10 @@ TEST_F(Windows, StatusBarLeavesTheInnerSizeAsOpened) {
   EXPECT_EQ(tk::WindowWidth(2), 400);
   const int barHeight = tk::detail::StatusBarWidget(15)->height();
   EXPECT_GT(barHeight, 0);
-  EXPECT_EQ(top->height(), outerBefore + barHeight);
-  // The bar sits below the inner area.
-  EXPECT_EQ(tk::detail::StatusBarWidget(15)->y(), 300);
+  EXPECT_EQ(top->height(), outerBefore);
+  // The bar covers the bottom rows of the inner area, as a child window would.
+  EXPECT_EQ(tk::detail::StatusBarWidget(15)->y(), 300 - barHeight);
+  EXPECT_EQ(tk::detail::StatusBarWidget(15)->width(), 400);
   tk::SetStatusText(15, 1, "14/03/2024", tk::TextCenter);
   EXPECT_EQ(tk::StatusText(15, 1), "14/03/2024");
   EXPECT_EQ(tk::StatusText(15, 3), "");

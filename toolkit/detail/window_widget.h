@@ -1,5 +1,5 @@
 // The top-level widget behind a numbered window: an inner area that holds the
-// controls, an optional status bar below it, close requests and size events.
+// controls, an optional status bar over its bottom rows, close requests and size events.
 #pragma once
 #include <QImage>
 #include <QSize>
@@ -21,7 +21,7 @@ class WindowWidget : public QWidget {
   // Limits of the inner size; 0 (minimum) or -1 (maximum) for none.
   void SetInnerLimits(int minWidth, int minHeight, int maxWidth, int maxHeight);
 
-  // The window grows by the bar's height, so that the inner size stays.
+  // The bar lies over the bottom rows of the inner area; the window keeps its size.
   void AttachStatusBar(QStatusBar* bar);
   void DetachStatusBar();
   QStatusBar* StatusBar() const { return statusBar_; }
@@ -30,6 +30,9 @@ class WindowWidget : public QWidget {
   // Takes the present inner size as the one already reported; size events
   // follow only from here on.
   void StartReporting();
+  // Centres the window on its screen. Before the window manager has framed
+  // it, its frame is not known and the inner area alone is centred.
+  void Centre();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
