@@ -72,6 +72,10 @@ void ReplaceSheetRowTexts(int row) { tk::SetListRowTexts(form::ListSheets, row, 
 
 void RemoveSheetRow(int row) {
   tk::RemoveListRow(form::ListSheets, row);
+  // The list hands the selection of the removed row to a neighbour, while the
+  // form still shows the deleted sheet: an update would then write it over
+  // that neighbour. No row stays selected, as no sheet is loaded any more.
+  tk::SelectListRow(form::ListSheets, -1);
   lastLoadedRow = -1;
 }
 

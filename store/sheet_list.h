@@ -19,7 +19,7 @@ void AddSheetRow(const sql::Statement& row);
 bool FillSheetList(sql::Database& db);
 // After an update: the row's texts from the form, its data unchanged.
 void ReplaceSheetRowTexts(int row);
-// After a delete: removes the row and forgets the loaded row.
+// After a delete: removes the row, clears the selection and forgets the loaded row.
 void RemoveSheetRow(int row);
 
 bool IsValidRow(int row);

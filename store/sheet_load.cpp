@@ -30,6 +30,15 @@ constexpr const char* kSelectSheet =
 constexpr int kSizeColumn = 11;
 constexpr int kPhotoColumn = 12;
 
+// The form still holds the sheet loaded before, so nothing may stay selected
+// for an update to write it over the sheet of this row; clicking the row again
+// tries once more.
+void LoadFailed(const std::string& text) {
+  tk::SelectListRow(form::ListSheets, -1);
+  SetLastLoadedRow(-1);
+  ShowDatabaseError(kTitle, text);
+}
+
 }  // namespace
 
 void DB_SelectOrvenne(int row) {
@@ -37,12 +46,12 @@ void DB_SelectOrvenne(int row) {
   sql::Database& db = SheetDatabase();
   sql::Statement query(db, kSelectSheet);
   if (!query.ok() || !query.BindInt64(1, SheetIdOfRow(row))) {
-    ShowDatabaseError(kTitle, db.LastError());
+    LoadFailed(db.LastError());
     return;
   }
   const auto step = query.Next();
   if (step == sql::Statement::Step::Error) {
-    ShowDatabaseError(kTitle, db.LastError());
+    LoadFailed(db.LastError());
     return;
   }
   if (step == sql::Statement::Step::Done) return;  // removed by another program: nothing to show
@@ -65,7 +74,7 @@ void DB_SelectOrvenne(int row) {
       photo.assign(blob.begin(), blob.begin() + static_cast<std::ptrdiff_t>(keep));
     }
   } catch (const std::bad_alloc&) {
-    ShowDatabaseError(kTitle, "Mémoire insuffisante pour charger cette fiche.");
+    LoadFailed("Mémoire insuffisante pour charger cette fiche.");
     return;
   }
 

@@ -1,6 +1,7 @@
 // The commands of the toolbar and the actions of the form's controls, run
 // through HandleEvent on a started program with scripted answers.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "app/commands.h"
 #include "app/companions.h"
 #include "store/form_controls.h"
+#include "store/sheet_database.h"
 #include "store/store.h"
 #include "tests/app/app_fixture.h"
 #include "toolkit/toolkit.h"
@@ -225,6 +227,65 @@ TEST_F(Commands, DeleteAsksWithTheRowsNameAndOnlyYesDeletes) {
   EXPECT_EQ(dialogs.messages[1].text, question);
   ASSERT_EQ(tk::ListRowCount(ListSheets), 1);
   EXPECT_EQ(tk::ListCellText(ListSheets, 0, 0), "M57");
+}
+
+// After a delete the form still shows the deleted sheet; no other row may be
+// left selected for "Mise à jour" to overwrite with it. Deleting a middle row
+// and the last row both leave a neighbour that could be picked.
+TEST_F(Commands, AfterADeleteUpdateCannotOverwriteANeighbourWithTheDeletedSheet) {
+  apptest::SaveSheet(dialogs, "M1");
+  apptest::SaveSheet(dialogs, "M2");
+  apptest::SaveSheet(dialogs, "M3");
+  for (const int row : {1, 1}) {  // M2 in the middle, then M3, now the last row
+    SCOPED_TRACE(row);
+    const std::string deleted = tk::ListCellText(ListSheets, row, 0);
+    ClickRow(row);
+    ASSERT_EQ(tk::ControlText(FieldName), deleted);
+    dialogs.QueueAnswer(tk::AnswerYes);
+    HandleEvent(MenuEvent(ItemDelete));
+    ASSERT_EQ(tk::ControlText(FieldName), deleted) << "a delete leaves the form alone";
+
+    EXPECT_EQ(tk::ListSelectedRow(ListSheets), -1);
+    dialogs.messages.clear();
+    HandleEvent(MenuEvent(ItemUpdate));  // with nothing selected: no statement, no box
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].text;
+  }
+  ASSERT_EQ(tk::ListRowCount(ListSheets), 1);
+  EXPECT_EQ(tk::ListCellText(ListSheets, 0, 0), "M1");
+  ClickRow(0);
+  EXPECT_EQ(tk::ControlText(FieldName), "M1") << "the file still holds the sheet as saved";
+}
+
+// Another program holds the file locked while a row is clicked: the load
+// fails and the form keeps the sheet loaded before. "Mise à jour" must not
+// then write that sheet over the one of the clicked row.
+TEST_F(Commands, FailedLoadLeavesNoRowForUpdateToOverwrite) {
+  apptest::SaveSheet(dialogs, "M81");
+  apptest::SaveSheet(dialogs, "M82");
+  ClickRow(0);
+  ASSERT_EQ(tk::ControlText(FieldName), "M81");
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(store::kDatabaseFile, &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  store::SheetDatabase().SetBusyTimeout(0);  // fail at once instead of after 20 s
+  dialogs.messages.clear();
+  dialogs.QueueAnswer(tk::AnswerOk);
+  ClickRow(1);
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].title, "Orvenne - DB_SelectOrvenne");
+  ASSERT_EQ(tk::ControlText(FieldName), "M81") << "a failed load leaves the form as it was";
+
+  dialogs.messages.clear();
+  HandleEvent(MenuEvent(ItemUpdate));
+  EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].text;
+  EXPECT_EQ(tk::ListCellText(ListSheets, 1, 0), "M82");
+
+  ClickRow(1);  // once the file is free again, the same row loads
+  EXPECT_EQ(tk::ControlText(FieldName), "M82");
+  EXPECT_EQ(store::LastLoadedRow(), 1);
 }
 
 TEST_F(Commands, QuitAnsweredNoGoesOnAndYesEndsTheLoop) {

@@ -63,6 +63,7 @@ TEST_F(SheetListTest, AfterDeletingTheLoadedRowTheRowThatMovedUpLoads) {
   ASSERT_EQ(tk::ControlText(form::FieldName), "A");
   DB_DeleteOrvenne(0);
   EXPECT_EQ(LastLoadedRow(), -1);
+  EXPECT_EQ(tk::ListSelectedRow(form::ListSheets), -1) << "the row that moved up is not the sheet in the form";
   EXPECT_EQ(RowIds(), (std::vector<std::int64_t>{2, 3}));
   EXPECT_EQ(tk::ControlText(form::FieldName), "A") << "a delete leaves the form alone";
 

@@ -164,5 +164,34 @@ TEST_F(SheetWriteTest, IdsAreNeverGivenOutAgain) {
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// Ids beyond 32 bits: a sheet whose id would read as 1 when cut to 32 bits
+// must never be confused with the sheet of id 1.
+TEST_F(SheetWriteTest, IdsBeyondThirtyTwoBitsAddressTheirOwnSheet) {
+  ASSERT_TRUE(DB_Init());
+  InsertSheet("Petit");
+  constexpr std::int64_t kBig = (std::int64_t{1} << 32) + 1;
+  PeerExec("INSERT INTO orvenne (id_orvenne, orvenne_nom, orvenne_photo, orvenne_photo_size) VALUES (" +
+           std::to_string(kBig) + ", 'Grand', '0', 0)");
+  DB_Close();
+  ASSERT_TRUE(DB_Init());
+  ASSERT_EQ(RowIds(), (std::vector<std::int64_t>{1, kBig}));
+
+  ClearFormTexts();
+  DB_SelectOrvenne(1);
+  EXPECT_EQ(tk::ControlText(form::FieldName), "Grand");
+  FillForm(Sheet("Grand2"));
+  EXPECT_TRUE(DB_UpdateOrvenne(1));
+  EXPECT_EQ(Text(PeerValue("orvenne_nom", kBig)), "Grand2");
+  EXPECT_EQ(Text(PeerValue("orvenne_nom", 1)), "Petit");
+
+  InsertSheet("Suivant");
+  EXPECT_EQ(RowIds(), (std::vector<std::int64_t>{1, kBig, kBig + 1}));
+  DB_DeleteOrvenne(1);
+  EXPECT_EQ(RowIds(), (std::vector<std::int64_t>{1, kBig + 1}));
+  EXPECT_EQ(PeerCount(), 2);
+  EXPECT_EQ(Text(PeerValue("orvenne_nom", 1)), "Petit");
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
 }  // namespace
 }  // namespace store::test
