@@ -32,10 +32,11 @@ void CanvasWidget::SyncImageSize(const QSize& logical) {
   const QSize device(std::max(DeviceLength(logical.width(), ScaleX()), 0),
                      std::max(DeviceLength(logical.height(), ScaleY()), 0));
   if (device == image_.size()) return;
+  // The image is replaced, by an empty one too: a drawing open on it ends here.
+  ForgetDrawingTarget(&image_);
   QImage fresh(device, QImage::Format_RGB32);
   fresh.fill(Qt::white);
   if (!image_.isNull() && !fresh.isNull()) {
-    ForgetDrawingTarget(&image_);
     QPainter painter(&fresh);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(0, 0, image_);
@@ -70,6 +71,11 @@ void CanvasWidget::FollowSize() {
 }
 
 void CanvasWidget::Raise(int type, const QPointF& position) {
+  // A canvas freed from a callback lives on hidden until the callbacks are
+  // done (and Qt still tells it the pointer left); its number is no longer
+  // its own, and may already be another control's.
+  const ControlRecord* record = FindControl(number_);
+  if (record == nullptr || record->widget != this) return;
   const int x = static_cast<int>(std::floor(position.x() * ScaleX()));
   const int y = static_cast<int>(std::floor(position.y() * ScaleY()));
   RaiseControlEvent(number_, type, kCanvasEventData, x, y);

@@ -62,12 +62,13 @@ int ControlHeight(int control) {
 void ResizeControl(int control, int x, int y, int w, int h) {
   QWidget* widget = Widget(control);
   if (widget == nullptr) return;
+  // A shown canvas reports its new size at once, and a callback may free or
+  // replace the control meanwhile: its kind is read before.
+  const bool canvas = detail::FindControl(control)->kind == detail::ControlKind::Canvas;
   const QRect now = widget->geometry();
   widget->setGeometry(x == kKeep ? now.x() : x, y == kKeep ? now.y() : y, w == kKeep ? now.width() : std::max(w, 0),
                       h == kKeep ? now.height() : std::max(h, 0));
-  if (detail::FindControl(control)->kind == detail::ControlKind::Canvas) {
-    static_cast<detail::CanvasWidget*>(widget)->FollowSize();
-  }
+  if (canvas) static_cast<detail::CanvasWidget*>(widget)->FollowSize();
 }
 
 void SetControlText(int control, const std::string& text) {

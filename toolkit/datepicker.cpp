@@ -20,7 +20,10 @@ class DatePicker : public QDateTimeEdit {
  public:
   DatePicker(const std::string& mask, QWidget* parent) : QDateTimeEdit(parent), mask_(mask) {
     setCalendarPopup(true);
-    setDateTimeRange(QDateTime(QDate(1601, 1, 1), QTime(0, 0)), QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)));
+    // Dates are wall-clock values: in UTC no daylight-saving change skips any.
+    setTimeSpec(Qt::UTC);
+    setDateTimeRange(QDateTime(QDate(1601, 1, 1), QTime(0, 0), Qt::UTC),
+                     QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC));
     setDisplayFormat(Q(QtDateFormat(mask)));
   }
   const std::string& Mask() const { return mask_; }
@@ -84,7 +87,7 @@ std::string QtDateFormat(const std::string& mask) {
 void SetPickerDate(QWidget* picker, std::int64_t date) {
   auto* edit = static_cast<DatePicker*>(picker);
   const QDateTime value(QDate(DateYear(date), DateMonth(date), DateDay(date)),
-                        QTime(DateHour(date), DateMinute(date), DateSecond(date)));
+                        QTime(DateHour(date), DateMinute(date), DateSecond(date)), Qt::UTC);
   if (!value.isValid()) return;
   const QSignalBlocker quiet(edit);
   edit->setDateTime(value);

@@ -108,13 +108,21 @@ Event WaitEvent(int timeoutMs) {
     } else {
       QEventLoop loop;
       QTimer timer;
+      bool timedOut = false;
       if (timeoutMs > 0) {
         timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QObject::connect(&timer, &QTimer::timeout, &loop, [&timedOut, &loop] {
+          timedOut = true;
+          loop.quit();
+        });
         timer.start(timeoutMs);
       }
       g_waits.push_back(&loop);
-      loop.exec();
+      // A callback may wait in turn and take the event that woke this wait.
+      // An exit of the whole application (-1) ends it too.
+      while (g_queue.empty() && !timedOut) {
+        if (loop.exec() != 0) break;
+      }
       g_waits.erase(std::find(g_waits.begin(), g_waits.end(), &loop));
     }
   }

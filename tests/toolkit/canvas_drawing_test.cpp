@@ -199,6 +199,22 @@ TEST_F(CanvasDrawing, ResizeKeepsTheDrawingThatStillFits) {
   EXPECT_EQ(At(120, 10), -1);     // outside
 }
 
+TEST_F(CanvasDrawing, ResizingTheCanvasEndsTheDrawingOpenOnIt) {
+  // The canvas's image is replaced on every size change, an empty one included:
+  // a drawing left open would paint into the image that went.
+  struct Case {
+    int w, h;
+  } cases[] = {{120, 50}, {0, 0}, {0, 40}, {30, 0}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(tk::StartDrawingCanvas(60));
+    tk::ResizeControl(60, tk::kKeep, tk::kKeep, c.w, c.h);
+    EXPECT_EQ(tk::CanvasImageWidth(60) * tk::CanvasImageHeight(60), c.w * c.h);
+    EXPECT_FALSE(tk::IsDrawing()) << c.w << "x" << c.h;
+    tk::Box(0, 0, 5, 5, kRed);
+    tk::ResizeControl(60, tk::kKeep, tk::kKeep, 100, 80);
+  }
+}
+
 TEST_F(CanvasDrawing, DrawingOnAnImageChangesItsPixels) {
   tk::StopDrawing();
   const int picture = tk::CreateImage(tk::kAny, 8, 8, kWhite, 255);

@@ -142,4 +142,49 @@ TEST_F(CanvasInput, BoundCallbacksRunAsThePointerActs) {
   EXPECT_EQ(g_callbackTypes, std::vector<int>{tk::TypeLeftClick});
 }
 
+
+void FreeCanvasOnResize(const tk::Event& e) {
+  if (e.type == tk::TypeResize) tk::FreeControl(71);
+}
+void ReplaceCanvasOnResize(const tk::Event& e) {
+  if (e.type == tk::TypeResize) tk::ButtonControl(71, 0, 0, 30, 20, "in its place");
+}
+
+TEST_F(CanvasInput, AResizeCallbackMayFreeOrReplaceTheCanvas) {
+  tk::BindControlEvent(71, tk::TypeResize, FreeCanvasOnResize);
+  tk::ResizeControl(71, tk::kKeep, tk::kKeep, 80, tk::kKeep);
+  tk::UnbindControlEvent(71, tk::TypeResize, FreeCanvasOnResize);
+  EXPECT_FALSE(tk::IsControl(71));
+  tk::ProcessPending();
+
+  ASSERT_EQ(tk::CanvasControl(71, 20, 30, 100, 50), 71);
+  tk::BindControlEvent(71, tk::TypeResize, ReplaceCanvasOnResize);
+  tk::ResizeControl(71, tk::kKeep, tk::kKeep, 60, tk::kKeep);
+  tk::UnbindControlEvent(71, tk::TypeResize, ReplaceCanvasOnResize);
+  EXPECT_TRUE(tk::IsControl(71));
+  EXPECT_FALSE(tk::IsCanvas(71));
+  EXPECT_EQ(tk::ControlText(71), "in its place");
+  tk::ProcessPending();
+}
+
+void CloseWindowOnButtonUp(const tk::Event& e) {
+  g_callbackTypes.push_back(e.type);
+  if (e.type == tk::TypeLeftButtonUp) tk::CloseWindow(70);
+}
+
+TEST_F(CanvasInput, NothingMoreIsReportedForACanvasWhoseWindowACallbackClosed) {
+  g_callbackTypes.clear();
+  QWindow* window = Window();
+  const QPoint at = At(3, 3);
+  QTest::mousePress(window, Qt::LeftButton, {}, at);
+  tk::BindControlEvent(71, -1, CloseWindowOnButtonUp);
+  QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+  tk::UnbindControlEvent(71, -1, CloseWindowOnButtonUp);
+  EXPECT_FALSE(tk::IsWindow(70));
+  // The button-up closed the window: no click (nor a leave as the canvas
+  // hides) is raised for a control that no longer exists.
+  EXPECT_EQ(g_callbackTypes, std::vector<int>{tk::TypeLeftButtonUp});
+  EXPECT_EQ(Types(CanvasEvents()), (std::vector<int>{tk::TypeLeftButtonDown, tk::TypeLeftButtonUp}));
+}
+
 }  // namespace

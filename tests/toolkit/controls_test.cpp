@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <string>
 #include <vector>
 
 #include "toolkit/clock.h"
@@ -102,6 +105,31 @@ TEST_F(Controls, DatePickerShowsItsMaskAndKeepsDateSeconds) {
   EXPECT_EQ(CountControlEvents(25, tk::TypeChange), 0);
   auto* picker = static_cast<QDateTimeEdit*>(tk::detail::ControlWidget(25));
   EXPECT_TRUE(picker->calendarPopup());
+}
+
+TEST_F(Controls, DatePickerKeepsWallClockDatesThatLocalTimeSkips) {
+  // Santiago de Chile moved its clocks from 00:00 to 01:00 on 11 September
+  // 2022: that midnight never happened there, yet it is a date like any other.
+  const char* oldZone = std::getenv("TZ");
+  const std::string saved = oldZone != nullptr ? oldZone : "";
+  setenv("TZ", "America/Santiago", 1);
+  tzset();
+  const std::int64_t date = tk::MakeDate(2022, 9, 11);
+  const int made = tk::DateControl(25, 20, 215, 105, 20, "%dd/%mm/%yyyy", date);
+  const std::int64_t shown = tk::ControlState(25);
+  const std::string text = tk::ControlText(25);
+  tk::SetControlState(25, tk::MakeDate(2022, 9, 11, 0, 30));
+  const std::int64_t set = tk::ControlState(25);
+  if (oldZone != nullptr) {
+    setenv("TZ", saved.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
+  ASSERT_EQ(made, 25);
+  EXPECT_EQ(shown, date);
+  EXPECT_EQ(text, "11/09/2022");
+  EXPECT_EQ(set, tk::MakeDate(2022, 9, 11, 0, 30));
 }
 
 TEST_F(Controls, DatePickerColoursReachTheCalendar) {

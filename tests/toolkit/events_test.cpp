@@ -185,4 +185,21 @@ TEST_F(EventQueue, CallbackRaisingAnotherEventKeepsQueueOrder) {
   EXPECT_EQ(tk::WaitEvent(0).object, 2);
 }
 
+
+void WaitInsideCallback(const tk::Event&) { g_seen.push_back(tk::WaitEvent(5000)); }
+
+TEST_F(EventQueue, AWaitForEverOutlastsAnEventANestedWaitTook) {
+  // A callback waits in turn and takes the event that woke the outer wait;
+  // the outer wait must go on until an event is there for it.
+  tk::BindEvent(tk::EventFirstCustom + 2, WaitInsideCallback);
+  QTimer::singleShot(10, [] { tk::RaiseEvent({tk::EventFirstCustom + 2, 0, 1, 0, 0}); });
+  QTimer::singleShot(80, [] { tk::PostEvent(tk::EventFirstCustom + 3, 0, 2, 0, 0); });
+  const tk::Event got = tk::WaitEvent();
+  tk::UnbindEvent(tk::EventFirstCustom + 2, WaitInsideCallback);
+  ASSERT_EQ(g_seen.size(), 1u);
+  EXPECT_EQ(g_seen[0].object, 1);
+  EXPECT_EQ(got.kind, tk::EventFirstCustom + 3);
+  EXPECT_EQ(got.object, 2);
+}
+
 }  // namespace
