@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTextDocument>
 
 #include "toolkit/controls.h"
 #include "toolkit/detail/canvas_widget.h"
@@ -23,6 +24,16 @@ namespace {
 
 using detail::ControlKind;
 using detail::ControlRecord;
+
+// toPlainText() turns no-break spaces, common in French typography before
+// ":" "?" "!", into plain spaces; the raw text keeps every character and marks
+// breaks with separators, which become line feeds.
+QString EditorText(const QPlainTextEdit* editor) {
+  QString text = editor->document()->toRawText();
+  text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+  return text;
+}
 
 QWidget* Widget(int control) {
   const ControlRecord* record = detail::FindControl(control);
@@ -108,7 +119,7 @@ std::string ControlText(int control) {
     case ControlKind::Text:
     case ControlKind::HyperLink: return detail::S(static_cast<QLabel*>(record->widget)->text());
     case ControlKind::String: return detail::S(static_cast<QLineEdit*>(record->widget)->text());
-    case ControlKind::Editor: return detail::S(static_cast<QPlainTextEdit*>(record->widget)->toPlainText());
+    case ControlKind::Editor: return detail::S(EditorText(static_cast<QPlainTextEdit*>(record->widget)));
     case ControlKind::Date: return detail::PickerText(record->widget);
     case ControlKind::Button:
     case ControlKind::ImageButton: return detail::S(static_cast<QAbstractButton*>(record->widget)->text());

@@ -85,6 +85,10 @@ TEST_F(Controls, EditorGivesPlainLineFeedsAndWrapsWhenAsked) {
   ASSERT_EQ(tk::EditorControl(32, 20, 100, 240, 90, false), 32);
   tk::SetControlText(31, "first line\nsecond line\r\nthird");
   EXPECT_EQ(tk::ControlText(31), "first line\nsecond line\nthird");
+  // No-break spaces, as French typography puts them before ":" and "?", stay.
+  const std::string french = "Seeing\u00A0: 3/5\nNébuleuse visible\u00A0?\n\u00A0";
+  tk::SetControlText(31, french);
+  EXPECT_EQ(tk::ControlText(31), french);
   EXPECT_EQ(static_cast<QPlainTextEdit*>(tk::detail::ControlWidget(31))->lineWrapMode(),
             QPlainTextEdit::WidgetWidth);
   EXPECT_EQ(static_cast<QPlainTextEdit*>(tk::detail::ControlWidget(32))->lineWrapMode(), QPlainTextEdit::NoWrap);
