@@ -1,5 +1,6 @@
 #include "app/session.h"
 
+#include "store/store.h"
 #include "toolkit/clock.h"
 #include "toolkit/drawing.h"
 
@@ -15,6 +16,8 @@ void CaptureStartMoment() {
   const std::int64_t now = tk::Now();
   g_startTime = tk::FormatDate(kTimeMask, now);
   g_startDate = tk::FormatDate(kDateMask, now);
+  std::int64_t day = 0;
+  if (tk::ParseDate(kDateMask, g_startDate, day)) store::SetStartDate(day);
 }
 
 const std::string& StartTimeText() { return g_startTime; }

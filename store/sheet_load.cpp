@@ -39,7 +39,11 @@ void LoadFailed(const std::string& text) {
   ShowDatabaseError(kTitle, text);
 }
 
+std::int64_t startDate = -1;
+
 }  // namespace
+
+void SetStartDate(std::int64_t date) { startDate = date; }
 
 void DB_SelectOrvenne(int row) {
   if (!IsValidRow(row)) return;
@@ -82,9 +86,14 @@ void DB_SelectOrvenne(int row) {
     const int control = form::SheetFields[i];
     const std::string& text = texts[static_cast<std::size_t>(i)];
     if (control == form::FieldDate) {
-      // A date that does not parse leaves the field on the date it shows.
+      // A date that does not parse shows the start-up date, as a new sheet
+      // would, rather than the date of the sheet loaded before.
       std::int64_t date = 0;
-      if (tk::ParseDate(kDateMask, text, date)) tk::SetControlState(form::FieldDate, date);
+      if (tk::ParseDate(kDateMask, text, date)) {
+        tk::SetControlState(form::FieldDate, date);
+      } else if (startDate >= 0) {
+        tk::SetControlState(form::FieldDate, startDate);
+      }
     } else {
       tk::SetControlText(control, text);
     }

@@ -1,6 +1,7 @@
 // The sheet store: the database file, the sheet list, loading and writing sheets, the photo.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ void DB_DeleteOrvenne(int row);
 void ApplySelectionRule();
 int LastLoadedRow();
 void SetLastLoadedRow(int row);
+
+// The date a loaded sheet whose stored date cannot be read shows: the
+// start-up date. Until it is set, such a sheet leaves the date field alone.
+void SetStartDate(std::int64_t date);
 
 // The photo of the sheet in the form.
 void LoadPhoto();

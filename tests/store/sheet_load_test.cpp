@@ -32,27 +32,33 @@ TEST_F(SheetLoadTest, LoadFillsEveryFieldAndTheDateDayFirst) {
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
-// A stored date that does not parse leaves the date field as it was; the
-// rest of the sheet loads and the form can be saved again.
-TEST_F(SheetLoadTest, UnparseableDateKeepsTheFieldOnItsDate) {
+// A stored date that does not parse shows the start-up date, not the date of
+// the sheet loaded before; the rest of the sheet loads and the form can be
+// saved again.
+TEST_F(SheetLoadTest, UnparseableDateShowsTheStartUpDate) {
+  SetStartDate(tk::MakeDate(2024, 3, 15));
   ASSERT_TRUE(DB_Init());
+  PeerExec("INSERT INTO orvenne (orvenne_nom, orvenne_date, orvenne_photo, orvenne_photo_size) "
+           "VALUES ('Nom 05/11/2021', '05/11/2021', '0', 0)");
   for (const char* date : {"hier soir", "31/02/2021", "2021-11-05", "", "05/11/21"}) {
     PeerExec(std::string("INSERT INTO orvenne (orvenne_nom, orvenne_date, orvenne_photo, orvenne_photo_size) VALUES ('Nom ") +
              date + "', '" + date + "', '0', 0)");
   }
   DB_Close();
   ASSERT_TRUE(DB_Init());
-  ASSERT_EQ(tk::ListRowCount(form::ListSheets), 5);
+  ASSERT_EQ(tk::ListRowCount(form::ListSheets), 6);
   const std::string startText = tk::ControlText(form::FieldDate);
   ASSERT_EQ(startText, "15/03/2024");
-  for (int row = 0; row < 5; ++row) {
+  DB_SelectOrvenne(0);
+  ASSERT_EQ(tk::ControlText(form::FieldDate), "05/11/2021");
+  for (int row = 1; row < 6; ++row) {
     SCOPED_TRACE(tk::ListCellText(form::ListSheets, row, 3));
     DB_SelectOrvenne(row);
     EXPECT_EQ(tk::ControlText(form::FieldName), "Nom " + tk::ListCellText(form::ListSheets, row, 3));
     EXPECT_EQ(tk::ControlText(form::FieldDate), startText);
   }
-  ASSERT_TRUE(DB_UpdateOrvenne(0));
-  EXPECT_EQ(Text(PeerValue("orvenne_date", 1)), "15/03/2024");
+  ASSERT_TRUE(DB_UpdateOrvenne(1));
+  EXPECT_EQ(Text(PeerValue("orvenne_date", 2)), "15/03/2024");
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
