@@ -95,6 +95,20 @@ TEST_F(Commands, NewAfterLoadingForgetsTheSheetSoUpdateCannotOverwriteIt) {
   EXPECT_EQ(tk::ControlText(FieldPlace), "-");
 }
 
+// A stored date that cannot be read shows the day the program started, not the
+// date of the sheet shown before (an update would write that one back).
+TEST_F(Commands, LoadingAnUnreadableStoredDateShowsTheStartUpDay) {
+  apptest::SaveSheet(dialogs, "M1");
+  apptest::SaveSheet(dialogs, "M2");
+  apptest::ExecuteOnDatabaseFile("UPDATE orvenne SET orvenne_date='05/11/2021' WHERE orvenne_nom='M1'");
+  apptest::ExecuteOnDatabaseFile("UPDATE orvenne SET orvenne_date='hier soir' WHERE orvenne_nom='M2'");
+  ClickRow(0);
+  ASSERT_EQ(tk::ControlText(FieldDate), "05/11/2021");
+  ClickRow(1);
+  EXPECT_EQ(tk::ControlText(FieldName), "M2");
+  EXPECT_EQ(tk::ControlText(FieldDate), "14/03/2026");
+}
+
 TEST_F(Commands, SaveAnsweredYesStoresTheSheetThenClearsTheFormButKeepsTheDate) {
   apptest::FillForm("-");
   tk::SetControlText(FieldName, "L'Étoile du berger");
