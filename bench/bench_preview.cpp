@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/decode.h"
+#include "pictures/decode.h"
 
 namespace {
 
@@ -178,8 +178,8 @@ void OurDecode(benchmark::State& state, const Mapped* file, int minW, int minH, 
   const double cpuStart = ProcessCpuSeconds();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    tk::decode::Pixels out;
-    if (!tk::decode::Decode(file->data, file->size, out, minW, minH)) state.SkipWithError("decode failed");
+    pictures::Pixels out;
+    if (!pictures::Decode(file->data, file->size, out, minW, minH)) state.SkipWithError("decode failed");
     benchmark::DoNotOptimize(out.rgba.data());
     size = std::to_string(out.width) + "x" + std::to_string(out.height);
   }
@@ -187,8 +187,8 @@ void OurDecode(benchmark::State& state, const Mapped* file, int minW, int minH, 
   const double cpu = ProcessCpuSeconds() - cpuStart;
   const ChildResult floor = Floor();
   const ChildResult peak = InChild([&] {
-    tk::decode::Pixels p;
-    return tk::decode::Decode(file->data, file->size, p, minW, minH) ? 0 : 1;
+    pictures::Pixels p;
+    return pictures::Decode(file->data, file->size, p, minW, minH) ? 0 : 1;
   });
   state.counters["peak_MiB"] = peak.maxRssKb / 1024.0;
   state.counters["floor_MiB"] = floor.maxRssKb / 1024.0;

@@ -1,5 +1,5 @@
 // Images by number, held as premultiplied ARGB32 QImages; decoding is done by
-// tk::decode, which gives straight RGBA.
+// the pictures library, which gives straight RGBA.
 #include "toolkit/images.h"
 
 #include <QImage>
@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "toolkit/decode.h"
+#include "pictures/decode.h"
 #include "toolkit/detail/common.h"
 #include "toolkit/detail/objects.h"
 #include "toolkit/files.h"
@@ -55,8 +55,8 @@ int CreateImage(int image, int width, int height, Color fill, int alpha) {
 
 int CatchImage(int image, const void* data, std::size_t size, int minWidth, int minHeight) {
   if (data == nullptr || size == 0) return 0;
-  decode::Pixels pixels;
-  if (!decode::Decode(static_cast<const std::uint8_t*>(data), size, pixels, minWidth, minHeight)) return 0;
+  pictures::Pixels pixels;
+  if (!pictures::Decode(static_cast<const std::uint8_t*>(data), size, pixels, minWidth, minHeight)) return 0;
   if (pixels.width <= 0 || pixels.height <= 0 ||
       pixels.rgba.size() < static_cast<std::size_t>(pixels.width) * pixels.height * 4) {
     return 0;

@@ -1,7 +1,7 @@
 // The embedded pictures: every catalogue number and both switch glyphs decode
 // to their stored size, and the pictures look the way their users rely on.
 #include "resources/catalogue.h"
-#include "toolkit/decode.h"
+#include "pictures/decode.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ struct Rgba {
   int r, g, b, a;
 };
 
-Rgba At(const tk::decode::Pixels& p, int x, int y) {
+Rgba At(const pictures::Pixels& p, int x, int y) {
   const std::uint8_t* q = &p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4];
   return {q[0], q[1], q[2], q[3]};
 }
@@ -27,7 +27,7 @@ std::uint32_t BigEndian32(const unsigned char* p) {
 }
 
 // Checks the PNG signature and header chunk, then decodes.
-void ExpectPng(const resources::Blob& blob, int width, int height, tk::decode::Pixels& out) {
+void ExpectPng(const resources::Blob& blob, int width, int height, pictures::Pixels& out) {
   ASSERT_NE(blob.data, nullptr);
   ASSERT_GT(blob.size, 33u);
   const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -38,7 +38,7 @@ void ExpectPng(const resources::Blob& blob, int width, int height, tk::decode::P
   EXPECT_EQ(blob.data[24], 8) << "bit depth";
   EXPECT_EQ(blob.data[25], 6) << "colour type RGBA";
   EXPECT_EQ(blob.data[28], 0) << "interlace";
-  ASSERT_TRUE(tk::decode::Decode(blob.data, blob.size, out));
+  ASSERT_TRUE(pictures::Decode(blob.data, blob.size, out));
   EXPECT_EQ(out.width, width);
   EXPECT_EQ(out.height, height);
   ASSERT_EQ(out.rgba.size(), static_cast<std::size_t>(width) * height * 4);
@@ -65,7 +65,7 @@ class CatalogueTest : public ::testing::TestWithParam<Entry> {};
 
 TEST_P(CatalogueTest, DecodesToStoredSizeAsRgba) {
   const Entry& e = GetParam();
-  tk::decode::Pixels pixels;
+  pictures::Pixels pixels;
   ExpectPng(resources::CataloguePicture(e.number), e.width, e.height, pixels);
   if (e.icon) {
     for (const auto& [x, y] : {std::pair{0, 0}, {31, 0}, {0, 31}, {31, 31}})
@@ -98,8 +98,8 @@ TEST(Catalogue, EveryPictureIsADifferentFile) {
 TEST(Catalogue, FullPicturesAreOpaque) {
   for (int number : {3, 5, 16}) {
     const resources::Blob blob = resources::CataloguePicture(number);
-    tk::decode::Pixels pixels;
-    ASSERT_TRUE(tk::decode::Decode(blob.data, blob.size, pixels)) << number;
+    pictures::Pixels pixels;
+    ASSERT_TRUE(pictures::Decode(blob.data, blob.size, pixels)) << number;
     int translucent = 0;
     for (std::size_t i = 3; i < pixels.rgba.size(); i += 4) translucent += pixels.rgba[i] != 255;
     EXPECT_EQ(translucent, 0) << number;
@@ -109,8 +109,8 @@ TEST(Catalogue, FullPicturesAreOpaque) {
 // The splash's progress bar sits at (170, 345), 310 x 10, over the dark band.
 TEST(Catalogue, SplashIsDarkBehindTheProgressBar) {
   const resources::Blob blob = resources::CataloguePicture(3);
-  tk::decode::Pixels pixels;
-  ASSERT_TRUE(tk::decode::Decode(blob.data, blob.size, pixels));
+  pictures::Pixels pixels;
+  ASSERT_TRUE(pictures::Decode(blob.data, blob.size, pixels));
   int brightest = 0;
   for (int y = 335; y < 365; ++y)
     for (int x = 160; x < 490; ++x) {
@@ -135,8 +135,8 @@ TEST(Catalogue, ColouredIconsHaveTheirColour) {
   } cases[] = {{9, 2}, {10, 1}, {11, 0}};
   for (const auto& c : cases) {
     const resources::Blob blob = resources::CataloguePicture(c.number);
-    tk::decode::Pixels pixels;
-    ASSERT_TRUE(tk::decode::Decode(blob.data, blob.size, pixels)) << c.number;
+    pictures::Pixels pixels;
+    ASSERT_TRUE(pictures::Decode(blob.data, blob.size, pixels)) << c.number;
     long sum[3] = {0, 0, 0};
     for (std::size_t i = 0; i < pixels.rgba.size(); i += 4)
       if (pixels.rgba[i + 3] == 255)
@@ -160,7 +160,7 @@ class GlyphTest : public ::testing::TestWithParam<Glyph> {};
 
 TEST_P(GlyphTest, TransparentCornersAndColouredCentre) {
   const Glyph& g = GetParam();
-  tk::decode::Pixels pixels;
+  pictures::Pixels pixels;
   ExpectPng(g.get(), 16, 16, pixels);
   for (const auto& [x, y] : {std::pair{0, 0}, {15, 0}, {0, 15}, {15, 15}})
     EXPECT_EQ(At(pixels, x, y).a, 0) << "corner " << x << "," << y;

@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
-#include "toolkit/decode_detail.h"
+#include "pictures/detail.h"
 
-namespace tk::decode::detail {
+namespace pictures::detail {
 namespace {
 
 struct MemorySource {
@@ -46,6 +47,14 @@ OPJ_BOOL SeekSource(OPJ_OFF_T position, void* user) {
 }
 
 void Quiet(const char*, void*) {}
+
+// Keeps OpenJPEG's first error: later ones are mostly its consequences.
+void KeepError(const char* message, void* user) {
+  auto* error = static_cast<std::string*>(user);
+  if (!error->empty() || message == nullptr) return;
+  *error = message;
+  while (!error->empty() && (error->back() == '\n' || error->back() == ' ')) error->pop_back();
+}
 
 // Owns what OpenJPEG hands out, released in reverse order of creation.
 struct OpjSession {
@@ -154,17 +163,17 @@ void YccToRgb(std::uint8_t* px, std::size_t count) {
 
 // The first component sets the picture's grid; the others are enlarged to it.
 // 1 component: gray; 2: gray and alpha; 3: colour; 4: colour and alpha.
-bool ToRgba(const opj_image_t* image, Pixels* out) {
+std::string ToRgba(const opj_image_t* image, Pixels* out) {
   const OPJ_UINT32 count = image->numcomps;
-  if (count < 1 || count > 4 || image->comps == nullptr) return false;
+  if (count < 1 || count > 4 || image->comps == nullptr) return "unsupported number of components";
   const opj_image_comp_t& first = image->comps[0];
   const OPJ_UINT32 w = first.w, h = first.h;
   Channel ch[4];
   for (OPJ_UINT32 i = 0; i < count; ++i) {
-    if (!MakeChannel(image->comps[i], first, w, h, &ch[i])) return false;
+    if (!MakeChannel(image->comps[i], first, w, h, &ch[i])) return "a component does not fit the picture's grid";
   }
   std::uint8_t* px = AllocatePixels(out, w, h);
-  if (px == nullptr) return false;
+  if (px == nullptr) return "out of memory for the pixels";
   const bool color = count >= 3;
   const bool alpha = count == 2 || count == 4;
   const OPJ_INT32* rows[4] = {};
@@ -178,45 +187,54 @@ bool ToRgba(const opj_image_t* image, Pixels* out) {
     }
   }
   if (color && image->color_space == OPJ_CLRSPC_SYCC) YccToRgb(out->rgba.data(), std::size_t{w} * h);
-  return true;
+  return {};
 }
 
 }  // namespace
 
-bool DecodeJp2(const std::uint8_t* data, std::size_t size, bool rawCodestream, Pixels* out, int minWidth,
-               int minHeight) {
-  if (!CodestreamPlausible(data, size, rawCodestream)) return false;
+std::string DecodeJp2(const std::uint8_t* data, std::size_t size, bool rawCodestream, Pixels* out, int minWidth,
+                      int minHeight) {
+  if (std::string why = CodestreamPlausible(data, size, rawCodestream); !why.empty()) return why;
   MemorySource source{data, size, 0};
+  std::string error;  // OpenJPEG's own words, when it has any
+  // Declared after `error`, so that OpenJPEG is gone before its handler's target.
   OpjSession s;
   s.stream = opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE);
   s.codec = opj_create_decompress(rawCodestream ? OPJ_CODEC_J2K : OPJ_CODEC_JP2);
-  if (s.stream == nullptr || s.codec == nullptr) return false;
+  if (s.stream == nullptr || s.codec == nullptr) return "cannot create the OpenJPEG decoder";
   opj_stream_set_user_data(s.stream, &source, nullptr);
   opj_stream_set_user_data_length(s.stream, source.size);
   opj_stream_set_read_function(s.stream, ReadSource);
   opj_stream_set_skip_function(s.stream, SkipSource);
   opj_stream_set_seek_function(s.stream, SeekSource);
-  opj_set_error_handler(s.codec, Quiet, nullptr);
+  opj_set_error_handler(s.codec, KeepError, &error);
   opj_set_warning_handler(s.codec, Quiet, nullptr);
   opj_set_info_handler(s.codec, Quiet, nullptr);
+  auto failed = [&error](const char* ours) { return error.empty() ? std::string(ours) : "OpenJPEG: " + error; };
 
   opj_dparameters_t parameters;
   opj_set_default_decoder_parameters(&parameters);
   // Strict: a codestream cut short is an error, not a partly grey picture.
   if (!opj_setup_decoder(s.codec, &parameters) || !opj_decoder_set_strict_mode(s.codec, OPJ_TRUE) ||
-      !opj_read_header(s.stream, s.codec, &s.image) || s.image == nullptr || s.image->numcomps == 0 ||
-      s.image->comps == nullptr || s.image->comps[0].dx == 0 || s.image->comps[0].dy == 0 ||
-      s.image->x1 <= s.image->x0 || s.image->y1 <= s.image->y0) {
-    return false;
+      !opj_read_header(s.stream, s.codec, &s.image)) {
+    return failed("unreadable JPEG 2000 header");
+  }
+  if (s.image == nullptr || s.image->numcomps == 0 || s.image->comps == nullptr || s.image->comps[0].dx == 0 ||
+      s.image->comps[0].dy == 0 || s.image->x1 <= s.image->x0 || s.image->y1 <= s.image->y0) {
+    return "JPEG 2000 header describes no picture";
   }
   const unsigned reduction = ChooseReduction(s.codec, s.image, minWidth, minHeight);
   std::int64_t width = 0, height = 0;
   ReducedSize(s.image, reduction, &width, &height);
-  if (!SizeAcceptable(width, height)) return false;
-  if (reduction > 0 && !opj_set_decoded_resolution_factor(s.codec, reduction)) return false;
-  if (!opj_decode(s.codec, s.stream, s.image) || !opj_end_decompress(s.codec, s.stream)) return false;
-  if (s.image->comps[0].w != width || s.image->comps[0].h != height) return false;
+  if (!SizeAcceptable(width, height)) return "picture size refused";
+  if (reduction > 0 && !opj_set_decoded_resolution_factor(s.codec, reduction)) {
+    return failed("resolution reduction refused");
+  }
+  if (!opj_decode(s.codec, s.stream, s.image) || !opj_end_decompress(s.codec, s.stream)) {
+    return failed("JPEG 2000 data could not be decoded");
+  }
+  if (s.image->comps[0].w != width || s.image->comps[0].h != height) return "decoded size differs from the header's";
   return ToRgba(s.image, out);
 }
 
-}  // namespace tk::decode::detail
+}  // namespace pictures::detail

@@ -8,9 +8,9 @@
 
 #include <csetjmp>
 
-#include "toolkit/decode_detail.h"
+#include "pictures/detail.h"
 
-namespace tk::decode::detail {
+namespace pictures::detail {
 namespace {
 
 // Bounds libjpeg's own working memory (the whole-image coefficient buffers of
@@ -21,10 +21,20 @@ constexpr long kJpegWorkMemory = 1L << 30;
 struct JpegFailure {
   jpeg_error_mgr base;  // first, so that cinfo->err points at the whole struct
   std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];  // libjpeg's text for the error that ended the decode
 };
 
 [[noreturn]] void OnJpegError(j_common_ptr cinfo) {
-  std::longjmp(reinterpret_cast<JpegFailure*>(cinfo->err)->jump, 1);
+  auto* failure = reinterpret_cast<JpegFailure*>(cinfo->err);
+  cinfo->err->format_message(cinfo, failure->message);
+  std::longjmp(failure->jump, 1);
+}
+
+// Our own checks end the decode the same way, with their own reason.
+[[noreturn]] void Refuse(j_decompress_ptr cinfo, const char* why) {
+  auto* failure = reinterpret_cast<JpegFailure*>(cinfo->err);
+  std::snprintf(failure->message, sizeof failure->message, "%s", why);
+  std::longjmp(failure->jump, 1);
 }
 
 // Damaged entropy data only earns warnings and is shown as well as it can be,
@@ -84,14 +94,13 @@ void CmykRowToRgba(std::uint8_t* row, JDIMENSION width, bool adobeInverted) {
 }
 
 // The only function holding a jump target. Returns true with job->out filled.
-bool RunJpeg(JpegJob* job) {
+bool RunJpeg(JpegJob* job, JpegFailure* failure) {
   jpeg_decompress_struct cinfo{};  // zeroed: a failing create must not leave garbage to destroy
-  JpegFailure failure{};
-  cinfo.err = jpeg_std_error(&failure.base);
-  failure.base.error_exit = OnJpegError;
-  failure.base.emit_message = OnJpegMessage;
-  failure.base.output_message = OnJpegOutput;
-  if (setjmp(failure.jump) != 0) {
+  cinfo.err = jpeg_std_error(&failure->base);
+  failure->base.error_exit = OnJpegError;
+  failure->base.emit_message = OnJpegMessage;
+  failure->base.output_message = OnJpegOutput;
+  if (setjmp(failure->jump) != 0) {
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
@@ -104,17 +113,17 @@ bool RunJpeg(JpegJob* job) {
   cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
   ChooseScale(&cinfo, job->minWidth, job->minHeight);
   jpeg_calc_output_dimensions(&cinfo);
-  if (!SizeAcceptable(cinfo.output_width, cinfo.output_height)) ERREXIT(&cinfo, JERR_IMAGE_TOO_BIG);
+  if (!SizeAcceptable(cinfo.output_width, cinfo.output_height)) Refuse(&cinfo, "picture size refused");
 
   jpeg_start_decompress(&cinfo);
-  if (cinfo.output_components != 4) ERREXIT(&cinfo, JERR_CONVERSION_NOTIMPL);
+  if (cinfo.output_components != 4) Refuse(&cinfo, "unexpected number of output components");
   std::uint8_t* pixels = AllocatePixels(job->out, cinfo.output_width, cinfo.output_height);
-  if (pixels == nullptr) ERREXIT1(&cinfo, JERR_OUT_OF_MEMORY, 0);
+  if (pixels == nullptr) Refuse(&cinfo, "out of memory for the pixels");
   const std::size_t rowBytes = static_cast<std::size_t>(cinfo.output_width) * 4;
   while (cinfo.output_scanline < cinfo.output_height) {
     JSAMPROW row = pixels + cinfo.output_scanline * rowBytes;
     // From memory libjpeg never suspends, so no rows means no progress.
-    if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) ERREXIT(&cinfo, JERR_INPUT_EMPTY);
+    if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) Refuse(&cinfo, "no rows came out of the data");
     if (cmyk) CmykRowToRgba(row, cinfo.output_width, cinfo.saw_Adobe_marker != FALSE);
   }
   // Not jpeg_finish_decompress: what follows the last scan (even a missing
@@ -125,9 +134,11 @@ bool RunJpeg(JpegJob* job) {
 
 }  // namespace
 
-bool DecodeJpeg(const std::uint8_t* data, std::size_t size, Pixels* out, int minWidth, int minHeight) {
+std::string DecodeJpeg(const std::uint8_t* data, std::size_t size, Pixels* out, int minWidth, int minHeight) {
   JpegJob job{data, size, minWidth, minHeight, out};
-  return RunJpeg(&job);
+  JpegFailure failure{};
+  if (RunJpeg(&job, &failure)) return {};
+  return failure.message[0] != '\0' ? failure.message : "libjpeg error";
 }
 
-}  // namespace tk::decode::detail
+}  // namespace pictures::detail

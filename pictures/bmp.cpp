@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <bit>
 
-#include "toolkit/decode_detail.h"
+#include "pictures/detail.h"
 
-namespace tk::decode::detail {
+namespace pictures::detail {
 namespace {
 
 constexpr std::uint32_t kBiRgb = 0;
@@ -50,9 +50,10 @@ struct BmpLayout {
   std::size_t stride = 0;
 };
 
-// Reads and checks the headers; true when every row lies inside the file.
-bool ReadLayout(const std::uint8_t* d, std::size_t size, BmpLayout* l) {
-  if (size < 26) return false;
+// Reads and checks the headers: nullptr when every row lies inside the file,
+// else what is wrong.
+const char* ReadLayout(const std::uint8_t* d, std::size_t size, BmpLayout* l) {
+  if (size < 26) return "file too short for a bitmap header";
   const std::uint32_t infoSize = U32(d + 14);
   std::uint32_t compression = kBiRgb;
   std::uint32_t colorsUsed = 0;
@@ -65,7 +66,7 @@ bool ReadLayout(const std::uint8_t* d, std::size_t size, BmpLayout* l) {
     l->bitsPerPixel = U16(d + 24);
     l->paletteEntry = 3;
   } else if (infoSize == 40 || infoSize == 52 || infoSize == 56 || infoSize == 108 || infoSize == 124) {
-    if (size < 14 + std::size_t{infoSize}) return false;
+    if (size < 14 + std::size_t{infoSize}) return "file too short for its bitmap header";
     l->width = S32(d + 18);
     const std::int64_t height = S32(d + 22);
     l->topDown = height < 0;
@@ -84,16 +85,18 @@ bool ReadLayout(const std::uint8_t* d, std::size_t size, BmpLayout* l) {
       masksLen = 16;
     }
   } else {
-    return false;
+    return "unknown bitmap header size";
   }
   const unsigned bpp = l->bitsPerPixel;
-  if (planes != 1 || (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)) return false;
+  if (planes != 1 || (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)) {
+    return "unsupported planes or bits per pixel";
+  }
   const bool bitfields = compression == kBiBitfields || compression == kBiAlphaBitfields;
-  if (compression != kBiRgb && !(bitfields && (bpp == 16 || bpp == 32))) return false;
-  if (!SizeAcceptable(l->width, l->height)) return false;
+  if (compression != kBiRgb && !(bitfields && (bpp == 16 || bpp == 32))) return "unsupported compression";
+  if (!SizeAcceptable(l->width, l->height)) return "picture size refused";
 
   l->paletteOffset = 14 + std::size_t{infoSize} + (infoSize == 40 ? masksLen : 0);
-  if (l->paletteOffset > size) return false;
+  if (l->paletteOffset > size) return "colour masks run past the end";
   if (bitfields) {
     for (std::size_t i = 0; i < masksLen / 4; ++i) l->masks[i] = U32(d + masksAt + 4 * i);
   } else if (bpp == 16) {
@@ -111,7 +114,10 @@ bool ReadLayout(const std::uint8_t* d, std::size_t size, BmpLayout* l) {
   l->pixelOffset = U32(d + 10);
   const std::uint64_t stride = (static_cast<std::uint64_t>(l->width) * bpp + 31) / 32 * 4;
   l->stride = static_cast<std::size_t>(stride);
-  return l->pixelOffset < size && stride * static_cast<std::uint64_t>(l->height) <= size - l->pixelOffset;
+  if (l->pixelOffset >= size || stride * static_cast<std::uint64_t>(l->height) > size - l->pixelOffset) {
+    return "pixel rows run past the end of the file";
+  }
+  return nullptr;
 }
 
 void PaletteRow(const BmpLayout& l, const std::uint8_t* palette, const std::uint8_t* row, std::uint8_t* out) {
@@ -148,11 +154,11 @@ void BgrRow(const BmpLayout& l, const std::uint8_t* row, std::uint8_t* out) {
 
 }  // namespace
 
-bool DecodeBmp(const std::uint8_t* data, std::size_t size, Pixels* out) {
+std::string DecodeBmp(const std::uint8_t* data, std::size_t size, Pixels* out) {
   BmpLayout l;
-  if (!ReadLayout(data, size, &l)) return false;
+  if (const char* why = ReadLayout(data, size, &l)) return why;
   std::uint8_t* pixels = AllocatePixels(out, l.width, l.height);
-  if (pixels == nullptr) return false;
+  if (pixels == nullptr) return "out of memory for the pixels";
   const Field fields[4] = {Field(l.masks[0]), Field(l.masks[1]), Field(l.masks[2]), Field(l.masks[3])};
   const std::size_t outStride = static_cast<std::size_t>(l.width) * 4;
   for (std::int64_t y = 0; y < l.height; ++y) {
@@ -167,7 +173,7 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, Pixels* out) {
       MaskedRow(l, fields, row, target);
     }
   }
-  return true;
+  return {};
 }
 
-}  // namespace tk::decode::detail
+}  // namespace pictures::detail

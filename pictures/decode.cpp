@@ -1,13 +1,13 @@
 // Recognises a picture by its first bytes, never by a file name: photos are
 // stored without their names, and any file may be chosen.
-#include "toolkit/decode.h"
+#include "pictures/decode.h"
 
 #include <cstring>
 #include <utility>
 
-#include "toolkit/decode_detail.h"
+#include "pictures/detail.h"
 
-namespace tk::decode {
+namespace pictures {
 namespace {
 
 bool StartsWith(const std::uint8_t* data, std::size_t size, const void* magic, std::size_t length) {
@@ -39,21 +39,21 @@ Format Sniff(const std::uint8_t* data, std::size_t size) {
   return Format::Unknown;
 }
 
-bool Decode(const std::uint8_t* data, std::size_t size, Pixels& out, int minWidth, int minHeight) {
+Outcome Decode(const std::uint8_t* data, std::size_t size, Pixels& out, int minWidth, int minHeight) {
   // A failed decode leaves the caller's picture as it was.
   Pixels result;
-  bool ok = false;
+  std::string error;
   switch (Sniff(data, size)) {
-    case Format::Png: ok = detail::DecodePng(data, size, &result); break;
-    case Format::Jpeg: ok = detail::DecodeJpeg(data, size, &result, minWidth, minHeight); break;
-    case Format::Jp2: ok = detail::DecodeJp2(data, size, false, &result, minWidth, minHeight); break;
-    case Format::J2k: ok = detail::DecodeJp2(data, size, true, &result, minWidth, minHeight); break;
-    case Format::Bmp: ok = detail::DecodeBmp(data, size, &result); break;
-    case Format::Unknown: break;
+    case Format::Png: error = detail::DecodePng(data, size, &result); break;
+    case Format::Jpeg: error = detail::DecodeJpeg(data, size, &result, minWidth, minHeight); break;
+    case Format::Jp2: error = detail::DecodeJp2(data, size, false, &result, minWidth, minHeight); break;
+    case Format::J2k: error = detail::DecodeJp2(data, size, true, &result, minWidth, minHeight); break;
+    case Format::Bmp: error = detail::DecodeBmp(data, size, &result); break;
+    case Format::Unknown: error = "not a picture format this program reads"; break;
   }
-  if (!ok) return false;
+  if (!error.empty()) return {false, std::move(error)};
   out = std::move(result);
-  return true;
+  return {true, {}};
 }
 
 namespace detail {
@@ -78,4 +78,4 @@ std::uint8_t* AllocatePixels(Pixels* out, std::int64_t width, std::int64_t heigh
 }
 
 }  // namespace detail
-}  // namespace tk::decode
+}  // namespace pictures

@@ -1,6 +1,6 @@
 // Each format decodes to the right size and pixels; reduction at decode time
 // gives the expected preview sizes.
-#include "toolkit/decode.h"
+#include "pictures/decode.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/toolkit/decode_fixtures.h"
+#include "tests/pictures/fixtures.h"
 
 using namespace decode_fixtures;
-using tk::decode::Pixels;
+using pictures::Pixels;
 
 namespace {
 
@@ -26,6 +26,14 @@ constexpr std::array<Rgba, 4> kGrays{Gray(0), Gray(85), Gray(170), Gray(255)};
 Rgba At(const Pixels& p, int x, int y) {
   const std::uint8_t* q = p.rgba.data() + (static_cast<std::size_t>(y) * p.width + x) * 4;
   return {q[0], q[1], q[2], q[3]};
+}
+
+// Decodes, and on failure says why.
+::testing::AssertionResult Decoded(const std::uint8_t* data, std::size_t size, Pixels& out, int minWidth = 0,
+                                   int minHeight = 0) {
+  const pictures::Outcome r = pictures::Decode(data, size, out, minWidth, minHeight);
+  if (r) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "refused: " << r.error;
 }
 
 std::string Show(Rgba c) {
@@ -88,7 +96,7 @@ TEST(DecodePng, EveryColourTypeAndDepthGivesRgba8) {
     const PixelFn picture = Quadrants(17, 11, c.colours);  // odd sizes: partial Adam7 passes and bytes
     const Bytes file = EncodePng(17, 11, picture, c.options);
     Pixels out;
-    ASSERT_TRUE(tk::decode::Decode(file.data(), file.size(), out));
+    ASSERT_TRUE(Decoded(file.data(), file.size(), out));
     EXPECT_TRUE(Matches(out, 17, 11, picture));
   }
 }
@@ -114,7 +122,7 @@ TEST(DecodeJpeg, ColourSpacesGiveOpaqueRgb) {
     const PixelFn picture = Quadrants(32, 32, c.colours);
     const Bytes file = EncodeJpeg(32, 32, picture, c.options);
     Pixels out;
-    ASSERT_TRUE(tk::decode::Decode(file.data(), file.size(), out));
+    ASSERT_TRUE(Decoded(file.data(), file.size(), out));
     EXPECT_TRUE(Matches(out, 32, 32, picture, 12));
   }
 }
@@ -154,10 +162,10 @@ TEST(DecodeJp2, ComponentsAndPrecisionsGiveRgba8) {
     const PixelFn picture = Quadrants(20, 16, c.colours);
     const Bytes file = EncodeJ2k(20, 16, picture, c.options);
     ASSERT_FALSE(file.empty());
-    EXPECT_EQ(tk::decode::Sniff(file.data(), file.size()),
-              c.options.jp2 ? tk::decode::Format::Jp2 : tk::decode::Format::J2k);
+    EXPECT_EQ(pictures::Sniff(file.data(), file.size()),
+              c.options.jp2 ? pictures::Format::Jp2 : pictures::Format::J2k);
     Pixels out;
-    ASSERT_TRUE(tk::decode::Decode(file.data(), file.size(), out));
+    ASSERT_TRUE(Decoded(file.data(), file.size(), out));
     ASSERT_EQ(out.width, 20);
     for (int y = 0; y < 16; ++y) {
       for (int x = 0; x < 20; ++x) ASSERT_TRUE(Near(At(out, x, y), picture(x, y), c.tolerance)) << x << "," << y;
@@ -198,7 +206,7 @@ TEST(DecodeBmp, HeadersDepthsAndOrientations) {
     SCOPED_TRACE(c.name);
     const Bytes file = EncodeBmp(13, 7, Quadrants(13, 7, c.colours), c.options);  // 13: rows need padding
     Pixels out;
-    ASSERT_TRUE(tk::decode::Decode(file.data(), file.size(), out));
+    ASSERT_TRUE(Decoded(file.data(), file.size(), out));
     EXPECT_TRUE(Matches(out, 13, 7, Quadrants(13, 7, c.expected)));
   }
 }
@@ -228,7 +236,7 @@ TEST(DecodeReduction, JpegTakesTheSmallestDctScaleThatCovers) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.r.minWidth) + "x" + std::to_string(c.r.minHeight));
     Pixels out;
-    ASSERT_TRUE(tk::decode::Decode(c.file->data(), c.file->size(), out, c.r.minWidth, c.r.minHeight));
+    ASSERT_TRUE(Decoded(c.file->data(), c.file->size(), out, c.r.minWidth, c.r.minHeight));
     EXPECT_EQ(out.width, c.r.width);
     EXPECT_EQ(out.height, c.r.height);
     EXPECT_TRUE(Near(At(out, out.width / 2, out.height / 2), colour, 4));
@@ -257,7 +265,7 @@ TEST(DecodeReduction, Jpeg2000TakesTheLargestResolutionReductionThatCovers) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.r.minWidth) + "x" + std::to_string(c.r.minHeight));
     Pixels out;
-    ASSERT_TRUE(tk::decode::Decode(c.file->data(), c.file->size(), out, c.r.minWidth, c.r.minHeight));
+    ASSERT_TRUE(Decoded(c.file->data(), c.file->size(), out, c.r.minWidth, c.r.minHeight));
     EXPECT_EQ(out.width, c.r.width);
     EXPECT_EQ(out.height, c.r.height);
     EXPECT_TRUE(Near(At(out, out.width - 1, out.height - 1), gray, 0));
@@ -268,7 +276,7 @@ TEST(DecodeReduction, PngAndBmpIgnoreIt) {
   const PixelFn picture = Quadrants(40, 30, kOpaque);
   for (const Bytes& file : {EncodePng(40, 30, picture, {PNG_COLOR_TYPE_RGB, 8}), EncodeBmp(40, 30, picture, {})}) {
     Pixels out;
-    ASSERT_TRUE(tk::decode::Decode(file.data(), file.size(), out, 5, 5));
+    ASSERT_TRUE(Decoded(file.data(), file.size(), out, 5, 5));
     EXPECT_TRUE(Matches(out, 40, 30, picture));
   }
 }

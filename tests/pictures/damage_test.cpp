@@ -8,12 +8,12 @@
 #include <functional>
 #include <string>
 
-#include "tests/toolkit/decode_fixtures.h"
-#include "toolkit/decode.h"
+#include "tests/pictures/fixtures.h"
+#include "pictures/decode.h"
 
 using namespace decode_fixtures;
-using tk::decode::Format;
-using tk::decode::Pixels;
+using pictures::Format;
+using pictures::Pixels;
 
 namespace {
 
@@ -43,9 +43,18 @@ std::vector<Sample> Samples() {
   return s;
 }
 
-bool DecodeBytes(const Bytes& b, int minWidth = 0, int minHeight = 0) {
+pictures::Outcome DecodeBytes(const Bytes& b, int minWidth = 0, int minHeight = 0) {
   Pixels out;
-  return tk::decode::Decode(b.data(), b.size(), out, minWidth, minHeight);
+  return pictures::Decode(b.data(), b.size(), out, minWidth, minHeight);
+}
+
+// A refusal must come with its reason; a success is reported with its size.
+::testing::AssertionResult Refused(const Bytes& b, int minWidth = 0, int minHeight = 0) {
+  Pixels out;
+  const pictures::Outcome r = pictures::Decode(b.data(), b.size(), out, minWidth, minHeight);
+  if (r.ok) return ::testing::AssertionFailure() << "decoded as " << out.width << "x" << out.height;
+  if (r.error.empty()) return ::testing::AssertionFailure() << "refused without a reason";
+  return ::testing::AssertionSuccess() << "refused: " << r.error;
 }
 
 void Put32Be(Bytes& b, long at, std::uint32_t v) {
@@ -82,9 +91,9 @@ TEST(DecodeSniff, RecognisesMagicBytesOnly) {
       {{}, Format::Unknown},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(tk::decode::Sniff(c.bytes.data(), c.bytes.size()), c.format) << c.bytes.size() << " bytes";
+    EXPECT_EQ(pictures::Sniff(c.bytes.data(), c.bytes.size()), c.format) << c.bytes.size() << " bytes";
   }
-  EXPECT_EQ(tk::decode::Sniff(nullptr, 8), Format::Unknown);
+  EXPECT_EQ(pictures::Sniff(nullptr, 8), Format::Unknown);
 }
 
 TEST(DecodeDamage, NotAPictureGivesFalseAndLeavesTheOutputAlone) {
@@ -96,18 +105,21 @@ TEST(DecodeDamage, NotAPictureGivesFalseAndLeavesTheOutputAlone) {
                           {0, 0, 0, 0x0C, 'j', 'P', ' ', ' ', 0x0D, 0x0A, 0x87, 0x0A}, {0xFF, 0x4F, 0xFF, 0x51}};
   for (const Bytes& input : inputs) {
     Pixels out{1, 1, {1, 2, 3, 4}};
-    EXPECT_FALSE(tk::decode::Decode(input.data(), input.size(), out, 315, 290)) << input.size() << " bytes";
+    const pictures::Outcome r = pictures::Decode(input.data(), input.size(), out, 315, 290);
+    EXPECT_FALSE(r) << input.size() << " bytes";
+    EXPECT_FALSE(r.error.empty()) << input.size() << " bytes";
     EXPECT_EQ(out.width, 1);
     EXPECT_EQ(out.rgba, (std::vector<std::uint8_t>{1, 2, 3, 4}));
   }
   Pixels out;
-  EXPECT_FALSE(tk::decode::Decode(nullptr, 0, out));
+  EXPECT_FALSE(pictures::Decode(nullptr, 0, out));
 }
 
 TEST(DecodeDamage, TruncatedFilesGiveFalse) {
   for (const Sample& s : Samples()) {
     SCOPED_TRACE(s.name);
-    ASSERT_TRUE(DecodeBytes(s.bytes)) << "the intact file must decode";
+    const pictures::Outcome intact = DecodeBytes(s.bytes);
+    ASSERT_TRUE(intact) << "the intact file must decode: " << intact.error;
     const std::size_t n = s.bytes.size();
     const std::size_t data = static_cast<std::size_t>(s.dataStart);
     ASSERT_GT(data, 4u);
@@ -115,8 +127,8 @@ TEST(DecodeDamage, TruncatedFilesGiveFalse) {
                             n * 3 / 4, n * 9 / 10, n - 16}) {
       if (cut >= n) continue;
       const Bytes part(s.bytes.begin(), s.bytes.begin() + static_cast<long>(cut));
-      EXPECT_FALSE(DecodeBytes(part)) << "cut at " << cut << " of " << n;
-      EXPECT_FALSE(DecodeBytes(part, 16, 16)) << "reduced, cut at " << cut << " of " << n;
+      EXPECT_TRUE(Refused(part)) << "cut at " << cut << " of " << n;
+      EXPECT_TRUE(Refused(part, 16, 16)) << "reduced, cut at " << cut << " of " << n;
     }
   }
 }
@@ -169,8 +181,41 @@ TEST(DecodeDamage, CorruptOrHostileHeadersGiveFalse) {
     SCOPED_TRACE(c.name);
     Bytes b = *c.base;
     c.patch(b);
-    ASSERT_NE(tk::decode::Sniff(b.data(), b.size()), Format::Unknown);
-    EXPECT_FALSE(DecodeBytes(b, c.minWidth, c.minHeight));
+    ASSERT_NE(pictures::Sniff(b.data(), b.size()), Format::Unknown);
+    EXPECT_TRUE(Refused(b, c.minWidth, c.minHeight));
+  }
+}
+
+// The reason of a failure is the library's own message where the library
+// refused the file, and ours where our checks did.
+TEST(DecodeDamage, FailureKeepsItsReason) {
+  std::vector<Sample> s = Samples();
+  const Bytes& png = s[0].bytes;
+  const Bytes& jpeg = s[1].bytes;
+  const Bytes& j2k = s[4].bytes;
+  const Bytes& bmp = s[5].bytes;
+  const long sof0 = Find(jpeg, {0xFF, 0xC0});
+  const long siz = Find(j2k, {0xFF, 0x4F, 0xFF, 0x51}) + 2;
+  const struct {
+    const char* name;
+    Bytes bytes;
+    const char* reason;  // a part of the message
+  } cases[] = {
+      {"png header crc (libpng)", [&] { Bytes b = png; b[20] ^= 0x01; return b; }(), "IHDR: CRC error"},
+      {"png cut in the header (ours)", Bytes(png.begin(), png.begin() + 20), "file ends before the picture does"},
+      {"jpeg 12-bit (libjpeg)", [&] { Bytes b = jpeg; b[sof0 + 4] = 12; return b; }(), "Unsupported JPEG data precision 12"},
+      {"jpeg cut in the data (libjpeg)", Bytes(jpeg.begin(), jpeg.end() - 200), "Premature end of JPEG file"},
+      {"j2k 38-bit samples (OpenJPEG)", [&] { Bytes b = j2k; b[siz + 40] = 37; return b; }(), "OpenJPEG: "},
+      {"j2k 100000x100000 (ours)", [&] { Bytes b = j2k; Put32Be(b, siz + 6, 100000), Put32Be(b, siz + 10, 100000); return b; }(),
+       "SIZ marker: picture size refused"},
+      {"bmp run-length (ours)", [&] { Bytes b = bmp; b[28] = 8, b[30] = 1; return b; }(), "unsupported compression"},
+      {"plain text (ours)", {'M', '4', '2', ' ', 'O', 'r', 'i', 'o', 'n'}, "not a picture format"},
+  };
+  for (const auto& c : cases) {
+    const pictures::Outcome r = DecodeBytes(c.bytes);
+    EXPECT_FALSE(r) << c.name;
+    EXPECT_NE(r.error.find(c.reason), std::string::npos) << c.name << ": reason \"" << r.error << "\", want \""
+                                                         << c.reason << "\"";
   }
 }
 
@@ -199,7 +244,7 @@ TEST(DecodeDamage, CorruptJpeg2000SizeMarkersGiveFalse) {
       SCOPED_TRACE(std::string(sample->name) + " " + c.name);
       Bytes b = sample->bytes;
       c.patch(b, siz);
-      EXPECT_FALSE(DecodeBytes(b, c.minWidth, c.minHeight));
+      EXPECT_TRUE(Refused(b, c.minWidth, c.minHeight));
     }
   }
 }
@@ -219,11 +264,11 @@ TEST(DecodeDamage, FlippedBytesNeverBreakTheDecoder) {
       b[i] ^= static_cast<std::uint8_t>(0x5A ^ i);
       Pixels out;
       const int minSide = (i % 2 == 0) ? 0 : 16;
-      if (!tk::decode::Decode(b.data(), b.size(), out, minSide, minSide)) continue;
+      if (!pictures::Decode(b.data(), b.size(), out, minSide, minSide)) continue;
       ++accepted;
       ASSERT_GT(out.width, 0) << "flip at " << i;
       ASSERT_GT(out.height, 0) << "flip at " << i;
-      ASSERT_LE(std::int64_t{out.width} * out.height, tk::decode::kMaxPixels);
+      ASSERT_LE(std::int64_t{out.width} * out.height, pictures::kMaxPixels);
       ASSERT_EQ(out.rgba.size(), static_cast<std::size_t>(out.width) * out.height * 4) << "flip at " << i;
     }
     RecordProperty(std::string(s.name) + "_accepted", accepted);

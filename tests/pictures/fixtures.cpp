@@ -1,4 +1,4 @@
-#include "tests/toolkit/decode_fixtures.h"
+#include "tests/pictures/fixtures.h"
 
 #include <cstdio>  // before jpeglib.h
 

@@ -5,9 +5,9 @@
 // tiles black. Both are caught here from the markers, without decoding.
 #include <bitset>
 
-#include "toolkit/decode_detail.h"
+#include "pictures/detail.h"
 
-namespace tk::decode::detail {
+namespace pictures::detail {
 namespace {
 
 // OpenJPEG needs a few kilobytes per tile and component before any decoding.
@@ -50,51 +50,54 @@ std::uint64_t CeilDiv(std::uint64_t a, std::uint64_t b) { return (a + b - 1) / b
 
 }  // namespace
 
-bool CodestreamPlausible(const std::uint8_t* data, std::size_t size, bool rawCodestream) {
+std::string CodestreamPlausible(const std::uint8_t* data, std::size_t size, bool rawCodestream) {
   std::size_t begin = 0, end = size;
-  if (!rawCodestream && !FindCodestream(data, size, &begin, &end)) return false;
+  if (!rawCodestream && !FindCodestream(data, size, &begin, &end)) return "no codestream box in the JP2 file";
   const std::uint8_t* d = data + begin;
   const std::size_t n = end - begin;
   // SOC, then SIZ: Lsiz Rsiz Xsiz Ysiz XOsiz YOsiz XTsiz YTsiz XTOsiz YTOsiz Csiz.
-  if (n < 4 + 38 || Be16(d) != 0xFF4F || Be16(d + 2) != 0xFF51) return false;
+  if (n < 4 + 38 || Be16(d) != 0xFF4F || Be16(d + 2) != 0xFF51) return "codestream does not start with SOC and SIZ";
   const std::uint8_t* siz = d + 2;
   const std::uint32_t lsiz = Be16(siz + 2);
   const std::uint64_t x1 = Be32(siz + 6), y1 = Be32(siz + 10), x0 = Be32(siz + 14), y0 = Be32(siz + 18);
   const std::uint64_t tw = Be32(siz + 22), th = Be32(siz + 26), tx0 = Be32(siz + 30), ty0 = Be32(siz + 34);
   const std::uint32_t components = Be16(siz + 38);
   if (components < 1 || components > 4 || lsiz != 38 + 3 * components || n < 4 + std::size_t{lsiz}) {
-    return false;
+    return "SIZ marker: unsupported component count or length";
   }
   for (std::uint32_t c = 0; c < components; ++c) {
-    if (siz[40 + 3 * c + 1] == 0 || siz[40 + 3 * c + 2] == 0) return false;  // subsampling
+    if (siz[40 + 3 * c + 1] == 0 || siz[40 + 3 * c + 2] == 0) return "SIZ marker: zero subsampling";
   }
-  if (x1 <= x0 || y1 <= y0 || (x1 - x0) * (y1 - y0) > kMaxFullPixels) return false;
-  if (tw == 0 || th == 0 || tx0 > x0 || ty0 > y0 || tx0 + tw <= x0 || ty0 + th <= y0) return false;
+  if (x1 <= x0 || y1 <= y0 || (x1 - x0) * (y1 - y0) > kMaxFullPixels) return "SIZ marker: picture size refused";
+  if (tw == 0 || th == 0 || tx0 > x0 || ty0 > y0 || tx0 + tw <= x0 || ty0 + th <= y0) {
+    return "SIZ marker: tiles do not cover the picture";
+  }
   const std::uint64_t tiles = CeilDiv(x1 - tx0, tw) * CeilDiv(y1 - ty0, th);
-  if (tiles * components > kMaxTileComponents) return false;
+  if (tiles * components > kMaxTileComponents) return "SIZ marker: too many tiles";
 
   // Main header markers up to the first tile-part, then tile-part to tile-part
   // by their lengths: every tile needs at least one.
   std::size_t pos = 4 + std::size_t{lsiz};
   while (true) {
-    if (n - pos < 4 || d[pos] != 0xFF) return false;
+    if (n - pos < 4 || d[pos] != 0xFF) return "main header ends without a tile";
     if (d[pos + 1] == 0x90) break;  // SOT
     pos += 2 + Be16(d + pos + 2);
-    if (pos > n) return false;
+    if (pos > n) return "main header marker runs past the end";
   }
   std::bitset<kMaxTileComponents> seen;
   while (pos < n) {
     if (n - pos < 2 || Be16(d + pos) == 0xFFD9) break;  // EOC
-    if (n - pos < 12 || Be16(d + pos) != 0xFF90 || Be16(d + pos + 2) != 10) return false;
+    if (n - pos < 12 || Be16(d + pos) != 0xFF90 || Be16(d + pos + 2) != 10) return "damaged tile-part header";
     const std::uint32_t tile = Be16(d + pos + 4);
     const std::uint32_t length = Be32(d + pos + 6);
-    if (tile >= tiles) return false;
+    if (tile >= tiles) return "tile-part of a tile the picture does not have";
     seen[tile] = true;
     if (length == 0) break;  // the last tile-part, running to the end
-    if (length < 14 || length > n - pos) return false;
+    if (length < 14 || length > n - pos) return "tile-part length runs past the end";
     pos += length;
   }
-  return seen.count() == tiles;
+  if (seen.count() != tiles) return "tiles are missing";
+  return {};
 }
 
-}  // namespace tk::decode::detail
+}  // namespace pictures::detail

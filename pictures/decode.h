@@ -1,0 +1,37 @@
+// Picture decoding (PNG, JPEG, JPEG 2000, BMP) to 8-bit RGBA, free of any
+// window system. A failed decode says why, in the library's words or ours.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pictures {
+
+// The largest decoded picture accepted, in pixels (after any reduction asked
+// for at decode time). Checked from the header before any pixel memory exists.
+constexpr std::int64_t kMaxPixels = 150'000'000;
+
+enum class Format { Unknown, Png, Jpeg, Jp2, J2k, Bmp };
+
+struct Pixels {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;  // width*4 bytes a row, straight (not premultiplied) alpha
+};
+
+// What became of a decode: on failure, the reason (never empty).
+struct Outcome {
+  bool ok = false;
+  std::string error;
+  explicit operator bool() const { return ok; }
+};
+
+Format Sniff(const std::uint8_t* data, std::size_t size);
+
+// Decodes data into out. With minWidth/minHeight > 0 a JPEG is decoded with the
+// smallest DCT scale and a JPEG 2000 with the largest resolution reduction that
+// still give at least minWidth x minHeight pixels. On failure out is left as it was.
+Outcome Decode(const std::uint8_t* data, std::size_t size, Pixels& out, int minWidth = 0, int minHeight = 0);
+
+}  // namespace pictures

@@ -1,0 +1,34 @@
+// Shared by the format decoders behind pictures::Decode: the size gate, the one
+// way pixel memory is obtained, and the per-format entry points. Not for use
+// outside pictures/.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "pictures/decode.h"
+
+namespace pictures::detail {
+
+// True when width x height is positive and at most kMaxPixels, so that a row
+// of width*4 bytes and the whole picture fit comfortably in size_t and int.
+bool SizeAcceptable(std::int64_t width, std::int64_t height);
+
+// Sizes out to width x height RGBA (alpha 255) and returns its first byte, or
+// nullptr when the size is refused or memory is short. Never throws, so it may
+// be called from the decoders' setjmp-guarded functions.
+std::uint8_t* AllocatePixels(Pixels* out, std::int64_t width, std::int64_t height) noexcept;
+
+// Each returns the empty string with `out` filled, or the reason it failed
+// (possibly leaving `out` partly written); Decode only hands `out` over on success.
+std::string DecodePng(const std::uint8_t* data, std::size_t size, Pixels* out);
+std::string DecodeJpeg(const std::uint8_t* data, std::size_t size, Pixels* out, int minWidth, int minHeight);
+std::string DecodeJp2(const std::uint8_t* data, std::size_t size, bool rawCodestream, Pixels* out, int minWidth,
+                      int minHeight);
+// Checks a JPEG 2000 file's size marker against what may be decoded, and that
+// every tile is present, from the markers alone. Empty when plausible, else why not.
+std::string CodestreamPlausible(const std::uint8_t* data, std::size_t size, bool rawCodestream);
+
+std::string DecodeBmp(const std::uint8_t* data, std::size_t size, Pixels* out);
+
+}  // namespace pictures::detail
