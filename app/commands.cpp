@@ -6,8 +6,8 @@
 #include "app/companions.h"
 #include "app/form.h"
 #include "app/session.h"
-#include "store/form_controls.h"
-#include "store/store.h"
+#include "store/form/form_controls.h"
+#include "store/form/store.h"
 #include "toolkit/toolkit.h"
 
 namespace app {

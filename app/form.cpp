@@ -1,16 +1,17 @@
 #include "app/form.h"
 
+#include <array>
 #include <cstdint>
 
 #include "app/session.h"
-#include "store/form_controls.h"
-#include "store/store.h"
+#include "store/form/form_controls.h"
+#include "store/form/store.h"
 #include "toolkit/toolkit.h"
 
 namespace app {
 namespace {
 
-constexpr const char* kFieldLabels[11] = {
+constexpr std::array<const char*, store::kSheetFieldCount> kFieldLabels = {
     "Nom", "Autre nom", "Type", "Date", "Heure", "Lieu", "Informations complémentaires",
     "Conditions atmosphériques", "Instrument(s)", "Équipement(s)", "Détails de l'observation",
 };
@@ -34,13 +35,14 @@ void ClearForm(bool resetDate) {
 }
 
 int FirstEmptyField() {
-  for (int i = 0; i < 11; ++i)
-    if (tk::ControlText(form::SheetFields[i]).empty()) return i;
+  for (std::size_t i = 0; i < form::SheetFields.size(); ++i)
+    if (tk::ControlText(form::SheetFields[i]).empty()) return static_cast<int>(i);
   return -1;
 }
 
 const char* SheetFieldLabel(int index) {
-  return index >= 0 && index < 11 ? kFieldLabels[index] : "";
+  return index >= 0 && static_cast<std::size_t>(index) < kFieldLabels.size() ? kFieldLabels[static_cast<std::size_t>(index)]
+                                                                          : "";
 }
 
 std::string EmptyFieldMessage(int index) {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "resources/catalogue.h"
-#include "store/form_controls.h"
+#include "store/form/form_controls.h"
 #include "toolkit/images.h"
 
 namespace app {

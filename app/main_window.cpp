@@ -7,7 +7,7 @@
 #include "controls/switch/switch.h"
 #include "controls/toolbar/toolbar.h"
 #include "layout/anchor.h"
-#include "store/form_controls.h"
+#include "store/form/form_controls.h"
 #include "toolkit/toolkit.h"
 
 namespace app {

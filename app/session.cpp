@@ -1,6 +1,6 @@
 #include "app/session.h"
 
-#include "store/store.h"
+#include "store/form/store.h"
 #include "toolkit/clock.h"
 #include "toolkit/drawing.h"
 

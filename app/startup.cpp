@@ -13,8 +13,8 @@
 #include "controls/switch/switch.h"
 #include "controls/toolbar/toolbar.h"
 #include "layout/anchor.h"
-#include "store/form_controls.h"
-#include "store/store.h"
+#include "store/form/form_controls.h"
+#include "store/form/store.h"
 #include "toolkit/toolkit.h"
 
 namespace app {

@@ -23,11 +23,12 @@
 #include <utility>
 #include <vector>
 
-#include "store/form_controls.h"
-#include "store/sheet_database.h"
-#include "store/sheet_list.h"
+#include "store/form/form_controls.h"
+#include "store/form/sheet_database.h"
+#include "store/form/sheet_list.h"
+#include "store/form/store.h"
+#include "store/schema.h"
 #include "store/sqlite.h"
-#include "store/store.h"
 #include "toolkit/app.h"
 #include "toolkit/controls.h"
 #include "toolkit/events.h"

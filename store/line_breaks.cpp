@@ -1,14 +1,7 @@
 // CR LF in the file, LF in the editors; see line_breaks.h.
 #include "store/line_breaks.h"
 
-#include "store/form_controls.h"
-
 namespace store {
-
-bool IsMultiLineField(int control) {
-  return control == form::FieldExtraInfo || control == form::FieldAtmosphere || control == form::FieldEquipment ||
-         control == form::FieldDetails;
-}
 
 std::string ToStoredText(std::string_view text) {
   std::string out;

@@ -6,9 +6,6 @@
 
 namespace store {
 
-// True for FieldExtraInfo, FieldAtmosphere, FieldEquipment and FieldDetails.
-bool IsMultiLineField(int control);
-
 // Every LF becomes CR LF. FromStoredText undoes exactly that, so any text
 // (a lone CR included) comes back as it was written.
 std::string ToStoredText(std::string_view text);

@@ -14,6 +14,11 @@ Code CodeOf(int resultCode) {
   switch (resultCode & 0xFF) {
     case SQLITE_OK:
       return Code::Ok;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return Code::Busy;
+    case SQLITE_FULL:
+      return Code::Full;
     case SQLITE_CORRUPT:
       return Code::Corrupt;
     case SQLITE_NOTADB:

@@ -16,7 +16,7 @@ namespace store::sql {
 constexpr std::int64_t kDefaultLengthLimit = 1'000'000'000;
 
 // The primary result codes the callers tell apart.
-enum class Code { Ok, Corrupt, NotADatabase, Other };
+enum class Code { Ok, Busy, Full, Corrupt, NotADatabase, Other };
 
 class Database {
  public:

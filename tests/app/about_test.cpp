@@ -7,7 +7,7 @@
 
 #include "app/about.h"
 #include "app/commands.h"
-#include "store/form_controls.h"
+#include "store/form/form_controls.h"
 #include "tests/app/app_fixture.h"
 #include "toolkit/detail/qt_access.h"
 #include "toolkit/toolkit.h"

@@ -3,7 +3,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
-#include "store/store.h"
+#include "store/form/store.h"
 
 namespace apptest {
 

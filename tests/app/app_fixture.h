@@ -10,7 +10,7 @@
 
 #include "app/commands.h"
 #include "app/startup.h"
-#include "store/form_controls.h"
+#include "store/form/form_controls.h"
 #include "tests/support/scripted.h"
 #include "toolkit/toolkit.h"
 

@@ -8,9 +8,9 @@
 
 #include "app/commands.h"
 #include "app/companions.h"
-#include "store/form_controls.h"
-#include "store/sheet_database.h"
-#include "store/store.h"
+#include "store/form/form_controls.h"
+#include "store/form/sheet_database.h"
+#include "store/form/store.h"
 #include "tests/app/app_fixture.h"
 #include "toolkit/toolkit.h"
 

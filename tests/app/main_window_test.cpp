@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "store/form_controls.h"
+#include "store/form/form_controls.h"
 #include "tests/app/app_fixture.h"
 #include "toolkit/detail/qt_access.h"
 #include "toolkit/toolkit.h"

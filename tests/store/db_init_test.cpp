@@ -8,8 +8,8 @@
 #include <fstream>
 #include <functional>
 
-#include "store/form_controls.h"
-#include "store/store.h"
+#include "store/form/form_controls.h"
+#include "store/form/store.h"
 #include "tests/store/store_fixture.h"
 #include "toolkit/controls.h"
 

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "store/form_controls.h"
-#include "store/sheet_database.h"
-#include "store/store.h"
+#include "store/form/form_controls.h"
+#include "store/form/sheet_database.h"
+#include "store/form/store.h"
 #include "tests/store/store_fixture.h"
 #include "toolkit/controls.h"
 #include "toolkit/images.h"

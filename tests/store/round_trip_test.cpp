@@ -2,8 +2,8 @@
 // CR LF in the multi-line fields.
 #include <string>
 
-#include "store/form_controls.h"
-#include "store/store.h"
+#include "store/form/form_controls.h"
+#include "store/form/store.h"
 #include "tests/store/store_fixture.h"
 #include "toolkit/controls.h"
 

@@ -1,6 +1,6 @@
 // The sheet list: its rows, and which selection loads a sheet.
-#include "store/form_controls.h"
-#include "store/store.h"
+#include "store/form/form_controls.h"
+#include "store/form/store.h"
 #include "tests/store/store_fixture.h"
 #include "toolkit/controls.h"
 

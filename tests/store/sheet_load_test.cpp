@@ -1,6 +1,6 @@
 // Loading a sheet into the form: texts, date and photo.
-#include "store/form_controls.h"
-#include "store/store.h"
+#include "store/form/form_controls.h"
+#include "store/form/store.h"
 #include "tests/store/store_fixture.h"
 #include "toolkit/clock.h"
 #include "toolkit/controls.h"

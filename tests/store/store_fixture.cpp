@@ -11,8 +11,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "store/form_controls.h"
-#include "store/store.h"
+#include "store/form/form_controls.h"
+#include "store/form/store.h"
 #include "toolkit/clock.h"
 #include "toolkit/controls.h"
 #include "toolkit/windows.h"
@@ -80,9 +80,9 @@ void StoreTest::TearDown() {
 }
 
 void StoreTest::FillForm(const FormTexts& texts) {
-  for (int i = 0; i < 11; ++i) {
+  for (std::size_t i = 0; i < form::SheetFields.size(); ++i) {
     const int control = form::SheetFields[i];
-    const std::string& text = texts[static_cast<std::size_t>(i)];
+    const std::string& text = texts[i];
     if (control == form::FieldDate) {
       std::int64_t date = 0;
       ASSERT_TRUE(tk::ParseDate("%dd/%mm/%yyyy", text, date)) << text;
@@ -95,7 +95,7 @@ void StoreTest::FillForm(const FormTexts& texts) {
 
 FormTexts StoreTest::ReadForm() {
   FormTexts texts;
-  for (int i = 0; i < 11; ++i) texts[static_cast<std::size_t>(i)] = tk::ControlText(form::SheetFields[i]);
+  for (std::size_t i = 0; i < form::SheetFields.size(); ++i) texts[i] = tk::ControlText(form::SheetFields[i]);
   return texts;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "store/sheet.h"
 #include "store/sqlite.h"
 #include "tests/support/scripted.h"
 
@@ -20,7 +21,7 @@ using Bytes = std::vector<unsigned char>;
 std::int64_t StartDate();
 
 // The form's eleven texts, in column order.
-using FormTexts = std::array<std::string, 11>;
+using FormTexts = std::array<std::string, kSheetFieldCount>;
 
 // A value read by another connection.
 struct StoredValue {

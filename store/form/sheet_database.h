@@ -1,17 +1,15 @@
 // The one connection to the sheet file, shared by every database procedure of
-// the store, and the OK box those procedures report their failures in.
+// the form, and the OK box those procedures report their failures in.
 #pragma once
 #include <string>
 
+#include "store/sheet_store.h"
 #include "store/sqlite.h"
 
 namespace store {
 
+// The connection of TheSheetStore().
 sql::Database& SheetDatabase();
-
-// The table definition run at every start; sqlite_master keeps this text
-// (without "IF NOT EXISTS"), exactly as in files written by earlier versions.
-const std::string& TableDefinition();
 
 void ShowDatabaseError(const std::string& title, const std::string& text);
 

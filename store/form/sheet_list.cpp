@@ -1,11 +1,12 @@
 // The sheet list: the fill at start, its upkeep and the selection rule.
-#include "store/sheet_list.h"
+#include "store/form/sheet_list.h"
 
 #include <string>
 #include <string_view>
 
-#include "store/form_controls.h"
-#include "store/store.h"
+#include "store/form/form_controls.h"
+#include "store/form/store.h"
+#include "store/sheet.h"
 #include "toolkit/controls.h"
 
 namespace store {
@@ -20,12 +21,10 @@ void AppendCell(std::string& joined, std::string_view text) {
 }
 
 std::string FormRowTexts() {
-  constexpr int kListFields[6] = {form::FieldName, form::FieldOtherName, form::FieldType,
-                                  form::FieldDate, form::FieldTime,      form::FieldPlace};
   std::string joined;
-  for (int i = 0; i < 6; ++i) {
+  for (std::size_t i = 0; i < kListColumnCount; ++i) {
     if (i > 0) joined.push_back('\n');
-    AppendCell(joined, tk::ControlText(kListFields[i]));
+    AppendCell(joined, tk::ControlText(form::SheetFields[i]));
   }
   return joined;
 }
@@ -39,33 +38,27 @@ bool IsValidRow(int row) { return row >= 0 && row < tk::ListRowCount(form::ListS
 
 std::int64_t SheetIdOfRow(int row) { return tk::ListRowData(form::ListSheets, row); }
 
-void AddSheetRow(const sql::Statement& row) {
+void AddSheetRow(const ListRowView& row) {
   // One buffer for the whole fill: 100 000 rows would otherwise mean as many
   // allocations for the joined text alone.
   static std::string joined;
   joined.clear();
-  for (int column = 1; column <= 6; ++column) {
-    if (column > 1) joined.push_back('\n');
-    AppendCell(joined, row.ColumnTextView(column));
+  for (std::size_t i = 0; i < kListColumnCount; ++i) {
+    if (i > 0) joined.push_back('\n');
+    AppendCell(joined, row.columns[i]);
   }
   const int added = tk::AddListRow(form::ListSheets, -1, joined);
-  if (added >= 0) tk::SetListRowData(form::ListSheets, added, row.ColumnInt64(0));
+  if (added >= 0) tk::SetListRowData(form::ListSheets, added, row.id);
 }
 
-bool FillSheetList(sql::Database& db) {
-  sql::Statement query(db, std::string("SELECT ") + kListColumns + " FROM orvenne ORDER BY id_orvenne");
-  if (!query.ok()) return false;
-  for (;;) {
-    switch (query.Next()) {
-      case sql::Statement::Step::Row:
-        AddSheetRow(query);
-        break;
-      case sql::Statement::Step::Done:
-        return true;
-      case sql::Statement::Step::Error:
-        return false;
-    }
-  }
+void AddSheetRow(const ListRow& row) {
+  ListRowView view{row.id, {}};
+  for (std::size_t i = 0; i < kListColumnCount; ++i) view.columns[i] = row.columns[i];
+  AddSheetRow(view);
+}
+
+StoreStatus FillSheetList(SheetStore& sheets) {
+  return sheets.ForEachListRow([](const ListRowView& row) { AddSheetRow(row); });
 }
 
 void ReplaceSheetRowTexts(int row) { tk::SetListRowTexts(form::ListSheets, row, FormRowTexts()); }

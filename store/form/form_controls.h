@@ -1,6 +1,9 @@
 // Window, control, item and image numbers of the main window and its form,
 // shared by the window builder, the command loop and the sheet store.
 #pragma once
+#include <array>
+
+#include "store/sheet.h"
 
 namespace form {
 
@@ -82,9 +85,12 @@ constexpr int ImgMoon = 14;
 constexpr int ImgBanner = 16;
 
 // The eleven sheet fields, in the order of the table's columns 1 to 11.
-constexpr int SheetFields[11] = {FieldName,  FieldOtherName,  FieldType,       FieldDate,
-                                 FieldTime,  FieldPlace,      FieldExtraInfo,  FieldAtmosphere,
-                                 FieldInstruments, FieldEquipment, FieldDetails};
+inline constexpr std::array<int, store::kSheetFieldCount> SheetFields = {
+    FieldName,      FieldOtherName,  FieldType,        FieldDate,      FieldTime,   FieldPlace,
+    FieldExtraInfo, FieldAtmosphere, FieldInstruments, FieldEquipment, FieldDetails};
+
+// The control that shows a sheet field.
+constexpr int FieldControl(store::SheetField field) { return SheetFields[store::IndexOf(field)]; }
 
 // The photo preview's size.
 constexpr int PreviewWidth = 315;

@@ -3,20 +3,16 @@
 #pragma once
 #include <cstdint>
 
-#include "store/sqlite.h"
+#include "store/sheet_store.h"
 
 namespace store {
 
-// The columns a list row is made from, id first; the fill at start and the
-// read-back after an insert select exactly these, never the photo.
-inline constexpr const char* kListColumns =
-    "id_orvenne, orvenne_nom, orvenne_autrenom, orvenne_type, orvenne_date, orvene_heure, orvenne_lieu";
-
-// Appends the row a query is positioned on (columns as kListColumns).
-void AddSheetRow(const sql::Statement& row);
-// Appends every sheet of the table; false (with the database's error) when the
+// Appends one list row at the end of the list.
+void AddSheetRow(const ListRowView& row);
+void AddSheetRow(const ListRow& row);
+// Appends every sheet of the table; the store's status tells whether the
 // query failed, possibly after some rows were added.
-bool FillSheetList(sql::Database& db);
+StoreStatus FillSheetList(SheetStore& sheets);
 // After an update: the row's texts from the form, its data unchanged.
 void ReplaceSheetRowTexts(int row);
 // After a delete: removes the row, clears the selection and forgets the loaded row.

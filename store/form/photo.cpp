@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "store/form_controls.h"
-#include "store/photo_internal.h"
-#include "store/sheet_database.h"
-#include "store/store.h"
+#include "store/form/form_controls.h"
+#include "store/form/photo_internal.h"
+#include "store/form/sheet_database.h"
+#include "store/form/store.h"
 #include "toolkit/controls.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/files.h"
@@ -64,7 +64,7 @@ void Display(int image) {
 
 const std::vector<unsigned char>& CurrentPhoto() { return currentPhoto; }
 
-std::int64_t PhotoSizeLimit() { return SheetDatabase().LengthLimit(); }
+std::int64_t PhotoSizeLimit() { return TheSheetStore().PhotoSizeLimit(); }
 
 void ClearPhoto() { std::vector<unsigned char>().swap(currentPhoto); }
 

@@ -1,0 +1,77 @@
+// DB_Init: opens the process-wide store and fills the sheet list, telling the
+// user in French why a file cannot be used.
+#include <string>
+
+#include "store/form/form_controls.h"
+#include "store/form/sheet_database.h"
+#include "store/form/sheet_list.h"
+#include "store/form/store.h"
+#include "toolkit/controls.h"
+#include "toolkit/dialogs.h"
+
+namespace store {
+namespace {
+
+constexpr const char* kStartTitle = "Orvenne";
+
+void ShowStartFailure(const std::string& text) { tk::MessageRequester(kStartTitle, text, tk::MessageOk); }
+
+std::string Quoted(const std::string& path) { return "« " + path + " »"; }
+
+std::string StartFailureText(const OpenStatus& open, const std::string& path) {
+  const std::string& reason = open.status.message;
+  switch (open.failedAt) {
+    case OpenStep::CreateFile:
+      return "Impossible de créer la base de données " + Quoted(path) + " : " + reason;
+    case OpenStep::OpenFile:
+      return "Impossible d'ouvrir la base de données " + Quoted(path) + " : " + reason;
+    case OpenStep::FolderCheck:
+      return "Impossible d'écrire dans le dossier de la base de données " + Quoted(path) + " : " + reason;
+    case OpenStep::SchemaCheck:
+    case OpenStep::None:
+      break;
+  }
+  return "La base de données " + Quoted(path) + " est inutilisable : " + reason;
+}
+
+bool IsDamage(const StoreStatus& status) {
+  return status.error == StoreError::Corrupt || status.error == StoreError::NotADatabase;
+}
+
+}  // namespace
+
+sql::Database& SheetDatabase() { return TheSheetStore().Connection(); }
+
+void ShowDatabaseError(const std::string& title, const std::string& text) {
+  tk::MessageRequester(title, text, tk::MessageOk);
+}
+
+bool DB_Init(const std::string& path) {
+  SheetStore& sheets = TheSheetStore();
+  sheets.Close();
+  tk::ClearList(form::ListSheets);
+  SetLastLoadedRow(-1);
+
+  const OpenStatus open = sheets.Open(path);
+  if (!open.ok()) {
+    tk::ClearList(form::ListSheets);
+    ShowStartFailure(StartFailureText(open, path));
+    return false;
+  }
+  if (!open.tableDefinition.ok()) ShowDatabaseError("Orvenne - DB_Init()", open.tableDefinition.message);
+
+  const StoreStatus filled = FillSheetList(sheets);
+  if (IsDamage(filled)) {
+    sheets.Close();
+    tk::ClearList(form::ListSheets);
+    ShowStartFailure("La base de données " + Quoted(path) + " est inutilisable : " + filled.message);
+    return false;
+  }
+  return true;
+}
+
+void DB_Close() { TheSheetStore().Close(); }
+
+bool DB_IsOpen() { return TheSheetStore().IsOpen(); }
+
+}  // namespace store

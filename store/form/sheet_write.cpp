@@ -1,0 +1,77 @@
+// DB_InsertOrvenne, DB_UpdateOrvenne, DB_DeleteOrvenne: the form's texts and
+// photo go to the store, failures to their boxes, successes to the list.
+#include <string>
+
+#include "store/form/form_controls.h"
+#include "store/form/sheet_database.h"
+#include "store/form/sheet_list.h"
+#include "store/form/store.h"
+#include "store/line_breaks.h"
+#include "toolkit/controls.h"
+
+namespace store {
+namespace {
+
+constexpr const char* kInsertTitle = "Orvenne - DB_InsertOrvenne()";
+constexpr const char* kReadBackTitle = "Orvenne - DB_InsertOrvenne";
+constexpr const char* kUpdateTitle = "Orvenne - DB_UpdateOrvenne()";
+constexpr const char* kDeleteTitle = "Orvenne - DB_DeleteOrvenne()";
+
+// The eleven texts of the form in column order, multi-line ones with CR LF.
+SheetTexts FormTexts() {
+  SheetTexts texts;
+  for (const SheetField field : kSheetFields) {
+    std::string text = tk::ControlText(form::FieldControl(field));
+    texts[IndexOf(field)] = IsMultiLine(field) ? ToStoredText(text) : std::move(text);
+  }
+  return texts;
+}
+
+}  // namespace
+
+bool DB_InsertOrvenne() {
+  SheetStore& sheets = TheSheetStore();
+  const StoreResult<std::int64_t> inserted = sheets.Insert(FormTexts(), CurrentPhoto());
+  if (!inserted.ok()) {
+    ShowDatabaseError(kInsertTitle, inserted.status.message);
+    return false;
+  }
+  // Read back by the id this insert produced, not the largest id.
+  const StoreResult<ListRow> row = sheets.ReadListRow(inserted.value);
+  if (row.ok()) {
+    AddSheetRow(row.value);
+  } else if (row.status.error != StoreError::NotFound) {
+    ShowDatabaseError(kReadBackTitle, row.status.message);
+  }
+  return true;
+}
+
+bool DB_UpdateOrvenne(int row) {
+  if (!IsValidRow(row)) return false;
+  const StoreStatus updated = TheSheetStore().Update(SheetIdOfRow(row), FormTexts(), CurrentPhoto());
+  if (updated.error == StoreError::NotFound) {
+    // Removed by another program: writing the list row would show a sheet
+    // that no longer exists as if it had been saved.
+    ShowDatabaseError(kUpdateTitle, "Cette fiche n'existe plus dans la base de données.");
+    return false;
+  }
+  if (!updated.ok()) {
+    ShowDatabaseError(kUpdateTitle, updated.message);
+    return false;
+  }
+  ReplaceSheetRowTexts(row);
+  return true;
+}
+
+void DB_DeleteOrvenne(int row) {
+  if (!IsValidRow(row)) return;
+  const StoreStatus deleted = TheSheetStore().Delete(SheetIdOfRow(row));
+  // A sheet another program removed first is gone all the same.
+  if (!deleted.ok() && deleted.error != StoreError::NotFound) {
+    ShowDatabaseError(kDeleteTitle, deleted.message);
+    return;
+  }
+  RemoveSheetRow(row);
+}
+
+}  // namespace store

@@ -1,0 +1,252 @@
+// The sheet file without any window; see sheet_store.h.
+#include "store/sheet_store.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <utility>
+
+#include "store/schema.h"
+
+namespace store {
+namespace {
+
+constexpr const char* kSelectSheet =
+    "SELECT orvenne_nom, orvenne_autrenom, orvenne_type, orvenne_date, orvene_heure, orvenne_lieu, "
+    "orvenne_infoscomp, orvenne_atmospherique, orvenne_instruments, orvenne_equipements, "
+    "orvenne_detailsobserv, orvenne_photo_size, orvenne_photo FROM orvenne WHERE id_orvenne=?";
+constexpr int kSizeColumn = static_cast<int>(kSheetFieldCount);
+constexpr int kPhotoColumn = kSizeColumn + 1;
+
+// Every value is a bound parameter: texts 1 to 11, the photo, its size, then the id.
+constexpr const char* kInsert =
+    "INSERT INTO orvenne(orvenne_nom, orvenne_autrenom, orvenne_type, orvenne_date, orvene_heure, "
+    "orvenne_lieu, orvenne_infoscomp, orvenne_atmospherique, orvenne_instruments, orvenne_equipements, "
+    "orvenne_detailsobserv, orvenne_photo, orvenne_photo_size)"
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+constexpr const char* kUpdate =
+    "UPDATE orvenne SET orvenne_nom=?, orvenne_autrenom=?, orvenne_type=?, orvenne_date=?, orvene_heure=?, "
+    "orvenne_lieu=?, orvenne_infoscomp=?, orvenne_atmospherique=?, orvenne_instruments=?, "
+    "orvenne_equipements=?, orvenne_detailsobserv=?, orvenne_photo = ?, orvenne_photo_size = ? "
+    "WHERE id_orvenne=?";
+constexpr const char* kDelete = "DELETE FROM orvenne WHERE id_orvenne=?";
+constexpr int kPhotoParameter = static_cast<int>(kSheetFieldCount) + 1;
+constexpr int kSizeParameter = kPhotoParameter + 1;
+constexpr int kIdParameter = kSizeParameter + 1;
+
+StoreStatus Ok() { return {}; }
+StoreStatus Failure(StoreError error, std::string message) { return {error, std::move(message)}; }
+
+StoreStatus SystemFailure(int error) { return Failure(StoreError::Other, std::strerror(error)); }
+
+// SQLite writes its rollback journal next to the file: in a folder that
+// refuses writes, every save would fail.
+bool FolderWritable(const std::string& path, int& error) {
+  std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (folder.empty()) folder = ".";
+  if (access(folder.c_str(), W_OK | X_OK) == 0) return true;
+  error = errno;
+  return false;
+}
+
+// Reads the whole schema without writing: an unreadable header or a damaged
+// schema page fails here, before anything could touch the file.
+bool SchemaReadable(sql::Database& db) {
+  sql::Statement query(db, "SELECT type, name, sql FROM sqlite_master");
+  if (!query.ok()) return false;
+  for (;;) {
+    const auto step = query.Next();
+    if (step == sql::Statement::Step::Done) return true;
+    if (step == sql::Statement::Step::Error) return false;
+  }
+}
+
+// Parameters 1 to 13: the texts, the photo and its size. Without a photo the
+// file holds the text '0' and the size 0, as files written before expect.
+bool BindSheet(sql::Statement& statement, const SheetTexts& texts, std::span<const unsigned char> photo) {
+  for (std::size_t i = 0; i < kSheetFieldCount; ++i) {
+    if (!statement.BindText(static_cast<int>(i) + 1, texts[i])) return false;
+  }
+  if (photo.empty()) return statement.BindText(kPhotoParameter, "0") && statement.BindInt64(kSizeParameter, 0);
+  return statement.BindBlobNoCopy(kPhotoParameter, photo.data(), photo.size()) &&
+         statement.BindInt64(kSizeParameter, static_cast<std::int64_t>(photo.size()));
+}
+
+bool RunToCompletion(sql::Statement& statement) { return statement.Next() == sql::Statement::Step::Done; }
+
+ListRowView ViewOf(const sql::Statement& row) {
+  ListRowView view;
+  view.id = row.ColumnInt64(0);
+  for (std::size_t i = 0; i < kListColumnCount; ++i) view.columns[i] = row.ColumnTextView(static_cast<int>(i) + 1);
+  return view;
+}
+
+ListRow Copy(const ListRowView& view) {
+  ListRow row;
+  row.id = view.id;
+  for (std::size_t i = 0; i < kListColumnCount; ++i) row.columns[i] = std::string(view.columns[i]);
+  return row;
+}
+
+}  // namespace
+
+StoreStatus StatusOf(const sql::Database& db) {
+  switch (db.LastCode()) {
+    case sql::Code::Ok:
+      return Ok();
+    case sql::Code::Busy:
+      return Failure(StoreError::Busy, db.LastError());
+    case sql::Code::Full:
+      return Failure(StoreError::Full, db.LastError());
+    case sql::Code::Corrupt:
+      return Failure(StoreError::Corrupt, db.LastError());
+    case sql::Code::NotADatabase:
+      return Failure(StoreError::NotADatabase, db.LastError());
+    case sql::Code::Other:
+      break;
+  }
+  return Failure(StoreError::Other, db.LastError());
+}
+
+OpenStatus SheetStore::Open(const std::string& path) {
+  Close();
+  OpenStatus result;
+  const auto fail = [&](OpenStep step, StoreStatus status) {
+    db_.Close();
+    result.failedAt = step;
+    result.status = std::move(status);
+    return result;
+  };
+
+  // A directory of that name is left alone: the open below names the reason.
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr || std::fclose(file) != 0) return fail(OpenStep::CreateFile, SystemFailure(errno));
+  }
+  if (!db_.OpenReadWrite(path)) return fail(OpenStep::OpenFile, StatusOf(db_));
+  int error = 0;
+  if (!FolderWritable(path, error)) return fail(OpenStep::FolderCheck, SystemFailure(error));
+  db_.SetBusyTimeout(busyTimeoutMs_);
+
+  if (!SchemaReadable(db_)) return fail(OpenStep::SchemaCheck, StatusOf(db_));
+  // Run at every start: on a good file it changes nothing, and a file whose
+  // table went missing gets it back.
+  if (!db_.Exec(TableDefinition())) result.tableDefinition = StatusOf(db_);
+  return result;
+}
+
+void SheetStore::Close() noexcept { db_.Close(); }
+
+void SheetStore::SetBusyTimeout(int milliseconds) {
+  busyTimeoutMs_ = milliseconds;
+  db_.SetBusyTimeout(milliseconds);
+}
+
+StoreResult<Sheet> SheetStore::Read(std::int64_t id) {
+  StoreResult<Sheet> result;
+  sql::Statement query(db_, kSelectSheet);
+  if (!query.ok() || !query.BindInt64(1, id)) return {StatusOf(db_), {}};
+  const auto step = query.Next();
+  if (step == sql::Statement::Step::Error) return {StatusOf(db_), {}};
+  if (step == sql::Statement::Step::Done) return {Failure(StoreError::NotFound, "no such sheet"), {}};
+  try {
+    Sheet& sheet = result.value;
+    sheet.id = id;
+    for (std::size_t i = 0; i < kSheetFieldCount; ++i) sheet.texts[i] = query.ColumnText(static_cast<int>(i));
+    // Whether a sheet has a photo is told by the size alone; then only the
+    // bytes really stored are kept, as padding a short blob would hand a
+    // damaged photo to the next update.
+    const std::int64_t size = query.ColumnInt64(kSizeColumn);
+    if (size > 0) {
+      const auto blob = query.ColumnBlob(kPhotoColumn);
+      const std::size_t keep = std::min(static_cast<std::size_t>(size), blob.size());
+      sheet.photo.assign(blob.begin(), blob.begin() + static_cast<std::ptrdiff_t>(keep));
+    }
+  } catch (const std::bad_alloc&) {
+    return {Failure(StoreError::NoMemory, std::strerror(ENOMEM)), {}};
+  }
+  return result;
+}
+
+StoreResult<std::int64_t> SheetStore::Insert(const Sheet& sheet) { return Insert(sheet.texts, sheet.photo); }
+
+StoreResult<std::int64_t> SheetStore::Insert(const SheetTexts& texts, std::span<const unsigned char> photo) {
+  sql::Statement insert(db_, kInsert);
+  if (!insert.ok() || !BindSheet(insert, texts, photo) || !RunToCompletion(insert)) return {StatusOf(db_), 0};
+  // The id this insert produced: another program may have added rows with
+  // higher ids meanwhile, so the largest id need not be ours.
+  return {Ok(), db_.LastInsertRowid()};
+}
+
+StoreStatus SheetStore::Update(std::int64_t id, const Sheet& sheet) { return Update(id, sheet.texts, sheet.photo); }
+
+StoreStatus SheetStore::Update(std::int64_t id, const SheetTexts& texts, std::span<const unsigned char> photo) {
+  sql::Statement update(db_, kUpdate);
+  if (!update.ok() || !BindSheet(update, texts, photo) || !update.BindInt64(kIdParameter, id) ||
+      !RunToCompletion(update)) {
+    return StatusOf(db_);
+  }
+  if (db_.Changes() == 0) return Failure(StoreError::NotFound, "no such sheet");
+  return Ok();
+}
+
+StoreStatus SheetStore::Delete(std::int64_t id) {
+  sql::Statement remove(db_, kDelete);
+  if (!remove.ok() || !remove.BindInt64(1, id) || !RunToCompletion(remove)) return StatusOf(db_);
+  if (db_.Changes() == 0) return Failure(StoreError::NotFound, "no such sheet");
+  return Ok();
+}
+
+StoreStatus SheetStore::ForEachListRow(const std::function<void(const ListRowView&)>& visit) {
+  sql::Statement query(db_, std::string("SELECT ") + kListColumns + " FROM orvenne ORDER BY id_orvenne");
+  if (!query.ok()) return StatusOf(db_);
+  for (;;) {
+    switch (query.Next()) {
+      case sql::Statement::Step::Row:
+        visit(ViewOf(query));
+        break;
+      case sql::Statement::Step::Done:
+        return Ok();
+      case sql::Statement::Step::Error:
+        return StatusOf(db_);
+    }
+  }
+}
+
+StoreResult<std::vector<ListRow>> SheetStore::ListRows() {
+  StoreResult<std::vector<ListRow>> result;
+  try {
+    result.status = ForEachListRow([&](const ListRowView& row) { result.value.push_back(Copy(row)); });
+  } catch (const std::bad_alloc&) {
+    return {Failure(StoreError::NoMemory, std::strerror(ENOMEM)), {}};
+  }
+  return result;
+}
+
+StoreResult<ListRow> SheetStore::ReadListRow(std::int64_t id) {
+  sql::Statement query(db_, std::string("SELECT ") + kListColumns + " FROM orvenne WHERE id_orvenne=?");
+  if (!query.ok() || !query.BindInt64(1, id)) return {StatusOf(db_), {}};
+  switch (query.Next()) {
+    case sql::Statement::Step::Row:
+      return {Ok(), Copy(ViewOf(query))};
+    case sql::Statement::Step::Done:
+      return {Failure(StoreError::NotFound, "no such sheet"), {}};
+    case sql::Statement::Step::Error:
+      break;
+  }
+  return {StatusOf(db_), {}};
+}
+
+SheetStore& TheSheetStore() {
+  static SheetStore store;
+  return store;
+}
+
+}  // namespace store

@@ -1,0 +1,113 @@
+// The sheet file without any window: opening it with the start-up checks,
+// reading, inserting, updating and deleting sheets, and the list rows. Every
+// operation returns a status that names the kind of failure and carries the
+// engine's message; none throws.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/sheet.h"
+#include "store/sqlite.h"
+
+namespace store {
+
+enum class StoreError { None, NotFound, Busy, Full, Corrupt, NotADatabase, NoMemory, Other };
+
+struct StoreStatus {
+  StoreError error = StoreError::None;
+  std::string message;  // the engine's text (or the system's), empty on success
+  bool ok() const { return error == StoreError::None; }
+};
+
+template <class T>
+struct StoreResult {
+  StoreStatus status;
+  T value{};
+  bool ok() const { return status.ok(); }
+};
+
+// One row of the sheet list: the id and the six list texts as stored.
+struct ListRow {
+  std::int64_t id = 0;
+  std::array<std::string, kListColumnCount> columns;
+};
+// The same without copies, valid only during the callback that receives it.
+struct ListRowView {
+  std::int64_t id = 0;
+  std::array<std::string_view, kListColumnCount> columns;
+};
+
+// The check of Open that failed.
+enum class OpenStep { None, CreateFile, OpenFile, FolderCheck, SchemaCheck };
+
+struct OpenStatus {
+  StoreStatus status;                // failure that leaves no usable file (closed again)
+  OpenStep failedAt = OpenStep::None;
+  StoreStatus tableDefinition;       // a failed table definition: the file stays open
+  bool ok() const { return status.ok(); }
+};
+
+// How long a statement waits for another program's lock.
+inline constexpr int kBusyTimeoutMs = 20000;
+
+class SheetStore {
+ public:
+  SheetStore() = default;
+  ~SheetStore() { Close(); }
+  SheetStore(const SheetStore&) = delete;
+  SheetStore& operator=(const SheetStore&) = delete;
+
+  // Creates a missing file (zero bytes), opens it for reading and writing,
+  // refuses a folder that takes no writes and a file whose schema cannot be
+  // read, then runs the table definition.
+  OpenStatus Open(const std::string& path);
+  void Close() noexcept;
+  bool IsOpen() const { return db_.IsOpen(); }
+
+  // Applies now when open, and to every later Open.
+  void SetBusyTimeout(int milliseconds);
+  int BusyTimeout() const { return busyTimeoutMs_; }
+
+  // NotFound when no sheet has that id.
+  StoreResult<Sheet> Read(std::int64_t id);
+  // Returns the id the engine gave the new sheet.
+  StoreResult<std::int64_t> Insert(const Sheet& sheet);
+  // The photo is bound where it lies, without a copy.
+  StoreResult<std::int64_t> Insert(const SheetTexts& texts, std::span<const unsigned char> photo);
+  // NotFound when no sheet has that id (nothing is written then).
+  StoreStatus Update(std::int64_t id, const Sheet& sheet);
+  StoreStatus Update(std::int64_t id, const SheetTexts& texts, std::span<const unsigned char> photo);
+  // NotFound when no sheet has that id.
+  StoreStatus Delete(std::int64_t id);
+
+  // Every sheet's list row in ascending id; never reads a photo. A failure
+  // may come after some rows were handed out.
+  StoreStatus ForEachListRow(const std::function<void(const ListRowView&)>& visit);
+  StoreResult<std::vector<ListRow>> ListRows();
+  // One sheet's list row; NotFound when no sheet has that id.
+  StoreResult<ListRow> ReadListRow(std::int64_t id);
+
+  // The largest photo (or text) one value may hold, in bytes: the
+  // connection's limit, or the engine's default while closed.
+  std::int64_t PhotoSizeLimit() const { return db_.LengthLimit(); }
+
+  // For features that need statements of their own.
+  sql::Database& Connection() { return db_; }
+
+ private:
+  sql::Database db_;
+  int busyTimeoutMs_ = kBusyTimeoutMs;
+};
+
+// The kind of failure of the connection's last error.
+StoreStatus StatusOf(const sql::Database& db);
+
+// The process-wide store behind the form (one connection per program).
+SheetStore& TheSheetStore();
+
+}  // namespace store
