@@ -1,0 +1,52 @@
+#include "companions/selvane/window/local_time.h"
+
+#include <QTimeZone>
+#include <cmath>
+
+#include "companions/selvane/moon/calendar.h"
+
+namespace selvane {
+
+double JulianDayFromDateTime(const QDateTime& t) {
+  return moon::kUnixEpochJd + static_cast<double>(t.toMSecsSinceEpoch()) / 86400000.0;
+}
+
+QDateTime LocalFromJulianDay(double jdUt) {
+  const auto ms = static_cast<qint64>(std::llround((jdUt - moon::kUnixEpochJd) * 86400000.0));
+  return QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::systemTimeZone());
+}
+
+QDateTime LocalMinute(double jdUt) {
+  return LocalFromJulianDay(std::round(jdUt * 1440.0) / 1440.0);
+}
+
+double LocalDayStart(const QDate& day) {
+  return JulianDayFromDateTime(day.startOfDay(QTimeZone::systemTimeZone()));
+}
+
+QString FrenchMonthName(int month) {
+  static const char* const kNames[] = {"janvier", "février", "mars",      "avril",
+                                       "mai",     "juin",    "juillet",   "août",
+                                       "septembre", "octobre", "novembre", "décembre"};
+  return month >= 1 && month <= 12 ? QString::fromUtf8(kNames[month - 1]) : QString();
+}
+
+QString FrenchWeekdayName(int dayOfWeek) {
+  static const char* const kNames[] = {"lundi", "mardi",  "mercredi", "jeudi",
+                                       "vendredi", "samedi", "dimanche"};
+  return dayOfWeek >= 1 && dayOfWeek <= 7 ? QString::fromUtf8(kNames[dayOfWeek - 1]) : QString();
+}
+
+QString FormatLocalInstant(double jdUt) {
+  const QDateTime t = LocalMinute(jdUt);
+  const QDate d = t.date();
+  return QStringLiteral("%1 %2 %3 %4 à %5 (%6)")
+      .arg(FrenchWeekdayName(d.dayOfWeek()))
+      .arg(d.day())
+      .arg(FrenchMonthName(d.month()))
+      .arg(d.year())
+      .arg(t.time().toString(QStringLiteral("HH:mm")))
+      .arg(t.timeZoneAbbreviation());
+}
+
+}  // namespace selvane

@@ -1,0 +1,78 @@
+// The moon window: tonight's Moon drawn with its lit fraction, age and
+// French phase name, the next four phase instants in local time, and a month
+// calendar to browse. The clock is injected so that tests can fix "now".
+#pragma once
+#include <QLabel>
+#include <QWidget>
+#include <functional>
+
+#include "companions/selvane/window/moon_drawing.h"
+
+class QCheckBox;
+class QPushButton;
+class QTimer;
+
+namespace selvane {
+
+class MonthCalendar;
+
+class MoonView : public QWidget {
+ public:
+  explicit MoonView(QWidget* parent = nullptr);
+  void SetLook(const MoonLook& look);
+  const MoonLook& Look() const { return look_; }
+  QSize sizeHint() const override { return {260, 260}; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  MoonLook look_;
+};
+
+class SelvaneWindow : public QWidget {
+ public:
+  using Clock = std::function<double()>;  // now, as a UT Julian Day
+
+  // settingsFile empty: the user's own settings (QSettings "Orvenne"/"Selvane").
+  explicit SelvaneWindow(Clock clock, const QString& settingsFile = QString(),
+                         QWidget* parent = nullptr);
+  ~SelvaneWindow() override;
+
+  // Recomputes everything that depends on "now".
+  void Refresh();
+  void ShowMonth(int year, int month);
+  void ShowToday();
+  void StepMonths(int months);
+
+  bool Southern() const;
+  void SetSouthern(bool southern);
+
+  MoonView* Moon() const { return moon_; }
+  MonthCalendar* Calendar() const { return calendar_; }
+  QString PhaseNameText() const { return phaseName_->text(); }
+  QString FractionText() const { return fraction_->text(); }
+  QString AgeText() const { return age_->text(); }
+  QStringList NextPhaseTexts() const;
+  QString MonthTitle() const { return monthTitle_->text(); }
+
+ private:
+  QWidget* BuildNowPanel();
+  QWidget* BuildCalendarPanel();
+  void SaveHemisphere() const;
+
+  Clock clock_;
+  QString settingsFile_;
+  MoonView* moon_ = nullptr;
+  QLabel* nowText_ = nullptr;
+  QLabel* phaseName_ = nullptr;
+  QLabel* fraction_ = nullptr;
+  QLabel* age_ = nullptr;
+  QLabel* nextPhases_[4] = {};
+  QCheckBox* southern_ = nullptr;
+  MonthCalendar* calendar_ = nullptr;
+  QLabel* monthTitle_ = nullptr;
+  QTimer* timer_ = nullptr;
+};
+
+}  // namespace selvane
