@@ -1,0 +1,44 @@
+// What Carmelle is asked to do, from its command line, the environment and
+// its settings file. Orvenne starts it with no arguments, so the brightness
+// a user wants comes from, in this order of precedence:
+//   --luminosite N                       (command line)
+//   CARMELLE_LUMINOSITE=N                (environment)
+//   luminosite=N in $XDG_CONFIG_HOME/orvenne/carmelle.conf
+//                (or ~/.config/orvenne/carmelle.conf)
+//   100
+// N is a percentage from 1 to 100 of the red the screen would show unfiltered.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "companions/carmelle/places.h"
+
+namespace carmelle {
+
+enum class Action { Filter, Reset, Help };
+
+struct Settings {
+  Action action = Action::Filter;
+  int brightness = 100;
+  std::vector<std::string> warnings;  // French, for standard error
+};
+
+// Parses a brightness: decimal digits only, 1 to 100.
+std::optional<int> ParseBrightness(const std::string& text);
+
+// The brightness line of a settings file ("luminosite = 60"; '#' starts a
+// comment); nullopt when the file names none. A bad value is a warning.
+std::optional<int> BrightnessFromConfig(const std::string& text, std::vector<std::string>& warnings);
+
+// The settings file's path, or empty when there is no home to find it in.
+std::string ConfigPath(const EnvLookup& env);
+
+// nullopt for a command line that makes no sense: print Usage() and exit 2.
+// `configText` is the settings file's text (empty when it has none).
+std::optional<Settings> ReadSettings(const std::vector<std::string>& args, const EnvLookup& env,
+                                     const std::string& configText);
+
+const char* Usage();
+
+}  // namespace carmelle
