@@ -122,8 +122,10 @@ Outcome Filter::Release() {
   if (!device_.ReadAll(present)) return {false, "impossible de lire les rampes gamma de l'écran"};
   bool ok = true;
   for (const CrtcRamp& now : present) {
+    // Only what this filter changed: a CRTC that refused the filter kept
+    // its own ramp.
     const CrtcRamp* original = Find(originals_, now.id);
-    if (original == nullptr || original->ramp.size() != now.ramp.size()) continue;
+    if (original == nullptr || !applied_.count(now.id) || original->ramp.size() != now.ramp.size()) continue;
     ok = device_.Write(now.id, original->ramp) && ok;
   }
   if (!ok) return {false, "impossible de rendre à l'écran ses rampes gamma d'origine"};
