@@ -1,4 +1,6 @@
 // The canvas control.
+#include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -81,7 +83,35 @@ void CanvasWidget::Raise(int type, const QPointF& position) {
   RaiseControlEvent(number_, type, kCanvasEventData, x, y);
 }
 
+void CanvasWidget::PointerArrived(const QPointF& position) {
+  lastPosition_ = position;
+  movedAt_ = position;
+  Raise(TypeMouseMove, position);
+}
+
+void CanvasWidget::ReportRestingPointer() {
+  if (!isVisible()) return;
+  const QPoint global = QCursor::pos();
+  // Only where the canvas itself is under the pointer: not under another
+  // window, a dialog that is still up, or a control lying over it.
+  if (QApplication::widgetAt(global) != this) return;
+  PointerArrived(mapFromGlobal(QPointF(global)));
+}
+
+bool CanvasWidget::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  // Qt tells nothing to a canvas under a pointer that stays still while a
+  // modal dialog closes or its window comes back to the front, and takes the
+  // pointer away from it when the dialog opens: the handlers would wait for a
+  // move that never comes before the next click counts.
+  if (event->type() == QEvent::WindowUnblocked || event->type() == QEvent::WindowActivate) ReportRestingPointer();
+  return handled;
+}
+
 void CanvasWidget::Press(QMouseEvent* event) {
+  // A touch tap, or a press after the window under the pointer changed, comes
+  // with no move before it: the handlers learn where it is first.
+  if (!movedAt_.has_value() || *movedAt_ != event->position()) PointerArrived(event->position());
   lastPosition_ = event->position();
   if (event->button() == Qt::LeftButton) {
     leftPressed_ = true;
@@ -118,17 +148,20 @@ void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
   }
 }
 
-void CanvasWidget::mouseMoveEvent(QMouseEvent* event) {
-  lastPosition_ = event->position();
-  Raise(TypeMouseMove, lastPosition_);
-}
+void CanvasWidget::mouseMoveEvent(QMouseEvent* event) { PointerArrived(event->position()); }
 
+// Entering is also a move to the place of entry, so that a pointer brought
+// over the canvas by a closing window is known before it moves or clicks.
 void CanvasWidget::enterEvent(QEnterEvent* event) {
   lastPosition_ = event->position();
   Raise(TypeMouseEnter, lastPosition_);
+  PointerArrived(event->position());
 }
 
-void CanvasWidget::leaveEvent(QEvent*) { Raise(TypeMouseLeave, lastPosition_); }
+void CanvasWidget::leaveEvent(QEvent*) {
+  movedAt_.reset();
+  Raise(TypeMouseLeave, lastPosition_);
+}
 
 void CanvasWidget::wheelEvent(QWheelEvent* event) {
   lastPosition_ = event->position();

@@ -1,9 +1,14 @@
 // Pointer input on a canvas, driven through QTest, as control events.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWindow>
 #include <QWidget>
+#include <cctype>
+#include <string>
 #include <vector>
 
 #include "toolkit/controls.h"
@@ -185,6 +190,99 @@ TEST_F(CanvasInput, NothingMoreIsReportedForACanvasWhoseWindowACallbackClosed) {
   // hides) is raised for a control that no longer exists.
   EXPECT_EQ(g_callbackTypes, std::vector<int>{tk::TypeLeftButtonUp});
   EXPECT_EQ(Types(CanvasEvents()), (std::vector<int>{tk::TypeLeftButtonDown, tk::TypeLeftButtonUp}));
+}
+
+// A pointer resting on the canvas while the window under it changes (a modal
+// dialog closes over it, the window comes back to the front) is reported as a
+// move there; elsewhere nothing is reported.
+struct RestingCase {
+  const char* name;
+  QEvent::Type change;
+  int x, y;      // window coordinates of the resting pointer
+  bool onCanvas;
+};
+
+std::ostream& operator<<(std::ostream& os, const RestingCase& c) { return os << c.name; }
+
+class RestingPointer : public CanvasInput, public ::testing::WithParamInterface<RestingCase> {
+ protected:
+  // The moves of the canvas now queued, as "x,y".
+  static std::vector<std::string> Moves() {
+    std::vector<std::string> moves;
+    tk::Event e;
+    while (tk::PollEvent(e)) {
+      if (e.kind == tk::EventControl && e.object == 71 && e.type == tk::TypeMouseMove)
+        moves.push_back(std::to_string(e.x) + "," + std::to_string(e.y));
+    }
+    return moves;
+  }
+};
+
+TEST_P(RestingPointer, IsReportedAsAMoveWhereItRests) {
+  const RestingCase& c = GetParam();
+  QWidget* window = canvas_->window();
+  QCursor::setPos(window->mapToGlobal(QPoint(c.x, c.y)));
+  tk::ProcessPending();
+  tk::ClearQueue();
+  // What a modal dialog does to its parent: Qt takes the pointer away from
+  // the canvas as the dialog opens, and gives nothing back when it closes.
+  QEvent blocked(QEvent::WindowBlocked);
+  QApplication::sendEvent(window, &blocked);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(canvas_, &leave);
+  tk::ClearQueue();
+
+  QEvent change(c.change);
+  QApplication::sendEvent(window, &change);
+  const std::vector<std::string> expected =
+      c.onCanvas ? std::vector<std::string>{std::to_string(c.x - 20) + "," + std::to_string(c.y - 30)}
+                 : std::vector<std::string>{};
+  EXPECT_EQ(Moves(), expected) << c.name << ": pointer resting at window (" << c.x << ", " << c.y << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowChanges, RestingPointer,
+    ::testing::Values(RestingCase{"dialog closed, pointer on the canvas", QEvent::WindowUnblocked, 60, 55, true},
+                      RestingCase{"window activated, pointer on the canvas", QEvent::WindowActivate, 21, 31, true},
+                      RestingCase{"dialog closed, pointer beside the canvas", QEvent::WindowUnblocked, 200, 55, false},
+                      RestingCase{"window activated, pointer below the canvas", QEvent::WindowActivate, 60, 150,
+                                  false}),
+    [](const ::testing::TestParamInfo<RestingCase>& param) {
+      std::string name;
+      for (const char* p = param.param.name; *p != '\0'; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      return name;
+    });
+
+// A touch tap reaches the widget as a press with no move before it; the canvas
+// reports the move first, so that handlers that follow the pointer see a press
+// where they know it to be.
+TEST_F(CanvasInput, APressWithNoMoveBeforeItIsPrecededByAMoveThere) {
+  const QPoint local(33, 17);
+  const QPoint global = canvas_->mapToGlobal(local);
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(canvas_, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(canvas_, &release);
+  std::vector<std::string> seen;
+  tk::Event e;
+  while (tk::PollEvent(e)) {
+    if (e.kind == tk::EventControl && e.object == 71)
+      seen.push_back(std::to_string(e.type) + "@" + std::to_string(e.x) + "," + std::to_string(e.y));
+  }
+  auto at = [](int type) { return std::to_string(type) + "@33,17"; };
+  EXPECT_EQ(seen, (std::vector<std::string>{at(tk::TypeMouseMove), at(tk::TypeLeftButtonDown),
+                                            at(tk::TypeLeftButtonUp), at(tk::TypeLeftClick)}))
+      << "types: move " << tk::TypeMouseMove << ", down " << tk::TypeLeftButtonDown << ", up "
+      << tk::TypeLeftButtonUp << ", click " << tk::TypeLeftClick;
+
+  // A second press where the pointer already is brings no second move.
+  QApplication::sendEvent(canvas_, &press);
+  QApplication::sendEvent(canvas_, &release);
+  seen.clear();
+  while (tk::PollEvent(e)) {
+    if (e.kind == tk::EventControl && e.object == 71 && e.type == tk::TypeMouseMove) seen.push_back("move");
+  }
+  EXPECT_TRUE(seen.empty()) << seen.size() << " move(s) reported for a press where the pointer was";
 }
 
 }  // namespace

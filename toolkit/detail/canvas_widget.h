@@ -3,6 +3,7 @@
 #pragma once
 #include <QImage>
 #include <QWidget>
+#include <optional>
 
 namespace tk::detail {
 
@@ -18,8 +19,13 @@ class CanvasWidget : public QWidget {
   // Follows a new widget size at once (a hidden widget gets its resize event
   // only when shown): image kept where it fits, resize event raised.
   void FollowSize();
+  // Reports a pointer move at the pointer's present place when the pointer
+  // rests on the canvas: a still pointer is then known to its handlers as if
+  // it had just moved there, as the desktop system tells its windows.
+  void ReportRestingPointer();
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -33,6 +39,7 @@ class CanvasWidget : public QWidget {
  private:
   void Raise(int type, const QPointF& position);
   void Press(QMouseEvent* event);
+  void PointerArrived(const QPointF& position);
 
   int number_;
   bool border_;
@@ -41,6 +48,8 @@ class CanvasWidget : public QWidget {
   bool leftPressed_ = false;
   bool rightPressed_ = false;
   QPointF lastPosition_;
+  // Where the last move was reported; none since the pointer left.
+  std::optional<QPointF> movedAt_;
 };
 
 }  // namespace tk::detail

@@ -4,6 +4,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QCursor>
+
 #include <string>
 #include <vector>
 
@@ -24,6 +26,9 @@ constexpr int kToolbar = 30;
 class ToolbarTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A window opening under the pointer hears of it (a move), as on the
+    // desktop; these suites move the pointer themselves, so it rests away.
+    QCursor::setPos(QPoint(5000, 5000));
     ToolbarInit();
     tk::SetScaleFactors(1.0, 1.0);
     tk::ClearQueue();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
@@ -182,6 +183,39 @@ TEST_F(WindowTest, LeavingTheCanvasEndsTheHover) {
   EXPECT_EQ(rec.lastHovered, 14);
   EXPECT_EQ(tk::ControlTooltip(kGadgetToolbar), "");
   EXPECT_EQ(Px(edgeX, edgeY, kGadgetToolbar), kWhite);
+}
+
+// Clicks whose pointer did not move onto the button first: a touch tap, and a
+// click after a modal box closed over the still pointer (Qt took the pointer
+// away from the canvas when the box opened). Each must post its click.
+TEST_F(WindowTest, ClicksWithoutAMoveBeforeThemStillPost) {
+  BuildMainToolbar();
+  QWidget* canvas = Canvas(kGadgetToolbar);
+  ASSERT_NE(canvas, nullptr);
+  const ToolbarRecord& rec = Rec(kGadgetToolbar);
+  const QPoint fresh = Middle(rec.items.at(0), rec.cellHeight);
+  tk::ClearQueue();
+
+  QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, fresh);  // a tap on "Nouveau"
+  std::vector<tk::Event> posted = Posted();
+  ASSERT_EQ(posted.size(), 1u) << "a tap on Nouveau at (" << fresh.x() << ", " << fresh.y() << ")";
+  EXPECT_EQ(posted[0].object, 5);
+
+  QWidget* window = canvas->window();
+  QCursor::setPos(canvas->mapToGlobal(fresh));
+  QtMove(canvas, fresh);
+  QEvent blocked(QEvent::WindowBlocked);
+  QApplication::sendEvent(window, &blocked);
+  QtLeave(canvas);
+  ASSERT_EQ(rec.hoverIndex, -1);
+  QEvent unblocked(QEvent::WindowUnblocked);
+  QApplication::sendEvent(window, &unblocked);
+  EXPECT_EQ(rec.hoverIndex, 0) << "the box closed over the resting pointer";
+  tk::ClearQueue();
+  QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, fresh);
+  posted = Posted();
+  ASSERT_EQ(posted.size(), 1u) << "a click on Nouveau after the box closed";
+  EXPECT_EQ(posted[0].object, 5);
 }
 
 TEST_F(WindowTest, FollowingToolbarsGrowWithTheirWindow) {
