@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/about.h"
+#include "app/blank_form_command.h"
 #include "app/companions.h"
 #include "app/form.h"
 #include "app/session.h"

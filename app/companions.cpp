@@ -7,8 +7,6 @@ tk::ProgramId g_redFilter = 0;
 
 void StartMoonPhases() { tk::RunProgram(kMoonPhasesProgram, false); }
 
-void OpenSheetDocument() { tk::OpenDocument(kSheetDocument); }
-
 void OpenProjectWebPage() { tk::OpenDocument(kProjectWebPage); }
 
 void StartRedFilter() {

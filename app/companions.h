@@ -1,4 +1,4 @@
-// Companion programs, the printable sheet and the project's web page. Programs
+// Companion programs and the project's web page. Programs
 // are started by bare name through the toolkit, which searches the executable's
 // directory and then PATH (never the working directory) and starts them
 // detached, without a shell or arguments. Failures are silent.
@@ -9,12 +9,10 @@ namespace app {
 
 constexpr const char* kMoonPhasesProgram = "Selvane";
 constexpr const char* kRedFilterProgram = "Carmelle";
-constexpr const char* kSheetDocument = "Fiche.pdf";  // in the working directory
 constexpr const char* kProjectWebPage = "https://orvenne.example.org/";
 
 // Fire and forget; any number of instances.
 void StartMoonPhases();
-void OpenSheetDocument();
 void OpenProjectWebPage();
 
 // The red filter is kept so that the night-vision switch can stop it.

@@ -2,13 +2,20 @@
 #include "toolkit/dialogs.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QStringList>
 #include <vector>
 
 #include "toolkit/detail/common.h"
 #include "toolkit/detail/file_filters.h"
+#include "toolkit/detail/painter_document.h"
 
 namespace tk {
 
@@ -78,6 +85,54 @@ class QtDialogs : public Dialogs {
                                                       &selected);
     return detail::S(path);
   }
+
+  std::string SaveFile(const std::string& title, const std::string& defaultPath, const std::string& patterns,
+                       int patternIndex) override {
+    QFileDialog dialog(QApplication::activeWindow(), detail::Q(title), detail::Q(defaultPath));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    QStringList filters;
+    for (const std::string& filter : detail::QtFileFilters(patterns)) filters << detail::Q(filter);
+    dialog.setNameFilters(filters);
+    if (patternIndex >= 0 && patternIndex < filters.size()) {
+      dialog.selectNameFilter(filters[patternIndex]);
+      // "Document PDF (*.pdf)": a name typed without an extension gets ".pdf".
+      const QRegularExpression glob(QStringLiteral("\\(\\*\\.([A-Za-z0-9]+)"));
+      const QRegularExpressionMatch match = glob.match(filters[patternIndex]);
+      if (match.hasMatch()) dialog.setDefaultSuffix(match.captured(1));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return detail::S(dialog.selectedFiles().first());
+  }
+
+  int PopupMenu(const std::vector<std::string>& items) override {
+    QMenu menu(QApplication::activeWindow());
+    std::vector<QAction*> actions;
+    for (const std::string& item : items) actions.push_back(menu.addAction(detail::Q(item)));
+    QAction* chosen = menu.exec(QCursor::pos());
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+      if (actions[i] == chosen) return static_cast<int>(i);
+    }
+    return -1;
+  }
+
+  PrintResult Print(const DocumentInfo& info, const DrawDocument& draw) override {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(detail::Q(info.title));
+    printer.setCreator(detail::Q(info.creator));
+    printer.setFullPage(true);
+    detail::UseA4(printer);
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (dialog.exec() != QDialog::Accepted) return PrintResult::Cancelled;
+    QPainter painter;
+    if (!painter.begin(&printer)) return PrintResult::Failed;
+    {
+      detail::PainterDocument document(painter, printer);
+      if (draw) draw(document);
+    }
+    return painter.end() ? PrintResult::Printed : PrintResult::Failed;
+  }
 };
 
 QtDialogs g_qtDialogs;
@@ -95,6 +150,17 @@ int MessageRequester(const std::string& title, const std::string& text, int flag
 std::string OpenFileRequester(const std::string& title, const std::string& defaultPath, const std::string& patterns,
                               int patternIndex) {
   return CurrentDialogs().OpenFile(title, defaultPath, patterns, patternIndex);
+}
+
+std::string SaveFileRequester(const std::string& title, const std::string& defaultPath, const std::string& patterns,
+                              int patternIndex) {
+  return CurrentDialogs().SaveFile(title, defaultPath, patterns, patternIndex);
+}
+
+int PopupMenu(const std::vector<std::string>& items) { return CurrentDialogs().PopupMenu(items); }
+
+PrintResult PrintDocument(const DocumentInfo& info, const DrawDocument& draw) {
+  return CurrentDialogs().Print(info, draw);
 }
 
 }  // namespace tk

@@ -1,11 +1,16 @@
-// Modal message boxes and the file-open requester, behind a replaceable interface.
+// Modal message boxes, the file requesters, pop-up menus and the print
+// dialog, behind a replaceable interface.
 #pragma once
 #include <string>
+#include <vector>
+
+#include "toolkit/document.h"
 
 namespace tk {
 
 enum MessageFlags : int { MessageOk = 0, MessageYesNo = 1 };
 enum Answer : int { AnswerOk = 1, AnswerYes = 6, AnswerNo = 7 };
+enum class PrintResult { Printed, Cancelled, Failed };
 
 class Dialogs {
  public:
@@ -14,6 +19,15 @@ class Dialogs {
   // patterns: "Label|*.a;*.b|Label2|*.*"; returns the chosen path or "".
   virtual std::string OpenFile(const std::string& title, const std::string& defaultPath,
                                const std::string& patterns, int patternIndex) = 0;
+  // Same patterns; asks before replacing a file and adds the chosen pattern's
+  // extension to a name typed without one. Returns the path or "".
+  virtual std::string SaveFile(const std::string& title, const std::string& defaultPath,
+                               const std::string& patterns, int patternIndex) = 0;
+  // A menu at the pointer; returns the chosen item's index or -1.
+  virtual int PopupMenu(const std::vector<std::string>& items) = 0;
+  // The print dialog; once the user confirms, the pages draw() makes go to
+  // the chosen printer on A4 paper.
+  virtual PrintResult Print(const DocumentInfo& info, const DrawDocument& draw) = 0;
 };
 
 // The dialogs in force: the real Qt ones unless a test installed others.
@@ -24,5 +38,9 @@ void SetDialogs(Dialogs* dialogs);
 int MessageRequester(const std::string& title, const std::string& text, int flags = MessageOk);
 std::string OpenFileRequester(const std::string& title, const std::string& defaultPath,
                               const std::string& patterns, int patternIndex = 0);
+std::string SaveFileRequester(const std::string& title, const std::string& defaultPath,
+                              const std::string& patterns, int patternIndex = 0);
+int PopupMenu(const std::vector<std::string>& items);
+PrintResult PrintDocument(const DocumentInfo& info, const DrawDocument& draw);
 
 }  // namespace tk

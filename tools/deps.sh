@@ -10,7 +10,7 @@ libx11-dev libxrandr-dev
 fonts-crosextra-carlito fonts-liberation2"
 # Only the test command needs these.
 TEST_PACKAGES="libgtest-dev libbenchmark-dev libjpeg-turbo-progs libopenjp2-tools
-xvfb xauth openbox xdotool imagemagick x11-utils procps python3"
+xvfb xauth openbox xdotool imagemagick x11-utils procps python3 poppler-utils"
 
 want="$PACKAGES"
 [ "${1:-}" = "--tests" ] && want="$PACKAGES $TEST_PACKAGES"

@@ -367,15 +367,12 @@ TEST_F(Commands, SwitchOffWithNothingStartedDoesNothing) {
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(Commands, CompanionsDocumentAndHelp) {
+TEST_F(Commands, CompanionsAndHelp) {
   HandleEvent(MenuEvent(ItemMoonPhases));
   HandleEvent(MenuEvent(ItemMoonPhases));
   ASSERT_EQ(programs.runs.size(), 2u);
   EXPECT_EQ(programs.runs[0].name, "Selvane");
   EXPECT_FALSE(programs.runs[0].keep);
-
-  HandleEvent(MenuEvent(ItemSheetForm));
-  EXPECT_EQ(programs.opens, std::vector<std::string>{"Fiche.pdf"});
 
   apptest::FillForm("Jupiter");
   programs.opens.clear();

@@ -12,6 +12,9 @@ ScriptedDialogs::~ScriptedDialogs() {
 
 void ScriptedDialogs::QueueAnswer(int answer) { answers_.push_back(answer); }
 void ScriptedDialogs::QueueFile(const std::string& path) { files_.push_back(path); }
+void ScriptedDialogs::QueueSaveFile(const std::string& path) { saveFiles_.push_back(path); }
+void ScriptedDialogs::QueueMenuChoice(int index) { menuChoices_.push_back(index); }
+void ScriptedDialogs::QueuePrint(const std::string& pdfPath) { printOutputs_.push_back(pdfPath); }
 
 int ScriptedDialogs::MessageBox(const std::string& title, const std::string& text, int flags) {
   messages.push_back({title, text, flags});
@@ -36,6 +39,47 @@ std::string ScriptedDialogs::OpenFile(const std::string& title, const std::strin
   std::string path = files_.front();
   files_.pop_front();
   return path;
+}
+
+std::string ScriptedDialogs::SaveFile(const std::string& title, const std::string& defaultPath,
+                                      const std::string& patterns, int patternIndex) {
+  saveRequests.push_back({title, defaultPath, patterns, patternIndex});
+  if (saveFiles_.empty()) {
+    ADD_FAILURE() << "unexpected save requester \"" << title << "\"";
+    return {};
+  }
+  std::string path = saveFiles_.front();
+  saveFiles_.pop_front();
+  return path;
+}
+
+int ScriptedDialogs::PopupMenu(const std::vector<std::string>& items) {
+  menus.push_back(items);
+  if (menuChoices_.empty()) {
+    ADD_FAILURE() << "unexpected pop-up menu of " << items.size() << " items";
+    return -1;
+  }
+  const int choice = menuChoices_.front();
+  menuChoices_.pop_front();
+  return choice;
+}
+
+tk::PrintResult ScriptedDialogs::Print(const tk::DocumentInfo& info, const tk::DrawDocument& draw) {
+  if (printOutputs_.empty()) {
+    ADD_FAILURE() << "unexpected print dialog for \"" << info.title << "\"";
+    prints.push_back({info.title, {}});
+    return tk::PrintResult::Cancelled;
+  }
+  const std::string output = printOutputs_.front();
+  printOutputs_.pop_front();
+  prints.push_back({info.title, output});
+  if (output.empty()) return tk::PrintResult::Cancelled;
+  std::string reason;
+  if (!tk::WritePdf(output, info, draw, tk::CreateMode::Replace, &reason)) {
+    ADD_FAILURE() << "the scripted printer could not write " << output << ": " << reason;
+    return tk::PrintResult::Failed;
+  }
+  return tk::PrintResult::Printed;
 }
 
 ScriptedClock::ScriptedClock(std::int64_t start) : now(start) { tk::SetClock(this); }

@@ -29,9 +29,16 @@ struct OpenFileCall {
   int patternIndex = 0;
 };
 
-// Answers message boxes and file requests from queues and records every one.
-// A request that finds its queue empty is a test failure (ADD_FAILURE) and is
-// answered No / OK / "" so that the code under test can go on.
+struct PrintCall {
+  std::string title;
+  std::string output;  // the PDF the pages went to; "" when cancelled
+};
+
+// Answers message boxes, file requests, pop-up menus and print dialogs from
+// queues and records every one. A request that finds its queue empty is a test
+// failure (ADD_FAILURE) and is answered No / OK / "" / -1 / cancelled so that
+// the code under test can go on. A scripted print writes the pages to the
+// queued PDF path, where the test can read them.
 class ScriptedDialogs : public tk::Dialogs {
  public:
   ScriptedDialogs();
@@ -41,15 +48,25 @@ class ScriptedDialogs : public tk::Dialogs {
 
   void QueueAnswer(int answer);              // tk::AnswerYes, AnswerNo, AnswerOk
   void QueueFile(const std::string& path);   // "" for a cancelled requester
+  void QueueSaveFile(const std::string& path);  // "" for a cancelled requester
+  void QueueMenuChoice(int index);           // -1 for a menu closed without a choice
+  void QueuePrint(const std::string& pdfPath);  // "" for a cancelled print dialog
   int PendingAnswers() const { return static_cast<int>(answers_.size()); }
   int PendingFiles() const { return static_cast<int>(files_.size()); }
 
   int MessageBox(const std::string& title, const std::string& text, int flags) override;
   std::string OpenFile(const std::string& title, const std::string& defaultPath,
                        const std::string& patterns, int patternIndex) override;
+  std::string SaveFile(const std::string& title, const std::string& defaultPath,
+                       const std::string& patterns, int patternIndex) override;
+  int PopupMenu(const std::vector<std::string>& items) override;
+  tk::PrintResult Print(const tk::DocumentInfo& info, const tk::DrawDocument& draw) override;
 
   std::vector<MessageCall> messages;    // in the order asked
   std::vector<OpenFileCall> fileRequests;
+  std::vector<OpenFileCall> saveRequests;
+  std::vector<std::vector<std::string>> menus;  // the items of each menu shown
+  std::vector<PrintCall> prints;
   // Runs while the "dialog is open", before the answer is returned.
   std::function<void(const MessageCall&)> onMessage;
   std::function<void(const OpenFileCall&)> onOpenFile;
@@ -57,6 +74,9 @@ class ScriptedDialogs : public tk::Dialogs {
  private:
   std::deque<int> answers_;
   std::deque<std::string> files_;
+  std::deque<std::string> saveFiles_;
+  std::deque<int> menuChoices_;
+  std::deque<std::string> printOutputs_;
 };
 
 // A clock the test sets by hand. Pause records its length and returns at once
