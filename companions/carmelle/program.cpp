@@ -113,6 +113,9 @@ int RunCarmelle(const std::vector<std::string>& args, const EnvLookup& env) {
   const Outcome leftover = filter.RestoreSaved();
   if (!leftover.message.empty()) std::fprintf(stderr, "Carmelle : %s.\n", leftover.message.c_str());
   if (!leftover.ok) return 1;
+  // Switched off again before the screen turned red (a quick double click):
+  // nothing to do, and no red flash.
+  if (signals.Take() != 0) return 0;
   const Outcome engaged = filter.Engage();
   if (!engaged.ok) return Fail(engaged.message);
 

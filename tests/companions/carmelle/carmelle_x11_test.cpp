@@ -193,6 +193,20 @@ TEST_F(CarmelleOnXvfb, EachStopSignalGivesEveryScreenItsOwnRampsBack) {
   }
 }
 
+TEST_F(CarmelleOnXvfb, StoppedAsSoonAsStartedItLeavesTheScreenAsItWas) {
+  SetScreen(CalibratedRamp);
+  for (int round = 0; round < 5; ++round) {
+    Carmelle filter(display(), home_);
+    filter.Signal(SIGTERM);
+    const int status = filter.Wait();
+    // Killed by the signal before it could take it: then it never got to
+    // the screen either.
+    EXPECT_TRUE(status == 0 || status == -(100 + SIGTERM)) << "status " << status << ": " << filter.Stderr();
+    EXPECT_TRUE(Shows(CalibratedRamp)) << "round " << round << ":" << Screen();
+    EXPECT_FALSE(std::filesystem::exists(RampsFile())) << "round " << round;
+  }
+}
+
 TEST_F(CarmelleOnXvfb, BrightnessFromCommandLineEnvironmentOrSettingsFile) {
   struct Case {
     const char* name;

@@ -118,6 +118,18 @@ TEST_F(FilterTest, AFilterThatCannotSaveLeavesTheScreenAlone) {
   EXPECT_EQ(device.crtcs.at(kFirst), CalibratedRamp(256));
 }
 
+TEST_F(FilterTest, ADisplayWithoutAnyGammaRampIsRefusedWithoutSaving) {
+  FakeDevice device;
+  Filter filter(device, path_, 100);
+  const auto engaged = filter.Engage();
+  EXPECT_FALSE(engaged.ok);
+  EXPECT_NE(engaged.message.find("aucun écran"), std::string::npos) << engaged.message;
+  EXPECT_FALSE(Saved());
+  device.unreadable = true;
+  EXPECT_FALSE(filter.Engage().ok);
+  EXPECT_FALSE(Saved());
+}
+
 TEST_F(FilterTest, ARefusedRampUndoesTheCrtcsAlreadyRed) {
   FakeDevice device;
   device.crtcs = {{kFirst, CalibratedRamp(256)}, {kSecond, CalibratedRamp(256)}};
