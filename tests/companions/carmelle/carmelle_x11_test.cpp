@@ -291,6 +291,18 @@ TEST_F(CarmelleOnXvfb, ASecondStartEndsAtOnceAndTouchesNothing) {
   EXPECT_FALSE(std::filesystem::exists(RampsFile()));
 }
 
+TEST_F(CarmelleOnXvfb, AModeChangeThatResetsTheColourTableGetsTheFilterBack) {
+  SetScreen(CalibratedRamp);
+  Carmelle filter(display(), home_, {"--luminosite", "90"});
+  ASSERT_TRUE(WaitFor([&] { return ShowsFilter(CalibratedRamp, 90); })) << Screen() << "\n" << filter.Stderr();
+  ASSERT_TRUE(carmelle_test::ResetByModeChange(display()));
+  EXPECT_TRUE(WaitFor([&] { return ShowsFilter(CalibratedRamp, 90); }, 5s))
+      << "after the mode change:" << Screen() << "\n" << filter.Stderr();
+  filter.Signal(SIGTERM);
+  EXPECT_EQ(filter.Wait(), 0) << filter.Stderr();
+  EXPECT_TRUE(Shows(CalibratedRamp)) << Screen();
+}
+
 TEST_F(CarmelleOnXvfb, WithoutRandrGammaItSaysSoInFrenchAndEndsNonZero) {
   PrivateXvfb bare({"-extension", "RANDR"});
   ASSERT_TRUE(bare.running()) << bare.failure();

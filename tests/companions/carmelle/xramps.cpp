@@ -127,6 +127,36 @@ bool WriteRamps(const std::string& displayName, const std::vector<carmelle::Crtc
   return true;
 }
 
+bool ResetByModeChange(const std::string& displayName) {
+  XSetErrorHandler(IgnoreError);
+  Display* d = XOpenDisplay(displayName.c_str());
+  if (d == nullptr) return false;
+  bool ok = true;
+  XRRScreenResources* res = XRRGetScreenResources(d, RootWindow(d, 0));
+  for (int i = 0; res && i < res->ncrtc; ++i) {
+    const RRCrtc crtc = res->crtcs[i];
+    const int size = XRRGetCrtcGammaSize(d, crtc);
+    if (size > 0) {
+      const auto identity = carmelle::IdentityChannel(static_cast<std::size_t>(size));
+      XRRCrtcGamma* g = XRRAllocGamma(size);
+      for (int k = 0; k < size; ++k) g->red[k] = g->green[k] = g->blue[k] = identity[static_cast<std::size_t>(k)];
+      XRRSetCrtcGamma(d, crtc, g);
+      XRRFreeGamma(g);
+    }
+    XRRCrtcInfo* info = XRRGetCrtcInfo(d, res, crtc);
+    if (info == nullptr) continue;
+    ok = XRRSetCrtcConfig(d, res, crtc, CurrentTime, 0, 0, None, RR_Rotate_0, nullptr, 0) == RRSetConfigSuccess &&
+         XRRSetCrtcConfig(d, res, crtc, CurrentTime, info->x, info->y, info->mode, info->rotation, info->outputs,
+                          info->noutput) == RRSetConfigSuccess &&
+         ok;
+    XRRFreeCrtcInfo(info);
+  }
+  if (res) XRRFreeScreenResources(res);
+  XSync(d, False);
+  XCloseDisplay(d);
+  return ok;
+}
+
 std::string Sketch(const carmelle::Ramp& ramp) {
   auto channel = [&](const char* name, const carmelle::Channel& c) {
     std::string s = std::string(name) + "[";

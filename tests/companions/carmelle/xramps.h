@@ -35,6 +35,11 @@ class PrivateXvfb {
 std::optional<std::vector<carmelle::CrtcRamp>> ReadRamps(const std::string& display);
 bool WriteRamps(const std::string& display, const std::vector<carmelle::CrtcRamp>& ramps);
 
+// What a mode change does on drivers that reset the colour table: every
+// CRTC of screen 0 gets the identity ramp and is switched off and on again
+// (which the server announces to RandR clients). False when refused.
+bool ResetByModeChange(const std::string& display);
+
 // A few entries of a channel, for failure messages.
 std::string Sketch(const carmelle::Ramp& ramp);
 
