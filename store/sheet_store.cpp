@@ -134,6 +134,9 @@ OpenStatus SheetStore::Open(const std::string& path) {
   int error = 0;
   if (!FolderWritable(path, error)) return fail(OpenStep::FolderCheck, SystemFailure(error));
   db_.SetBusyTimeout(busyTimeoutMs_);
+  // The journal's deletion is synced too, so a sheet acknowledged just
+  // before a power cut cannot roll back.
+  db_.Exec("PRAGMA synchronous=EXTRA");
 
   if (!SchemaReadable(db_)) return fail(OpenStep::SchemaCheck, StatusOf(db_));
   // Run at every start: on a good file it changes nothing, and a file whose

@@ -19,6 +19,9 @@ void ShowStartFailure(const std::string& text) { tk::MessageRequester(kStartTitl
 std::string Quoted(const std::string& path) { return "« " + path + " »"; }
 
 std::string StartFailureText(const OpenStatus& open, const std::string& path) {
+  // A locked file is a good file: calling it unusable could make a user
+  // delete or "repair" it.
+  if (open.status.error == StoreError::Busy) return FailureText(open.status);
   const std::string& reason = open.status.message;
   switch (open.failedAt) {
     case OpenStep::CreateFile:
@@ -46,6 +49,17 @@ void ShowDatabaseError(const std::string& title, const std::string& text) {
   tk::MessageRequester(title, text, tk::MessageOk);
 }
 
+std::string FailureText(const StoreStatus& status) {
+  switch (status.error) {
+    case StoreError::Busy:
+      return std::string(kBusyExplanation) + "\n\n" + status.message;
+    case StoreError::Full:
+      return std::string(kFullExplanation) + "\n\n" + status.message;
+    default:
+      return status.message;
+  }
+}
+
 bool DB_Init(const std::string& path) {
   SheetStore& sheets = TheSheetStore();
   sheets.Close();
@@ -58,13 +72,16 @@ bool DB_Init(const std::string& path) {
     ShowStartFailure(StartFailureText(open, path));
     return false;
   }
-  if (!open.tableDefinition.ok()) ShowDatabaseError("Orvenne - DB_Init()", open.tableDefinition.message);
+  if (!open.tableDefinition.ok()) ShowDatabaseError("Orvenne - DB_Init()", FailureText(open.tableDefinition));
 
+  // A list left short by a lock would look like lost sheets.
   const StoreStatus filled = FillSheetList(sheets);
-  if (IsDamage(filled)) {
+  if (IsDamage(filled) || filled.error == StoreError::Busy) {
     sheets.Close();
     tk::ClearList(form::ListSheets);
-    ShowStartFailure("La base de données " + Quoted(path) + " est inutilisable : " + filled.message);
+    ShowStartFailure(filled.error == StoreError::Busy
+                         ? FailureText(filled)
+                         : "La base de données " + Quoted(path) + " est inutilisable : " + filled.message);
     return false;
   }
   return true;

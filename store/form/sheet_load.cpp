@@ -54,7 +54,7 @@ void DB_SelectOrvenne(int row) {
     return;
   }
   if (!read.ok()) {
-    LoadFailed(read.status.message);
+    LoadFailed(FailureText(read.status));
     return;
   }
 

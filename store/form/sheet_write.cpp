@@ -33,7 +33,7 @@ bool DB_InsertOrvenne() {
   SheetStore& sheets = TheSheetStore();
   const StoreResult<std::int64_t> inserted = sheets.Insert(FormTexts(), CurrentPhoto());
   if (!inserted.ok()) {
-    ShowDatabaseError(kInsertTitle, inserted.status.message);
+    ShowDatabaseError(kInsertTitle, FailureText(inserted.status));
     return false;
   }
   // Read back by the id this insert produced, not the largest id.
@@ -41,7 +41,7 @@ bool DB_InsertOrvenne() {
   if (row.ok()) {
     AddSheetRow(row.value);
   } else if (row.status.error != StoreError::NotFound) {
-    ShowDatabaseError(kReadBackTitle, row.status.message);
+    ShowDatabaseError(kReadBackTitle, FailureText(row.status));
   }
   return true;
 }
@@ -56,7 +56,7 @@ bool DB_UpdateOrvenne(int row) {
     return false;
   }
   if (!updated.ok()) {
-    ShowDatabaseError(kUpdateTitle, updated.message);
+    ShowDatabaseError(kUpdateTitle, FailureText(updated));
     return false;
   }
   ReplaceSheetRowTexts(row);
@@ -68,7 +68,7 @@ void DB_DeleteOrvenne(int row) {
   const StoreStatus deleted = TheSheetStore().Delete(SheetIdOfRow(row));
   // A sheet another program removed first is gone all the same.
   if (!deleted.ok() && deleted.error != StoreError::NotFound) {
-    ShowDatabaseError(kDeleteTitle, deleted.message);
+    ShowDatabaseError(kDeleteTitle, FailureText(deleted));
     return;
   }
   RemoveSheetRow(row);

@@ -13,6 +13,7 @@
 
 #include "store/form/form_controls.h"
 #include "store/form/store.h"
+#include "store/sheet_store.h"
 #include "toolkit/clock.h"
 #include "toolkit/controls.h"
 #include "toolkit/windows.h"
@@ -63,6 +64,7 @@ void StoreTest::SetUp() {
 
   SetLastLoadedRow(-1);
   ClearPhoto();
+  TheSheetStore().SetBusyTimeout(kBusyTimeoutMs);
 }
 
 void StoreTest::TearDown() {

@@ -267,5 +267,45 @@ TEST_F(SheetStoreTest, OpenTellsWhichCheckRefusedTheFile) {
   EXPECT_TRUE(sheets_.ListRows().ok());
 }
 
+std::int64_t PragmaValue(sql::Database& db, const std::string& pragma) {
+  sql::Statement query(db, "PRAGMA " + pragma);
+  return query.Next() == sql::Statement::Step::Row ? query.ColumnInt64(0) : -1;
+}
+
+// The journal's deletion is synced (EXTRA = 3), and locks are waited for 20 s
+// unless told otherwise.
+TEST_F(SheetStoreTest, ConnectionSyncsTheJournalAndWaitsForLocks) {
+  EXPECT_EQ(PragmaValue(sheets_.Connection(), "synchronous"), 3);
+  EXPECT_EQ(PragmaValue(sheets_.Connection(), "busy_timeout"), 20000);
+  sheets_.SetBusyTimeout(75);
+  EXPECT_EQ(PragmaValue(sheets_.Connection(), "busy_timeout"), 75);
+  ASSERT_TRUE(sheets_.Open(path_).ok());
+  EXPECT_EQ(PragmaValue(sheets_.Connection(), "busy_timeout"), 75) << "a reopen forgot the wait it was given";
+  EXPECT_EQ(PragmaValue(sheets_.Connection(), "synchronous"), 3);
+}
+
+TEST_F(SheetStoreTest, LockAndFullDiskAreToldApart) {
+  const std::int64_t id = Insert(Named("M1"));
+  sql::Database other;
+  ASSERT_TRUE(other.OpenReadWrite(path_)) << other.LastError();
+  ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE")) << other.LastError();
+  sheets_.SetBusyTimeout(20);
+  for (const StoreStatus& status : {sheets_.Insert(Named("M2")).status, sheets_.Read(id).status,
+                                    sheets_.Update(id, Named("M3")), sheets_.Delete(id), sheets_.ListRows().status}) {
+    EXPECT_EQ(status.error, StoreError::Busy) << status.message;
+    EXPECT_EQ(status.message, "database is locked");
+  }
+  ASSERT_TRUE(other.Exec("ROLLBACK"));
+
+  ASSERT_TRUE(sheets_.Connection().Exec("PRAGMA max_page_count = 1"));
+  Sheet big = Named("M4");
+  big[SheetField::Details] = std::string(100000, 'd');
+  for (const StoreStatus& status : {sheets_.Insert(big).status, sheets_.Update(id, big)}) {
+    EXPECT_EQ(status.error, StoreError::Full) << status.message;
+    EXPECT_EQ(status.message, "database or disk is full");
+  }
+  EXPECT_EQ(sheets_.Read(id).value.texts, Named("M1").texts) << "a failed update wrote part of the sheet";
+}
+
 }  // namespace
 }  // namespace store::test
