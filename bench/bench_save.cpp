@@ -48,10 +48,14 @@ void BM_Save(benchmark::State& state) {
     return;
   }
   if (state.range(0) == 0) sheets.Connection().Exec("PRAGMA synchronous=FULL");
-  const store::Sheet sheet = TypicalSheet(static_cast<std::size_t>(state.range(1)));
+  store::Sheet sheet = TypicalSheet(static_cast<std::size_t>(state.range(1)));
   const bool update = state.range(2) == 1;
   const std::int64_t id = sheets.Insert(sheet).value;
+  char mark = 'a';
   for (auto _ : state) {
+    // The engine skips writing a row that is rewritten unchanged.
+    mark = mark == 'a' ? 'b' : 'a';
+    sheet[store::SheetField::Details][0] = mark;
     const bool ok = update ? sheets.Update(id, sheet).ok() : sheets.Insert(sheet).ok();
     if (!ok) {
       state.SkipWithError("the save failed");

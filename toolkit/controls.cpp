@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <limits>
 
 #include "toolkit/detail/common.h"
 #include "toolkit/detail/control_registry.h"
@@ -103,7 +104,12 @@ int StringControl(int control, int x, int y, int w, int h, const std::string& te
   int window = 0;
   QWidget* parent = detail::BeginControl(control, window);
   if (parent == nullptr) return 0;
-  auto* field = new QLineEdit(detail::Q(text), parent);
+  auto* field = new QLineEdit(parent);
+  // The stored text is the truth: a longer one written by another tool must
+  // not come back cut from the next update. Set before the text, which the
+  // default limit would cut.
+  field->setMaxLength(std::numeric_limits<int>::max());
+  field->setText(detail::Q(text));
   field->setCursorPosition(0);
   // Only the user's edits are reported; SetControlText stays quiet.
   const int number = control;

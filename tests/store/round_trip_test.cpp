@@ -61,12 +61,8 @@ TEST_F(RoundTripTest, TextsComeBackFromTheFileAsTyped) {
   const auto cases = TextCases();
   for (const TextCase& c : cases) {
     FormTexts typed;
-    for (int i = 0; i < 11; ++i) {
-      const int control = form::SheetFields[i];
-      const bool multi = control == form::FieldExtraInfo || control == form::FieldAtmosphere ||
-                         control == form::FieldEquipment || control == form::FieldDetails;
-      typed[static_cast<std::size_t>(i)] = control == form::FieldDate ? "05/11/2021" : multi ? c.lines : c.line;
-    }
+    for (const SheetField field : kSheetFields)
+      typed[IndexOf(field)] = field == SheetField::Date ? "05/11/2021" : IsMultiLine(field) ? c.lines : c.line;
     SCOPED_TRACE(c.name);
     FillForm(typed);
     ASSERT_EQ(ReadForm(), typed) << "the form itself does not keep the text";
@@ -97,12 +93,9 @@ TEST_F(RoundTripTest, TextsComeBackFromTheFileAsTyped) {
     ClearFormTexts();
     DB_SelectOrvenne(row);
     const FormTexts loaded = ReadForm();
-    for (int i = 0; i < 11; ++i) {
-      const int control = form::SheetFields[i];
-      const bool multi = control == form::FieldExtraInfo || control == form::FieldAtmosphere ||
-                         control == form::FieldEquipment || control == form::FieldDetails;
-      const std::string expected = control == form::FieldDate ? "05/11/2021" : multi ? c.lines : c.line;
-      EXPECT_EQ(loaded[static_cast<std::size_t>(i)], expected) << "control " << control;
+    for (const SheetField field : kSheetFields) {
+      const std::string expected = field == SheetField::Date ? "05/11/2021" : IsMultiLine(field) ? c.lines : c.line;
+      EXPECT_EQ(loaded[IndexOf(field)], expected) << "column " << ColumnName(field);
     }
   }
   EXPECT_TRUE(dialogs.messages.empty());
@@ -131,6 +124,35 @@ TEST_F(RoundTripTest, CrLfFromTheFileShowsAsLineFeeds) {
   EXPECT_EQ(std::string(details.bytes.begin(), details.bytes.end()), "a\r\n\r\nb");
   const StoredValue extra = PeerValue("orvenne_infoscomp", 1);
   EXPECT_EQ(std::string(extra.bytes.begin(), extra.bytes.end()), "ligne 1\r\nligne 2");
+}
+
+// A single-line text longer than a line edit holds by default (32 767
+// characters), written by another tool, comes back whole through a load and
+// an update.
+TEST_F(RoundTripTest, LongSingleLineTextsSurviveLoadAndUpdate) {
+  ASSERT_TRUE(DB_Init());
+  std::string name;
+  for (int i = 0; i < 10'000; ++i) name += "Nébuleuse ";  // 100 000 characters
+  const std::string place = std::string(99'999, 'p') + "€";
+  PeerExec("INSERT INTO orvenne VALUES (NULL, '" + name + "', 'autre', 'type', '12/08/2020', '23:00', '" + place +
+           "', 'infos', 'ciel', 'lunette', 'oculaire', 'détails', '0', 0)");
+  DB_Close();
+  ASSERT_TRUE(DB_Init());
+  ASSERT_EQ(tk::ListRowCount(form::ListSheets), 1);
+  DB_SelectOrvenne(0);
+  // Compared whole, reported by length: the texts are too long to print.
+  const auto same = [](const std::string& got, const std::string& want, const char* what) {
+    EXPECT_TRUE(got == want) << what << ": " << got.size() << " bytes, want " << want.size();
+  };
+  same(tk::ControlText(form::FieldName), name, "name loaded into the form");
+  same(tk::ControlText(form::FieldPlace), place, "place loaded into the form");
+
+  ASSERT_TRUE(DB_UpdateOrvenne(0));
+  const StoredValue storedName = PeerValue("orvenne_nom", 1);
+  same(std::string(storedName.bytes.begin(), storedName.bytes.end()), name, "name written by the update");
+  const StoredValue storedPlace = PeerValue("orvenne_lieu", 1);
+  same(std::string(storedPlace.bytes.begin(), storedPlace.bytes.end()), place, "place written by the update");
+  EXPECT_TRUE(dialogs.messages.empty());
 }
 
 }  // namespace

@@ -80,6 +80,23 @@ TEST_F(Controls, FieldReportsUserEditsButNotProgramTexts) {
   EXPECT_EQ(CountControlEvents(19, tk::TypeChange), 1);
 }
 
+// Line edits cut at 32 767 characters by default; a field holds what it is given.
+TEST_F(Controls, FieldHoldsTextsBeyondTheLineEditDefaultLength) {
+  const std::string given = std::string(99'999, 'n') + "é";
+  ASSERT_EQ(tk::StringControl(19, 90, 90, 170, 20, given), 19);
+  EXPECT_EQ(tk::ControlText(19).size(), given.size()) << "at creation";
+  const std::string longer = given + "ü";
+  tk::SetControlText(19, longer);
+  EXPECT_EQ(tk::ControlText(19).size(), longer.size()) << "set by the program";
+  auto* field = static_cast<QLineEdit*>(tk::detail::ControlWidget(19));
+  field->setFocus();
+  QTest::keyClick(field, Qt::Key_End);
+  QTest::keyClicks(field, "x");
+  const std::string typed = tk::ControlText(19);
+  EXPECT_TRUE(typed == longer + "x") << "typed at the end: " << typed.size() << " bytes, ending in «"
+                                     << typed.substr(typed.size() < 8 ? 0 : typed.size() - 8) << "»";
+}
+
 TEST_F(Controls, EditorGivesPlainLineFeedsAndWrapsWhenAsked) {
   ASSERT_EQ(tk::EditorControl(31, 20, 335, 240, 90, true), 31);
   ASSERT_EQ(tk::EditorControl(32, 20, 100, 240, 90, false), 32);
