@@ -1,7 +1,6 @@
 #include "app/image_catalogue.h"
 
-#include <cmath>
-
+#include "common/rounding.h"
 #include "resources/catalogue.h"
 #include "store/form/form_controls.h"
 #include "toolkit/images.h"
@@ -18,14 +17,6 @@ constexpr int kCatalogue[] = {
 
 }  // namespace
 
-int RoundHalfEven(double value) {
-  const double below = std::floor(value);
-  const double fraction = value - below;
-  if (fraction > 0.5) return static_cast<int>(below) + 1;
-  if (fraction < 0.5) return static_cast<int>(below);
-  return std::fmod(below, 2.0) == 0.0 ? static_cast<int>(below) : static_cast<int>(below) + 1;
-}
-
 void DecodeCatalogue() {
   for (const int number : kCatalogue) {
     const resources::Blob picture = resources::CataloguePicture(number);
@@ -39,8 +30,8 @@ void RescaleCatalogue(double scaleX, double scaleY) {
     if (number == form::ImgMoon || !tk::IsImage(number)) continue;
     const int width = tk::ImageWidth(number);
     const int height = tk::ImageHeight(number);
-    const int newWidth = RoundHalfEven(width * scaleX);
-    const int newHeight = RoundHalfEven(height * scaleY);
+    const int newWidth = static_cast<int>(common::RoundHalfEven(width * scaleX));
+    const int newHeight = static_cast<int>(common::RoundHalfEven(height * scaleY));
     if (newWidth != width || newHeight != height) tk::ResizeImage(number, newWidth, newHeight, true);
   }
 }

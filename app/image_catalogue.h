@@ -4,9 +4,6 @@
 
 namespace app {
 
-// Nearest integer, halves to the even neighbour (967.5 -> 968, 28.5 -> 28).
-int RoundHalfEven(double value);
-
 // Decodes every catalogue picture into its number, in ascending order.
 void DecodeCatalogue();
 // Rescales every catalogue image except ImgMoon by the given factors;

@@ -3,11 +3,12 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include "common/formats.h"
 
 namespace app {
 
-constexpr const char* kTimeMask = "%hh:%ii:%ss";
-constexpr const char* kDateMask = "%dd/%mm/%yyyy";
+using common::kDateMask;
+using common::kTimeMask;
 
 // Reads the clock once; both texts come from that one reading, so a start
 // just before midnight cannot pair one day's time with the next day's date.

@@ -1,9 +1,11 @@
 // Switch registry, creation and the callbacks bound to each switch's canvas.
 #include "controls/switch/switch.h"
 
-#include <cmath>
 #include <memory>
+#include "common/registry_key.h"
+#include "common/rounding.h"
 #include "resources/catalogue.h"
+#include "toolkit/control_window.h"
 #include "toolkit/controls.h"
 #include "toolkit/drawing.h"
 #include "toolkit/events.h"
@@ -21,22 +23,10 @@ int imageOff = 0;
 
 constexpr std::size_t kRegistrySlots = 512;
 
-std::string KeyOf(std::int64_t control) { return std::to_string(control); }
-
 int DecodeGlyph(int current, const resources::Blob& blob) {
   if (current != 0 && tk::IsImage(current)) return current;
   if (blob.data == nullptr || blob.size == 0) return 0;
   return tk::CatchImage(tk::kAny, blob.data, blob.size);
-}
-
-// The window whose control list is current, matched through its native handle
-// so that a stale number never passes for an open window.
-std::int64_t CurrentWindow() {
-  const int current = tk::CurrentControlWindow();
-  if (current == 0) return -1;
-  const tk::Handle handle = tk::WindowHandle(current);
-  if (handle == 0) return -1;
-  return tk::WindowFromHandle(handle);
 }
 
 // The neutral defaults stay where the platform reports no such colour.
@@ -72,13 +62,16 @@ void OnResize(const tk::Event& event) {
 void OnWindowSize(const tk::Event&) {
   if (!registry) return;
   for (auto& [key, record] : *registry) {
+    if (!(record.flags & SwitchAutoSize)) continue;
     const int control = static_cast<int>(record.control);
-    const int window = static_cast<int>(record.window);
-    if (!tk::IsControl(control) || !(record.flags & SwitchAutoSize) || !tk::IsWindow(window)) continue;
-    const float dW = static_cast<float>(tk::WindowWidth(window)) - record.windowWidth;
-    const float dH = static_cast<float>(tk::WindowHeight(window)) - record.windowHeight;
-    const int w = static_cast<int>(std::nearbyint(static_cast<float>(record.width) + dW));
-    const int h = static_cast<int>(std::nearbyint(static_cast<float>(record.height) + dH));
+    float dW = 0.0f;
+    float dH = 0.0f;
+    if (!tk::WindowSizeChange(control, static_cast<int>(record.window), record.windowWidth, record.windowHeight, dW,
+                              dH)) {
+      continue;
+    }
+    const int w = static_cast<int>(common::RoundHalfEven(static_cast<float>(record.width) + dW));
+    const int h = static_cast<int>(common::RoundHalfEven(static_cast<float>(record.height) + dH));
     tk::ResizeControl(control, tk::kKeep, tk::kKeep, w, h);
     SwitchRepaint(record);
   }
@@ -97,7 +90,7 @@ SwitchMap* SwitchRegistry() { return registry.get(); }
 
 SwitchRecord* FindSwitch(std::int64_t control) {
   if (!registry) return nullptr;
-  auto it = registry->find(KeyOf(control));
+  auto it = registry->find(common::RegistryKey(control));
   return it == registry->end() ? nullptr : &it->second;
 }
 
@@ -117,11 +110,11 @@ std::int64_t SwitchCreate(std::int64_t control, int x, int y, int width, int hei
 
   if (!registry) return 0;
   // A number already present is cleared and filled again, never entered twice.
-  SwitchRecord& record = (*registry)[KeyOf(number)];
+  SwitchRecord& record = (*registry)[common::RegistryKey(number)];
   record = SwitchRecord{};
 
   record.control = number;
-  record.window = window == -1 ? CurrentWindow() : window;
+  record.window = window == -1 ? tk::ResolveCurrentWindow() : window;
   record.font = tk::DefaultFontHandle();
   if (flags & SwitchImages) {
     record.onImage = imageOn;
@@ -149,11 +142,8 @@ std::int64_t SwitchCreate(std::int64_t control, int x, int y, int width, int hei
   tk::BindControlEvent(number, tk::TypeMouseMove, OnPointerMove);
   tk::BindControlEvent(number, tk::TypeLeftClick, OnFlip);
 
-  const int ownWindow = static_cast<int>(record.window);
-  if ((flags & SwitchAutoSize) && record.window != -1 && tk::IsWindow(ownWindow)) {
-    record.windowWidth = static_cast<float>(tk::WindowWidth(ownWindow));
-    record.windowHeight = static_cast<float>(tk::WindowHeight(ownWindow));
-    tk::BindEvent(tk::EventSizeWindow, OnWindowSize, ownWindow);
+  if ((flags & SwitchAutoSize) && record.window != -1) {
+    tk::FollowWindowSize(static_cast<int>(record.window), OnWindowSize, record.windowWidth, record.windowHeight);
   }
 
   SwitchRepaint(record);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include "toolkit/colors.h"
 #include "toolkit/types.h"
 
 namespace switchctl {
@@ -62,7 +63,7 @@ int ImgSwitchOn();
 int ImgSwitchOff();
 
 // percent % of a over (100 - percent) % of b, per channel, halves to even.
-tk::Color BlendColor(tk::Color a, tk::Color b, int percent);
+inline tk::Color BlendColor(tk::Color a, tk::Color b, int percent) { return tk::MixColor(a, b, percent); }
 // Paints a record's switch on its canvas at the canvas's present size.
 void SwitchRepaint(SwitchRecord& record);
 

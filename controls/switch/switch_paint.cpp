@@ -1,6 +1,6 @@
 // Painting of a switch: track, knob, separator, glyph or label, outline.
-#include <cmath>
 #include "controls/switch/switch.h"
+#include "common/rounding.h"
 #include "toolkit/controls.h"
 #include "toolkit/drawing.h"
 #include "toolkit/images.h"
@@ -9,27 +9,13 @@ namespace switchctl {
 
 namespace {
 
-// The default floating-point rounding mode sends halves to the even neighbour.
-int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+// Pixel sizes here are ints; the rounding itself is the shared one.
+int RoundInt(double v) { return static_cast<int>(common::RoundHalfEven(v)); }
 
-int DeviceX(int logical) { return logical < 1 ? 0 : RoundEven(tk::ScaledX(logical)); }
-int DeviceY(int logical) { return logical < 1 ? 0 : RoundEven(tk::ScaledY(logical)); }
+int DeviceX(int logical) { return logical < 1 ? 0 : RoundInt(tk::ScaledX(logical)); }
+int DeviceY(int logical) { return logical < 1 ? 0 : RoundInt(tk::ScaledY(logical)); }
 
 }  // namespace
-
-tk::Color BlendColor(tk::Color a, tk::Color b, int percent) {
-  // Single precision on purpose: the tint must come out the same on every build.
-  const float p = static_cast<float>(percent) / 100.0f;
-  const float q = 1.0f - p;
-  auto mix = [p, q](int ca, int cb) {
-    const float v = static_cast<float>(ca) * p + static_cast<float>(cb) * q;
-    return static_cast<int>(std::nearbyint(v));
-  };
-  const int r = mix(tk::Red(a), tk::Red(b));
-  const int g = mix(tk::Green(a), tk::Green(b));
-  const int bl = mix(tk::Blue(a), tk::Blue(b));
-  return r + 256 * g + 65536 * bl;
-}
 
 void SwitchRepaint(SwitchRecord& record) {
   const int control = static_cast<int>(record.control);
@@ -59,7 +45,7 @@ void SwitchRepaint(SwitchRecord& record) {
 
   tk::Box(knobX, 0, knobWidth, H, knob);
 
-  const int s = RoundEven(tk::ScaledX(1));
+  const int s = RoundInt(tk::ScaledX(1));
   tk::LineXY(knobWidth, 0, knobWidth + s - 1, H - 1, edge);
 
   if (image != 0 && tk::IsImage(image)) {
@@ -67,12 +53,12 @@ void SwitchRepaint(SwitchRecord& record) {
     const int imageHeight = tk::ImageHeight(image);
     int w = imageWidth;
     int h = imageHeight;
-    const int m = RoundEven(tk::ScaledY(8));
+    const int m = RoundInt(tk::ScaledY(8));
     if (h > H - m && imageHeight > 0) {
       // Only the height is limited: a wide glyph may overrun the knob.
       h = H - m;
       const float ratio = static_cast<float>(imageWidth) / static_cast<float>(imageHeight);
-      w = static_cast<int>(std::nearbyint(static_cast<float>(h) * ratio));
+      w = RoundInt(static_cast<float>(h) * ratio);
     }
     if (w > 0 && h > 0) {
       tk::DrawingMode(tk::DrawAlphaBlend);

@@ -6,7 +6,9 @@
 #include <new>
 #include <utility>
 
+#include "common/registry_key.h"
 #include "controls/toolbar/toolbar_record.h"
+#include "toolkit/control_window.h"
 #include "toolkit/controls.h"
 #include "toolkit/drawing.h"
 #include "toolkit/events.h"
@@ -25,20 +27,10 @@ ToolbarMap& Registry() {
   return registry;
 }
 
-std::string Key(std::int64_t number) { return std::to_string(number); }
-
 int IconSize(int flags) {
   if (flags & ToolbarSmallIcons) return 16;
   if (flags & ToolbarMediumIcons) return 24;
   return 32;
-}
-
-// The window whose native handle is that of the window receiving new controls.
-int ResolveCurrentWindow() {
-  const int current = tk::CurrentControlWindow();
-  if (current == 0) return -1;
-  const tk::Handle handle = tk::WindowHandle(current);
-  return handle == 0 ? -1 : tk::WindowFromHandle(handle);
 }
 
 void InitRecord(ToolbarRecord& rec, std::int64_t canvas, int window, int height, int flags) {
@@ -59,14 +51,14 @@ void InitRecord(ToolbarRecord& rec, std::int64_t canvas, int window, int height,
   rec.window = window;
   rec.height = static_cast<float>(height);
   rec.margin = 3.0f;
-  rec.cellWidth = RoundEven(tk::ScaledX(iconSize + 8));
-  rec.cellHeight = RoundEven(tk::ScaledY(iconSize + 8));
-  rec.gap = RoundEven(tk::ScaledX(2));
+  rec.cellWidth = RoundHalfEven(tk::ScaledX(iconSize + 8));
+  rec.cellHeight = RoundHalfEven(tk::ScaledY(iconSize + 8));
+  rec.gap = RoundHalfEven(tk::ScaledX(2));
   rec.contentEnd = 0.0f;
   rec.captionHeight = 0.0f;
   rec.hoverIndex = -1;
-  rec.iconWidth = RoundEven(tk::ScaledX(iconSize));
-  rec.iconHeight = RoundEven(tk::ScaledY(iconSize));
+  rec.iconWidth = RoundHalfEven(tk::ScaledX(iconSize));
+  rec.iconHeight = RoundHalfEven(tk::ScaledY(iconSize));
   rec.flags = flags;
 }
 
@@ -77,11 +69,10 @@ void BindHandlers(ToolbarRecord& rec, int flags) {
   tk::BindControlEvent(canvas, tk::TypeLeftButtonDown, ToolbarOnLeftDown);
   tk::BindControlEvent(canvas, tk::TypeLeftButtonUp, ToolbarOnLeftUp);
   tk::BindControlEvent(canvas, tk::TypeMouseLeave, ToolbarOnMouseLeave);
-  const int window = static_cast<int>(rec.window);
-  if ((flags & ToolbarFollowWindow) && tk::IsWindow(window)) {
-    rec.windowWidth = static_cast<float>(tk::WindowWidth(window));
-    rec.windowHeight = tk::WindowHeight(window);
-    tk::BindEvent(tk::EventSizeWindow, ToolbarOnWindowSize, window);
+  float windowHeight = 0.0f;
+  if ((flags & ToolbarFollowWindow) &&
+      tk::FollowWindowSize(static_cast<int>(rec.window), ToolbarOnWindowSize, rec.windowWidth, windowHeight)) {
+    rec.windowHeight = static_cast<std::int64_t>(windowHeight);
   }
 }
 
@@ -92,7 +83,7 @@ bool FitsInt(std::int64_t v) { return v >= INT_MIN && v <= INT_MAX; }
 ToolbarMap& ToolbarRegistry() { return Registry(); }
 
 ToolbarRecord* LookUpToolbar(std::int64_t toolbar) {
-  auto it = Registry().find(Key(toolbar));
+  auto it = Registry().find(common::RegistryKey(toolbar));
   return it == Registry().end() ? nullptr : &it->second;
 }
 
@@ -105,7 +96,7 @@ void ToolbarInit() {
 
 std::int64_t ToolbarCreate(std::int64_t toolbar, int x, int y, int width, int height, int flags, int window) {
   if (!FitsInt(toolbar)) return 0;
-  if (window == -1) window = ResolveCurrentWindow();
+  if (window == -1) window = tk::ResolveCurrentWindow();
 
   const int iconSize = IconSize(flags);
   if (tk::IsWindow(window)) {
@@ -130,7 +121,7 @@ std::int64_t ToolbarCreate(std::int64_t toolbar, int x, int y, int width, int he
     createdCanvas = true;
   }
 
-  ToolbarRecord& rec = Registry()[Key(canvas)];
+  ToolbarRecord& rec = Registry()[common::RegistryKey(canvas)];
   rec = ToolbarRecord{};
   InitRecord(rec, canvas, window, height, flags);
   BindHandlers(rec, flags);
@@ -181,7 +172,7 @@ std::int64_t ToolbarAddSeparator(std::int64_t toolbar, int width) {
   try {
     ToolbarItem separator;
     separator.kind = ToolbarKindSeparator;
-    separator.width = RoundEven(tk::ScaledX(width));
+    separator.width = RoundHalfEven(tk::ScaledX(width));
     rec->items.push_back(std::move(separator));
   } catch (const std::bad_alloc&) {
     return 0;

@@ -21,7 +21,7 @@ constexpr int kSeparatorLightPercent = 50;
 constexpr int kDisabledIconOpacity = 128;
 
 int I(std::int64_t v) { return static_cast<int>(v); }
-int R(double v) { return static_cast<int>(RoundEven(v)); }
+int R(double v) { return static_cast<int>(RoundHalfEven(v)); }
 
 bool Has(const ToolbarRecord& rec, int flag) { return (rec.flags & flag) != 0; }
 
@@ -100,7 +100,7 @@ void WidthPass(ToolbarRecord& rec, int mode) {
     if (rec.cellWidth < widest) {
       rec.cellWidth = widest;
       for (ToolbarItem& item : rec.items) {
-        if (item.kind == ToolbarKindButton) item.width = RoundEven(widest + tk::ScaledX(6));
+        if (item.kind == ToolbarKindButton) item.width = RoundHalfEven(widest + tk::ScaledX(6));
       }
     }
   }
@@ -111,15 +111,6 @@ void WidthPass(ToolbarRecord& rec, int mode) {
 detail::PaintCounts& detail::Paints() {
   static PaintCounts counts;
   return counts;
-}
-
-tk::Color ToolbarMixColor(tk::Color first, tk::Color second, int percent) {
-  const float f = static_cast<float>(percent) / 100.0f;
-  const auto mix = [f](int a, int b) {
-    return static_cast<int>(RoundEven(static_cast<float>(a) * f + static_cast<float>(b) * (1.0f - f)));
-  };
-  return tk::Rgb(mix(tk::Red(first), tk::Red(second)), mix(tk::Green(first), tk::Green(second)),
-                 mix(tk::Blue(first), tk::Blue(second)));
 }
 
 double ToolbarMeasureHeight(ToolbarRecord& rec) {
@@ -137,11 +128,11 @@ double ToolbarMeasureHeight(ToolbarRecord& rec) {
     h = static_cast<double>(rec.cellHeight);
   } else {
     h = static_cast<double>(tallest) + tk::ScaledY(8);
-    rec.cellHeight = RoundEven(h);
+    rec.cellHeight = RoundHalfEven(h);
   }
   if (Has(rec, ToolbarCaptions)) h += tk::TextHeight("Abc");
   tk::StopDrawing();
-  h += tk::ScaledY(static_cast<double>(RoundEven(rec.margin * 2.0)));
+  h += tk::ScaledY(static_cast<double>(RoundHalfEven(rec.margin * 2.0)));
   tk::ResizeControl(canvas, tk::kKeep, tk::kKeep, tk::kKeep, R(tk::UnscaledY(h)));
   return h;
 }
@@ -162,7 +153,7 @@ void ToolbarRedraw(ToolbarRecord& rec, int mode) {
   const double rowTop = (canvasHeight - static_cast<double>(rec.cellHeight) - captionBand) / 2.0;
   const double iconTop = rowTop + static_cast<double>(rec.cellHeight - rec.iconHeight) / 2.0;
   const double captionTop = rowTop + static_cast<double>(rec.cellHeight);
-  double x = tk::ScaledX(static_cast<double>(RoundEven(rec.margin)));
+  double x = tk::ScaledX(static_cast<double>(RoundHalfEven(rec.margin)));
 
   tk::DrawingMode(tk::DrawDefault);
   tk::Box(0, 0, R(canvasWidth), R(canvasHeight), rec.backColor);
@@ -176,8 +167,8 @@ void ToolbarRedraw(ToolbarRecord& rec, int mode) {
     if (static_cast<std::int64_t>(i) == rec.hoverIndex) {
       HighlightBox(rec, R(x), R(rowTop), I(item.width), I(rec.cellHeight) + highlightExtra, kHoverFillPercent);
     }
-    item.x = RoundEven(x);
-    item.y = RoundEven(rowTop);
+    item.x = RoundHalfEven(x);
+    item.y = RoundHalfEven(rowTop);
     if (item.kind == ToolbarKindButton) {
       DrawIcon(rec, item, x + static_cast<double>(item.width - rec.iconWidth) / 2.0, iconTop);
       if (Has(rec, ToolbarCaptions)) DrawCaption(rec, item, x, captionTop);

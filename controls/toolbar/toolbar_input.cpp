@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "controls/toolbar/toolbar_record.h"
+#include "toolkit/control_window.h"
 #include "toolkit/controls.h"
 #include "toolkit/events.h"
 #include "toolkit/windows.h"
@@ -41,7 +42,7 @@ bool LastRowTop(const ToolbarRecord& rec, std::int64_t& top) {
 bool InsideRow(const ToolbarRecord& rec, int px, int py) {
   std::int64_t top = 0;
   if (!LastRowTop(rec, top)) return false;
-  return px > RoundEven(rec.margin) && px < RoundEven(rec.contentEnd) && py > top && py < top + rec.cellHeight;
+  return px > RoundHalfEven(rec.margin) && px < RoundHalfEven(rec.contentEnd) && py > top && py < top + rec.cellHeight;
 }
 
 void HideTooltip(ToolbarRecord& rec) {
@@ -162,18 +163,20 @@ void ToolbarOnResize(const tk::Event& event) {
 void ToolbarOnWindowSize(const tk::Event&) {
   for (auto& entry : ToolbarRegistry()) {
     ToolbarRecord& rec = entry.second;
+    if (!(rec.flags & ToolbarFollowWindow)) continue;
     const int canvas = static_cast<int>(rec.canvas);
-    const int window = static_cast<int>(rec.window);
-    if (!tk::IsControl(canvas) || !(rec.flags & ToolbarFollowWindow) || !tk::IsWindow(window)) continue;
-    const float width = static_cast<float>(tk::WindowWidth(window));
-    const std::int64_t height = tk::WindowHeight(window);
-    const float dW = width - rec.windowWidth;
-    const std::int64_t dH = height - rec.windowHeight;
-    rec.windowWidth = width;
-    rec.windowHeight = height;
-    tk::ResizeControl(canvas, tk::kKeep, tk::kKeep, static_cast<int>(RoundEven(tk::ControlWidth(canvas) + dW)),
+    float dW = 0.0f;
+    float dH = 0.0f;
+    if (!tk::WindowSizeChange(canvas, static_cast<int>(rec.window), rec.windowWidth,
+                              static_cast<float>(rec.windowHeight), dW, dH)) {
+      continue;
+    }
+    // Unlike a switch, a toolbar measures each change against the last one.
+    rec.windowWidth += dW;
+    rec.windowHeight += static_cast<std::int64_t>(dH);
+    tk::ResizeControl(canvas, tk::kKeep, tk::kKeep, static_cast<int>(RoundHalfEven(tk::ControlWidth(canvas) + dW)),
                       tk::kKeep);
-    if (dW != 0.0f || dH != 0) ToolbarRedraw(rec, 0);
+    if (dW != 0.0f || dH != 0.0f) ToolbarRedraw(rec, 0);
   }
 }
 

@@ -1,13 +1,14 @@
 // Toolbar internals shared by its model, drawing and input files: the records kept
 // in the registry, the layout and paint routines, and the bound event handlers.
 #pragma once
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "common/rounding.h"
 #include "controls/toolbar/toolbar.h"
+#include "toolkit/colors.h"
 #include "toolkit/events.h"
 #include "toolkit/types.h"
 
@@ -71,20 +72,16 @@ ToolbarMap& ToolbarRegistry();
 // nullptr when the number is no registered toolbar.
 ToolbarRecord* LookUpToolbar(std::int64_t toolbar);
 
-// Nearest integer with halves going to the even neighbour, whatever rounding
-// mode the floating-point unit happens to be in.
-inline std::int64_t RoundEven(double v) {
-  double r = std::floor(v);
-  const double fraction = v - r;
-  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(r, 2.0) != 0.0)) r += 1.0;
-  return static_cast<std::int64_t>(r);
-}
+// round() of the toolbar's geometry: halves to even, whatever the FPU's mode.
+using common::RoundHalfEven;
 
 inline bool IsHidden(const ToolbarItem& item) { return (item.itemFlags & ToolbarItemHidden) != 0; }
 inline bool IsDisabled(const ToolbarItem& item) { return (item.itemFlags & ToolbarItemDisabled) != 0; }
 
 // percent % of first and the rest of second, channel by channel.
-tk::Color ToolbarMixColor(tk::Color first, tk::Color second, int percent);
+inline tk::Color ToolbarMixColor(tk::Color first, tk::Color second, int percent) {
+  return tk::MixColor(first, second, percent);
+}
 // Height in device pixels; the canvas takes it as its new (logical) height.
 double ToolbarMeasureHeight(ToolbarRecord& rec);
 // mode: 0 or any of ToolbarFontRelayout, ToolbarFitCaptions, ToolbarUniformWidth.

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "common/formats.h"
 #include "store/form/form_controls.h"
 #include "store/form/photo_internal.h"
 #include "store/form/sheet_database.h"
@@ -16,7 +17,7 @@ namespace store {
 namespace {
 
 constexpr const char* kTitle = "Orvenne - DB_SelectOrvenne";
-constexpr const char* kDateMask = "%dd/%mm/%yyyy";
+using common::kDateMask;
 
 // The form still holds the sheet loaded before, so nothing may stay selected
 // for an update to write it over the sheet of this row; clicking the row again

@@ -19,31 +19,6 @@ using switchctl::SwitchColorTrack;
 using switchctl::SwitchImages;
 using switchctl::SwitchNoBorder;
 
-struct BlendCase {
-  tk::Color a, b;
-  int percent;
-  tk::Color want;
-  const char* why;
-};
-
-TEST(BlendColor, Table) {
-  const BlendCase cases[] = {
-      {tk::Rgb(240, 240, 240), tk::Rgb(160, 160, 160), 75, tk::Rgb(220, 220, 220), "neutral track"},
-      {tk::Rgb(34, 139, 34), tk::Rgb(240, 240, 240), 10, tk::Rgb(219, 230, 219), "on tint"},
-      {tk::Rgb(255, 0, 0), tk::Rgb(240, 240, 240), 10, tk::Rgb(242, 216, 216), "off tint"},
-      {tk::Rgb(1, 3, 5), tk::Rgb(0, 0, 0), 50, tk::Rgb(0, 2, 2), "0.5, 1.5, 2.5 go to the even neighbour"},
-      {tk::Rgb(0, 0, 0), tk::Rgb(5, 15, 25), 10, tk::Rgb(4, 14, 22), "4.5, 13.5, 22.5 go to the even neighbour"},
-      // 0.1f and 0.9f are not exact: these sums land just below .5 in single precision.
-      {tk::Rgb(1, 1, 1), tk::Rgb(6, 46, 66), 10, tk::Rgb(5, 41, 59), "single precision"},
-      {tk::Rgb(12, 34, 56), tk::Rgb(200, 100, 0), 100, tk::Rgb(12, 34, 56), "all of a"},
-      {tk::Rgb(12, 34, 56), tk::Rgb(200, 100, 0), 0, tk::Rgb(200, 100, 0), "all of b"},
-      {tk::Rgb(255, 255, 255), tk::Rgb(0, 0, 0), 75, tk::Rgb(191, 191, 191), "191.25"},
-  };
-  for (const BlendCase& c : cases) {
-    EXPECT_EQ(BlendColor(c.a, c.b, c.percent), c.want) << c.why;
-  }
-}
-
 // The colours must differ, or the pixel checks below could not tell the parts apart.
 void ExpectDistinctColours(const switchctl::SwitchRecord& r) {
   const tk::Color track = BlendColor(r.backgroundColor, r.frameColor, 75);

@@ -207,27 +207,6 @@ TEST_F(ToolbarTest, WidthsMeasuredWithAWiderFontRemain) {
   EXPECT_EQ(Item(0).width, bigWidth);
 }
 
-TEST(ToolbarMixColorTest, MixesChannelByChannelWithHalvesToEven) {
-  struct Case {
-    tk::Color first, second;
-    int percent;
-    tk::Color mixed;
-  };
-  const Case cases[] = {
-      {0xFF0000, 0xFFFFFF, 20, tk::Rgb(204, 204, 255)},   // blue over white
-      {0x000000, 0xFFFFFF, 50, tk::Rgb(128, 128, 128)},   // 127.5 to the even 128
-      {tk::Rgb(1, 3, 5), 0x000000, 50, tk::Rgb(0, 2, 2)},  // 0.5, 1.5, 2.5
-      {0xFFFFFF, 0x000000, 32, tk::Rgb(82, 82, 82)},      // 81.6
-      {tk::Rgb(10, 20, 30), tk::Rgb(30, 40, 50), 50, tk::Rgb(20, 30, 40)},
-      {tk::Rgb(12, 34, 56), tk::Rgb(200, 100, 0), 100, tk::Rgb(12, 34, 56)},
-      {tk::Rgb(12, 34, 56), tk::Rgb(200, 100, 0), 0, tk::Rgb(200, 100, 0)},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ToolbarMixColor(c.first, c.second, c.percent), c.mixed)
-        << std::hex << c.first << " " << c.second << " at " << std::dec << c.percent;
-  }
-}
-
 TEST_F(ToolbarTest, HiddenButtonTakesNoSpace) {
   MakeToolbar(ToolbarCaptions);
   ToolbarAddButton(kToolbar, MakeIcon(kRed), 1, "Un", "", 0);

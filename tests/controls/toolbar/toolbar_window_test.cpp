@@ -101,7 +101,7 @@ TEST_F(WindowTest, MainToolbarHasNineButtonsBetweenSeparators) {
     EXPECT_EQ(item.itemFlags, 0) << i;
     EXPECT_GE(item.width, 40) << i;
     // Each icon is drawn centred in its cell.
-    const int iconX = static_cast<int>(RoundEven(static_cast<double>(item.x) + (item.width - 32) / 2.0));
+    const int iconX = static_cast<int>(RoundHalfEven(static_cast<double>(item.x) + (item.width - 32) / 2.0));
     EXPECT_EQ(Px(iconX + 1, static_cast<int>(item.y) + 5, kGadgetToolbar), b.color) << i;
   }
   EXPECT_EQ(rec.flags, 7844);

@@ -1,0 +1,7 @@
+#include "common/registry_key.h"
+
+namespace common {
+
+std::string RegistryKey(std::int64_t control) { return std::to_string(control); }
+
+}  // namespace common
