@@ -257,10 +257,12 @@ class Orvenne:
         self.x.wait_gone(box.wid, 10, "the file requester to close")
 
     # -- list --------------------------------------------------------------
-    def list_rows(self, screen=None):
+    def list_rows(self, screen=None, header_shown=True):
         """Screen y of the centre of each row the sheet list shows, top to
         bottom. A row is a band of scan lines with text in the first column,
-        below the column header."""
+        below the column header. With header_shown=False a list whose header
+        is not painted yet (the splash still covers a just-opened window)
+        gives None instead of a failure."""
         x, y, w, h = LAYOUT["ListSheets"]
         area = self.grab_client(x + 4, y + 1, 92, h - 2, screen)
         lines = [area.row(cy, 0, area.width) for cy in range(area.height)]
@@ -270,6 +272,8 @@ class Orvenne:
             # stands out sharply from the shade above it.
             edge = next((cy for cy in range(2, 40)
                          if not close(bases[cy], bases[cy - 1], 30)), None)
+            if edge is None and not header_shown:
+                return None
             check(edge is not None, "no column header found at the top of the sheet list")
             self._header_end = edge + 1
         flags = [cy >= self._header_end and any(not close(p, base, 60) for p in line)
@@ -279,9 +283,9 @@ class Orvenne:
 
     def wait_list_rows(self, count, timeout=10):
         def shown():
-            rows = self.list_rows()
-            return (rows,) if len(rows) == count else None
-        return self.wait(shown, timeout, f"the sheet list to show {count} row(s)")[0]
+            rows = self.list_rows(header_shown=False)
+            return (rows,) if rows is not None and len(rows) == count else None
+        return self.wait(shown, timeout, f"the sheet list to show its column header and {count} row(s)")[0]
 
     def select_row(self, index):
         rows = self.list_rows()
