@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -84,6 +83,29 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// "YYYY-MM-DDTHH:MM:SSZ <token>"; gives the token.
+bool IsPhaseLine(const std::string& line, std::string& token) {
+  if (line.size() < 22 || line[20] != ' ') return false;
+  const auto at = moon::ParseUtcInstant(line.substr(0, 20));
+  if (!at || moon::FormatUtc(*at) != line.substr(0, 20)) return false;
+  token = line.substr(21);
+  return token == "nouvelle-lune" || token == "premier-quartier" || token == "pleine-lune" ||
+         token == "dernier-quartier";
+}
+
+// "<label> <digits>.<decimals digits>"; gives the number.
+bool IsFigureLine(const std::string& line, const std::string& label, std::size_t decimals,
+                  double& value) {
+  if (line.rfind(label + " ", 0) != 0) return false;
+  const std::string number = line.substr(label.size() + 1);
+  const std::size_t dot = number.find('.');
+  if (dot == std::string::npos || dot == 0 || number.size() - dot - 1 != decimals) return false;
+  for (std::size_t i = 0; i < number.size(); ++i)
+    if (i != dot && (number[i] < '0' || number[i] > '9')) return false;
+  value = std::stod(number);
+  return true;
+}
+
 std::string Joined(const std::vector<std::string>& args) {
   std::string s;
   for (const auto& a : args) s += " '" + a + "'";
@@ -119,17 +141,24 @@ TEST(SelvaneCommandLine, BadArgumentsGiveTheFrenchUsageAndStatus2) {
   }
 }
 
+TEST(SelvaneCommandLine, HelpGoesToStandardOutput) {
+  const Outcome run = RunSelvane({"--help"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, std::string(
+      "usage : Selvane [--phases AAAA-MM-JJ AAAA-MM-JJ | --at AAAA-MM-JJTHH:MM:SSZ]\n"));
+  EXPECT_EQ(run.err, "");
+}
+
 TEST(SelvaneCommandLine, PhasesOfAMonthAreTheReferenceInstants) {
   const Outcome run = RunSelvane({"--phases", "2020-04-01", "2020-04-29"});
   ASSERT_EQ(run.status, 0) << run.err;
-  const std::regex line(R"((\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ) (nouvelle-lune|premier-quartier|pleine-lune|dernier-quartier))");
   const auto lines = Lines(run.out);
   ASSERT_EQ(lines.size(), 4u) << run.out;
   std::vector<std::string> tokens;
   for (const auto& l : lines) {
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(l, m, line)) << "line: " << l;
-    tokens.push_back(m[2]);
+    std::string token;
+    ASSERT_TRUE(IsPhaseLine(l, token)) << "line: " << l;
+    tokens.push_back(token);
   }
   // 2020-04-01 first quarter, 04-08 full, 04-14 last quarter, 04-23 new.
   EXPECT_EQ(tokens, (std::vector<std::string>{"premier-quartier", "pleine-lune",
@@ -185,14 +214,15 @@ TEST(SelvaneCommandLine, FractionAndAgeAtAnInstant) {
       {"2024-04-08T18:21:00Z", 0.0, 0.001, 0.0, 0.001},
       {"2024-04-11T18:21:00Z", 0.11, 0.03, 3.0, 0.001},
   };
-  const std::regex pattern(R"(fraction-eclairee (\d\.\d{4})\nage-jours (\d+\.\d\d)\n)");
   for (const auto& c : cases) {
     const Outcome run = RunSelvane({"--at", c.at});
     ASSERT_EQ(run.status, 0) << c.at << ": " << run.err;
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(run.out, m, pattern)) << c.at << " printed:\n" << run.out;
-    EXPECT_NEAR(std::stod(m[1]), c.fraction, c.fractionTolerance) << c.at;
-    double age = std::stod(m[2]);
+    const auto lines = Lines(run.out);
+    double fraction = -1.0, age = -1.0;
+    ASSERT_TRUE(lines.size() == 2 && IsFigureLine(lines[0], "fraction-eclairee", 4, fraction) &&
+                IsFigureLine(lines[1], "age-jours", 2, age) && run.out.back() == '\n')
+        << c.at << " printed:\n" << run.out;
+    EXPECT_NEAR(fraction, c.fraction, c.fractionTolerance) << c.at;
     if (c.age == 0.0 && age > 29.0) age -= 29.53;  // a hair before the new moon
     EXPECT_NEAR(age, c.age, c.ageTolerance + 0.005) << c.at;
   }
