@@ -110,6 +110,10 @@ class Orvenne:
         self.main = self.wait(lambda: (self.x.find(MAIN_TITLE) or [None])[0], timeout,
                               f'the main window "{MAIN_TITLE}"')
         self.wait_settled()
+        # The main window is mapped while the splash still lies over it; the
+        # program closes the splash only once the window is built.
+        self.wait(lambda: not self.x.find(SPLASH_TITLE), timeout,
+                  f'the splash "{SPLASH_TITLE}" to close over the main window')
         return self.main
 
     def wait_settled(self):
