@@ -3,8 +3,10 @@
 // bottom-up or top-down. Run-length and embedded JPEG/PNG bitmaps are refused.
 #include <algorithm>
 #include <bit>
+#include <vector>
 
 #include "pictures/detail.h"
+#include "pictures/sink.h"
 
 namespace pictures::detail {
 namespace {
@@ -154,17 +156,18 @@ void BgrRow(const BmpLayout& l, const std::uint8_t* row, std::uint8_t* out) {
 
 }  // namespace
 
-std::string DecodeBmp(const std::uint8_t* data, std::size_t size, Pixels* out) {
+std::string DecodeBmp(const std::uint8_t* data, std::size_t size, Pixels* out, int minWidth, int minHeight) {
   BmpLayout l;
   if (const char* why = ReadLayout(data, size, &l)) return why;
-  std::uint8_t* pixels = AllocatePixels(out, l.width, l.height);
-  if (pixels == nullptr) return "out of memory for the pixels";
+  RowSink sink;
+  if (const char* why = sink.Start(l.width, l.height, minWidth, minHeight)) return why;
+  // Opaque unless an alpha mask says otherwise: the row functions write colour only.
+  std::vector<std::uint8_t> line(static_cast<std::size_t>(l.width) * 4, 0xFF);
+  std::uint8_t* target = line.data();
   const Field fields[4] = {Field(l.masks[0]), Field(l.masks[1]), Field(l.masks[2]), Field(l.masks[3])};
-  const std::size_t outStride = static_cast<std::size_t>(l.width) * 4;
   for (std::int64_t y = 0; y < l.height; ++y) {
     const std::int64_t stored = l.topDown ? y : l.height - 1 - y;
     const std::uint8_t* row = data + l.pixelOffset + static_cast<std::size_t>(stored) * l.stride;
-    std::uint8_t* target = pixels + static_cast<std::size_t>(y) * outStride;
     if (l.bitsPerPixel <= 8) {
       PaletteRow(l, data + l.paletteOffset, row, target);
     } else if (l.bitsPerPixel == 24) {
@@ -172,7 +175,9 @@ std::string DecodeBmp(const std::uint8_t* data, std::size_t size, Pixels* out) {
     } else {
       MaskedRow(l, fields, row, target);
     }
+    sink.Put(y, target, l.width);
   }
+  if (!sink.Finish(out)) return "out of memory for the pixels";
   return {};
 }
 

@@ -3,6 +3,7 @@
 #include "pictures/decode.h"
 
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "pictures/detail.h"
@@ -43,13 +44,17 @@ Outcome Decode(const std::uint8_t* data, std::size_t size, Pixels& out, int minW
   // A failed decode leaves the caller's picture as it was.
   Pixels result;
   std::string error;
-  switch (Sniff(data, size)) {
-    case Format::Png: error = detail::DecodePng(data, size, &result); break;
-    case Format::Jpeg: error = detail::DecodeJpeg(data, size, &result, minWidth, minHeight); break;
-    case Format::Jp2: error = detail::DecodeJp2(data, size, false, &result, minWidth, minHeight); break;
-    case Format::J2k: error = detail::DecodeJp2(data, size, true, &result, minWidth, minHeight); break;
-    case Format::Bmp: error = detail::DecodeBmp(data, size, &result); break;
-    case Format::Unknown: error = "not a picture format this program reads"; break;
+  try {
+    switch (Sniff(data, size)) {
+      case Format::Png: error = detail::DecodePng(data, size, &result, minWidth, minHeight); break;
+      case Format::Jpeg: error = detail::DecodeJpeg(data, size, &result, minWidth, minHeight); break;
+      case Format::Jp2: error = detail::DecodeJp2(data, size, false, &result, minWidth, minHeight); break;
+      case Format::J2k: error = detail::DecodeJp2(data, size, true, &result, minWidth, minHeight); break;
+      case Format::Bmp: error = detail::DecodeBmp(data, size, &result, minWidth, minHeight); break;
+      case Format::Unknown: error = "not a picture format this program reads"; break;
+    }
+  } catch (const std::bad_alloc&) {
+    error = "out of memory";
   }
   if (!error.empty()) return {false, std::move(error)};
   out = std::move(result);

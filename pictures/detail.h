@@ -20,15 +20,18 @@ bool SizeAcceptable(std::int64_t width, std::int64_t height);
 std::uint8_t* AllocatePixels(Pixels* out, std::int64_t width, std::int64_t height) noexcept;
 
 // Each returns the empty string with `out` filled, or the reason it failed
-// (possibly leaving `out` partly written); Decode only hands `out` over on success.
-std::string DecodePng(const std::uint8_t* data, std::size_t size, Pixels* out);
+// (possibly leaving `out` partly written); Decode only hands `out` over on
+// success. minWidth/minHeight > 0 ask for a preview (see RowSink).
+std::string DecodePng(const std::uint8_t* data, std::size_t size, Pixels* out, int minWidth, int minHeight);
 std::string DecodeJpeg(const std::uint8_t* data, std::size_t size, Pixels* out, int minWidth, int minHeight);
 std::string DecodeJp2(const std::uint8_t* data, std::size_t size, bool rawCodestream, Pixels* out, int minWidth,
                       int minHeight);
 // Checks a JPEG 2000 file's size marker against what may be decoded, and that
-// every tile is present, from the markers alone. Empty when plausible, else why not.
-std::string CodestreamPlausible(const std::uint8_t* data, std::size_t size, bool rawCodestream);
+// every tile is present, from the markers alone. Empty when plausible (with
+// codeBlocks an upper bound of the code-blocks OpenJPEG will set up), else why not.
+std::string CodestreamPlausible(const std::uint8_t* data, std::size_t size, bool rawCodestream,
+                                std::uint64_t* codeBlocks);
 
-std::string DecodeBmp(const std::uint8_t* data, std::size_t size, Pixels* out);
+std::string DecodeBmp(const std::uint8_t* data, std::size_t size, Pixels* out, int minWidth, int minHeight);
 
 }  // namespace pictures::detail

@@ -3,10 +3,14 @@
 #include <openjpeg.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "pictures/detail.h"
+#include "pictures/jp2_blocks.h"
+#include "pictures/sink.h"
 
 namespace pictures::detail {
 namespace {
@@ -106,6 +110,25 @@ unsigned ChooseReduction(opj_codec_t* codec, const opj_image_t* image, int minWi
   return best;
 }
 
+// OpenJPEG keeps every decoded sample as a 32-bit integer twice over (in the
+// tile and in the picture it hands back), besides its code-block bookkeeping;
+// a preview may not need more than this for both.
+constexpr std::int64_t kPreviewDecodeBytes = 48 << 20;
+// Bookkeeping allowed a full decode (the program's own pictures only).
+constexpr std::int64_t kMaxBookkeepingBytes = std::int64_t{1} << 30;
+
+std::int64_t DecodedBytes(const opj_image_t* image, unsigned r) {
+  std::int64_t samples = 0;
+  for (OPJ_UINT32 i = 0; i < image->numcomps; ++i) {
+    const opj_image_comp_t& c = image->comps[i];
+    if (c.dx == 0 || c.dy == 0) return INT64_MAX;
+    const std::int64_t w = CeilDivPow2(CeilDiv(image->x1, c.dx), r) - CeilDivPow2(CeilDiv(image->x0, c.dx), r);
+    const std::int64_t h = CeilDivPow2(CeilDiv(image->y1, c.dy), r) - CeilDivPow2(CeilDiv(image->y0, c.dy), r);
+    samples += w * h;
+  }
+  return samples * 2 * static_cast<std::int64_t>(sizeof(OPJ_INT32));
+}
+
 struct Channel {
   const OPJ_INT32* data;
   OPJ_UINT32 width, height, stepX, stepY;  // step: upsampling factor to the output grid
@@ -163,7 +186,7 @@ void YccToRgb(std::uint8_t* px, std::size_t count) {
 
 // The first component sets the picture's grid; the others are enlarged to it.
 // 1 component: gray; 2: gray and alpha; 3: colour; 4: colour and alpha.
-std::string ToRgba(const opj_image_t* image, Pixels* out) {
+std::string ToRgba(const opj_image_t* image, int minWidth, int minHeight, Pixels* out) {
   const OPJ_UINT32 count = image->numcomps;
   if (count < 1 || count > 4 || image->comps == nullptr) return "unsupported number of components";
   const opj_image_comp_t& first = image->comps[0];
@@ -172,21 +195,31 @@ std::string ToRgba(const opj_image_t* image, Pixels* out) {
   for (OPJ_UINT32 i = 0; i < count; ++i) {
     if (!MakeChannel(image->comps[i], first, w, h, &ch[i])) return "a component does not fit the picture's grid";
   }
-  std::uint8_t* px = AllocatePixels(out, w, h);
-  if (px == nullptr) return "out of memory for the pixels";
+  RowSink sink;
+  if (const char* why = sink.Start(w, h, minWidth, minHeight)) return why;
+  std::vector<std::uint8_t> line;
+  try {
+    line.assign(std::size_t{w} * 4, 0xFF);
+  } catch (...) {
+    return "out of memory for a row";
+  }
   const bool color = count >= 3;
   const bool alpha = count == 2 || count == 4;
+  const bool sycc = color && image->color_space == OPJ_CLRSPC_SYCC;
   const OPJ_INT32* rows[4] = {};
   for (OPJ_UINT32 y = 0; y < h; ++y) {
     for (OPJ_UINT32 i = 0; i < count; ++i) rows[i] = RowOf(ch[i], y);
+    std::uint8_t* px = line.data();
     for (OPJ_UINT32 x = 0; x < w; ++x, px += 4) {
       px[0] = Sample(ch[0], rows[0], x);
       px[1] = color ? Sample(ch[1], rows[1], x) : px[0];
       px[2] = color ? Sample(ch[2], rows[2], x) : px[0];
       if (alpha) px[3] = Sample(ch[count - 1], rows[count - 1], x);
     }
+    if (sycc) YccToRgb(line.data(), w);
+    sink.Put(y, line.data(), w);
   }
-  if (color && image->color_space == OPJ_CLRSPC_SYCC) YccToRgb(out->rgba.data(), std::size_t{w} * h);
+  if (!sink.Finish(out)) return "out of memory for the pixels";
   return {};
 }
 
@@ -194,7 +227,14 @@ std::string ToRgba(const opj_image_t* image, Pixels* out) {
 
 std::string DecodeJp2(const std::uint8_t* data, std::size_t size, bool rawCodestream, Pixels* out, int minWidth,
                       int minHeight) {
-  if (std::string why = CodestreamPlausible(data, size, rawCodestream); !why.empty()) return why;
+  std::uint64_t codeBlocks = 0;
+  if (std::string why = CodestreamPlausible(data, size, rawCodestream, &codeBlocks); !why.empty()) return why;
+  const bool preview = minWidth > 0 || minHeight > 0;
+  const std::int64_t bookkeeping = static_cast<std::int64_t>(std::min<std::uint64_t>(codeBlocks, 1ULL << 40) *
+                                                             kBytesPerCodeBlock);
+  if (bookkeeping > (preview ? kPreviewDecodeBytes : kMaxBookkeepingBytes)) {
+    return "too many code-blocks for the memory a picture may take";
+  }
   MemorySource source{data, size, 0};
   std::string error;  // OpenJPEG's own words, when it has any
   // Declared after `error`, so that OpenJPEG is gone before its handler's target.
@@ -227,6 +267,9 @@ std::string DecodeJp2(const std::uint8_t* data, std::size_t size, bool rawCodest
   std::int64_t width = 0, height = 0;
   ReducedSize(s.image, reduction, &width, &height);
   if (!SizeAcceptable(width, height)) return "picture size refused";
+  if (preview && bookkeeping + DecodedBytes(s.image, reduction) > kPreviewDecodeBytes) {
+    return "too big to preview at the smallest resolution the file offers";
+  }
   if (reduction > 0 && !opj_set_decoded_resolution_factor(s.codec, reduction)) {
     return failed("resolution reduction refused");
   }
@@ -234,7 +277,7 @@ std::string DecodeJp2(const std::uint8_t* data, std::size_t size, bool rawCodest
     return failed("JPEG 2000 data could not be decoded");
   }
   if (s.image->comps[0].w != width || s.image->comps[0].h != height) return "decoded size differs from the header's";
-  return ToRgba(s.image, out);
+  return ToRgba(s.image, minWidth, minHeight, out);
 }
 
 }  // namespace pictures::detail

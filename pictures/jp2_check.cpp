@@ -3,9 +3,11 @@
 // per code-block of the full picture, even when decoding reduced), so a tiny
 // hostile file could make it claim gigabytes; and it quietly leaves missing
 // tiles black. Both are caught here from the markers, without decoding.
+#include <algorithm>
 #include <bitset>
 
 #include "pictures/detail.h"
+#include "pictures/jp2_blocks.h"
 
 namespace pictures::detail {
 namespace {
@@ -48,9 +50,30 @@ bool FindCodestream(const std::uint8_t* d, std::size_t size, std::size_t* begin,
 
 std::uint64_t CeilDiv(std::uint64_t a, std::uint64_t b) { return (a + b - 1) / b; }
 
+// Walks the marker segments from pos up to (not including) the one whose
+// code is `until`, keeping the largest code-block count any COD or COC gives.
+// Returns the position of `until`, or 0 when the segments are damaged.
+std::size_t WalkHeader(const std::uint8_t* d, std::size_t pos, std::size_t end, std::uint32_t until, const Grid& grid,
+                       std::uint64_t* blocks) {
+  while (true) {
+    if (end < 4 || pos > end - 4 || d[pos] != 0xFF) return 0;
+    const std::uint32_t marker = Be16(d + pos);
+    if (marker == until) return pos;
+    const std::size_t length = Be16(d + pos + 2);
+    if (length < 2 || length > end - pos - 2) return 0;
+    if (marker == 0xFF52 || marker == 0xFF53) {
+      std::uint64_t here = 0;
+      if (!CodeBlocksOf(grid, marker == 0xFF53, d + pos + 4, length - 2, &here)) return 0;
+      *blocks = std::max(*blocks, here);
+    }
+    pos += 2 + length;
+  }
+}
+
 }  // namespace
 
-std::string CodestreamPlausible(const std::uint8_t* data, std::size_t size, bool rawCodestream) {
+std::string CodestreamPlausible(const std::uint8_t* data, std::size_t size, bool rawCodestream,
+                                std::uint64_t* codeBlocks) {
   std::size_t begin = 0, end = size;
   if (!rawCodestream && !FindCodestream(data, size, &begin, &end)) return "no codestream box in the JP2 file";
   const std::uint8_t* d = data + begin;
@@ -76,14 +99,12 @@ std::string CodestreamPlausible(const std::uint8_t* data, std::size_t size, bool
   if (tiles * components > kMaxTileComponents) return "SIZ marker: too many tiles";
 
   // Main header markers up to the first tile-part, then tile-part to tile-part
-  // by their lengths: every tile needs at least one.
-  std::size_t pos = 4 + std::size_t{lsiz};
-  while (true) {
-    if (n - pos < 4 || d[pos] != 0xFF) return "main header ends without a tile";
-    if (d[pos + 1] == 0x90) break;  // SOT
-    pos += 2 + Be16(d + pos + 2);
-    if (pos > n) return "main header marker runs past the end";
-  }
+  // by their lengths: every tile needs at least one. Coding styles may be set
+  // in either header.
+  const Grid grid{x0, y0, x1, y1, CeilDiv(x1 - tx0, tw), CeilDiv(y1 - ty0, th), components, siz + 40};
+  std::uint64_t blocks = 0;
+  std::size_t pos = WalkHeader(d, 4 + std::size_t{lsiz}, n, 0xFF90, grid, &blocks);  // to SOT
+  if (pos == 0) return "damaged main header";
   std::bitset<kMaxTileComponents> seen;
   while (pos < n) {
     if (n - pos < 2 || Be16(d + pos) == 0xFFD9) break;  // EOC
@@ -92,11 +113,15 @@ std::string CodestreamPlausible(const std::uint8_t* data, std::size_t size, bool
     const std::uint32_t length = Be32(d + pos + 6);
     if (tile >= tiles) return "tile-part of a tile the picture does not have";
     seen[tile] = true;
+    if (length != 0 && (length < 14 || length > n - pos)) return "tile-part length runs past the end";
+    const std::size_t partEnd = length == 0 ? n : pos + length;
+    if (WalkHeader(d, pos + 12, partEnd, 0xFF93, grid, &blocks) == 0) return "damaged tile-part header";  // to SOD
     if (length == 0) break;  // the last tile-part, running to the end
-    if (length < 14 || length > n - pos) return "tile-part length runs past the end";
     pos += length;
   }
   if (seen.count() != tiles) return "tiles are missing";
+  if (blocks == 0) return "no coding style";
+  *codeBlocks = blocks;
   return {};
 }
 

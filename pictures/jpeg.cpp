@@ -9,14 +9,24 @@
 #include <csetjmp>
 
 #include "pictures/detail.h"
+#include "pictures/sink.h"
 
 namespace pictures::detail {
 namespace {
 
 // Bounds libjpeg's own working memory (the whole-image coefficient buffers of
-// progressive files, mostly): past it, decoding fails instead of growing, so
-// a small hostile file cannot make it claim gigabytes.
+// progressive files, 2 bytes a pixel and component, whatever the scale):
+// past it, decoding fails instead of growing, so a small hostile file cannot
+// make it claim gigabytes. A preview gets much less, which is what keeps it
+// within its 64 MB; the price is that progressive pictures above about
+// 18 megapixels (4:2:0; 9 in 4:4:4) do not preview. Baseline ones, as
+// cameras write them, need no such buffers.
 constexpr long kJpegWorkMemory = 1L << 30;
+constexpr long kJpegPreviewWorkMemory = 56L << 20;
+// Every scan of a progressive file runs over the whole picture, and a scan
+// can cost a few bytes: more than this many are a hostile file's way to take
+// seconds. Encoders write about ten.
+constexpr int kMaxScans = 100;
 
 struct JpegFailure {
   jpeg_error_mgr base;  // first, so that cinfo->err points at the whole struct
@@ -53,8 +63,15 @@ struct JpegJob {
   std::size_t size;
   int minWidth;
   int minHeight;
-  Pixels* out;
+  RowSink* sink;
 };
+
+// Called by libjpeg between pieces of input: the place to stop a file whose
+// scans never end.
+void OnProgress(j_common_ptr common) {
+  auto cinfo = reinterpret_cast<j_decompress_ptr>(common);
+  if (cinfo->input_scan_number > kMaxScans) Refuse(cinfo, "too many scans");
+}
 
 // Picks the smallest n/8 DCT scale that still covers the wanted size.
 void ChooseScale(j_decompress_ptr cinfo, int minWidth, int minHeight) {
@@ -105,7 +122,11 @@ bool RunJpeg(JpegJob* job, JpegFailure* failure) {
     return false;
   }
   jpeg_create_decompress(&cinfo);
-  cinfo.mem->max_memory_to_use = kJpegWorkMemory;
+  const bool preview = job->minWidth > 0 || job->minHeight > 0;
+  cinfo.mem->max_memory_to_use = preview ? kJpegPreviewWorkMemory : kJpegWorkMemory;
+  jpeg_progress_mgr progress{};
+  progress.progress_monitor = OnProgress;
+  cinfo.progress = &progress;
   jpeg_mem_src(&cinfo, job->data, static_cast<unsigned long>(job->size));
   jpeg_read_header(&cinfo, TRUE);
 
@@ -117,14 +138,18 @@ bool RunJpeg(JpegJob* job, JpegFailure* failure) {
 
   jpeg_start_decompress(&cinfo);
   if (cinfo.output_components != 4) Refuse(&cinfo, "unexpected number of output components");
-  std::uint8_t* pixels = AllocatePixels(job->out, cinfo.output_width, cinfo.output_height);
-  if (pixels == nullptr) Refuse(&cinfo, "out of memory for the pixels");
-  const std::size_t rowBytes = static_cast<std::size_t>(cinfo.output_width) * 4;
+  if (const char* why = job->sink->Start(cinfo.output_width, cinfo.output_height, job->minWidth, job->minHeight)) {
+    Refuse(&cinfo, why);
+  }
+  // Freed with the decompressor, also when a jump ends the decode.
+  JSAMPROW row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                            cinfo.output_width * 4, 1)[0];
   while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = pixels + cinfo.output_scanline * rowBytes;
+    const JDIMENSION y = cinfo.output_scanline;
     // From memory libjpeg never suspends, so no rows means no progress.
     if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) Refuse(&cinfo, "no rows came out of the data");
     if (cmyk) CmykRowToRgba(row, cinfo.output_width, cinfo.saw_Adobe_marker != FALSE);
+    job->sink->Put(y, row, cinfo.output_width);
   }
   // Not jpeg_finish_decompress: what follows the last scan (even a missing
   // EOI) does not change the picture.
@@ -135,10 +160,12 @@ bool RunJpeg(JpegJob* job, JpegFailure* failure) {
 }  // namespace
 
 std::string DecodeJpeg(const std::uint8_t* data, std::size_t size, Pixels* out, int minWidth, int minHeight) {
-  JpegJob job{data, size, minWidth, minHeight, out};
+  RowSink sink;
+  JpegJob job{data, size, minWidth, minHeight, &sink};
   JpegFailure failure{};
-  if (RunJpeg(&job, &failure)) return {};
-  return failure.message[0] != '\0' ? failure.message : "libjpeg error";
+  if (!RunJpeg(&job, &failure)) return failure.message[0] != '\0' ? failure.message : "libjpeg error";
+  if (!sink.Finish(out)) return "out of memory for the pixels";
+  return {};
 }
 
 }  // namespace pictures::detail

@@ -1,0 +1,35 @@
+#!/bin/sh
+# Fuzzes the four picture decoders with libFuzzer under ASan and UBSan:
+#   sh tools/fuzz.sh [SECONDS_PER_FORMAT] [FORMAT...]     (default 25 s; png jpeg jp2 bmp)
+# Builds build-fuzz with clang, starts from the seeds of tests/fuzz/corpus/
+# and keeps what it learns in build-fuzz/corpus/. A crash, a leak, an
+# allocation above 64 MB, a run above 2 s or a refusal without a reason stops
+# the session with the input saved in build-fuzz/artifacts/ and status 1.
+# Each format ends with a line "fuzz FORMAT: N executions, peak RSS M MB".
+set -eu
+here=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-25}
+[ $# -gt 0 ] && shift
+formats=${*:-png jpeg jp2 bmp}
+build="$here/build-fuzz"
+
+CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DORVENNE_FUZZ=ON -DORVENNE_WERROR=ON >/dev/null
+cmake --build "$build" -j2 >/dev/null
+mkdir -p "$build/artifacts"
+status=0
+for format in $formats; do
+  mkdir -p "$build/corpus/$format"
+  log="$build/fuzz-$format.log"
+  if ! ASAN_OPTIONS=allocator_may_return_null=0 "$build/tests/fuzz/fuzz_$format" \
+      -max_total_time="$seconds" -malloc_limit_mb=64 -rss_limit_mb=1024 -timeout=10 -max_len=65536 \
+      -print_final_stats=1 -artifact_prefix="$build/artifacts/$format-" \
+      "$build/corpus/$format" "$here/tests/fuzz/corpus/$format" >"$log" 2>&1; then
+    status=1
+    echo "fuzz $format: FAILED, see $log"
+    grep -E "ERROR|SUMMARY|Test unit written" "$log" | head -5
+  fi
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+  peak=$(sed -n 's/^stat::peak_rss_mb: *//p' "$log")
+  echo "fuzz $format: ${runs:-?} executions, peak RSS ${peak:-?} MB"
+done
+exit $status
