@@ -9,11 +9,13 @@
 #include "app/image_catalogue.h"
 #include "app/main_window.h"
 #include "app/session.h"
+#include "app/single_copy.h"
 #include "app/splash.h"
 #include "controls/switch/switch.h"
 #include "controls/toolbar/toolbar.h"
 #include "layout/anchor.h"
 #include "store/form/form_controls.h"
+#include "store/file_lock.h"
 #include "store/form/store.h"
 #include "toolkit/toolkit.h"
 
@@ -100,6 +102,14 @@ bool StartUp(int& exitStatus) {
 }
 
 int RunOrvenne(int argc, char** argv) {
+  // A second copy must leave the file alone, display or not, so an existing
+  // file is checked before the display is looked for. A missing one is made
+  // (and locked) only once there is a display to work with.
+  store::SheetFileLock lock;
+  if (lock.Acquire(store::kDatabaseFile, store::SheetFileLock::Missing::Skip) == store::LockResult::HeldElsewhere) {
+    TellAlreadyOpen(store::kDatabaseFile, false);
+    return ExitOk;
+  }
   if (!tk::IsInitialised()) {
     std::string reason;
     if (!tk::Init(argc, argv, &reason)) {
@@ -109,10 +119,15 @@ int RunOrvenne(int argc, char** argv) {
   }
   // Standard buttons read Oui/Non whatever the desktop's language.
   tk::LoadPlatformTranslation("fr");
+  if (lock.Acquire(store::kDatabaseFile, store::SheetFileLock::Missing::Create) == store::LockResult::HeldElsewhere) {
+    TellAlreadyOpen(store::kDatabaseFile, true);
+    return Shutdown(ExitOk);
+  }
 
   int status = ExitOk;
   if (!StartUp(status)) return status;
   if (RunEventLoop() == LoopStep::Close) tk::CloseWindow(form::WindowMain);
+  // The connection is closed before the lock goes with this function.
   return Shutdown(ExitOk);
 }
 
