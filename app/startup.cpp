@@ -50,6 +50,16 @@ void SayNoDisplay(const std::string& toolkitReason) {
   std::fputs(line.c_str(), stderr);
 }
 
+// Another Orvenne holds the file: say so (in a box too when there is a
+// display) and end without touching it.
+int SecondCopy(int argc, char** argv) {
+  std::string ignored;
+  const bool display = tk::IsInitialised() || tk::Init(argc, argv, &ignored);
+  if (display) tk::LoadPlatformTranslation("fr");
+  TellAlreadyOpen(store::kDatabaseFile, display);
+  return display ? Shutdown(ExitOk) : ExitOk;
+}
+
 }  // namespace
 
 void SetStartupObserver(StartupObserver observer) { g_observer = observer; }
@@ -106,10 +116,8 @@ int RunOrvenne(int argc, char** argv) {
   // file is checked before the display is looked for. A missing one is made
   // (and locked) only once there is a display to work with.
   store::SheetFileLock lock;
-  if (lock.Acquire(store::kDatabaseFile, store::SheetFileLock::Missing::Skip) == store::LockResult::HeldElsewhere) {
-    TellAlreadyOpen(store::kDatabaseFile, false);
-    return ExitOk;
-  }
+  if (lock.Acquire(store::kDatabaseFile, store::SheetFileLock::Missing::Skip) == store::LockResult::HeldElsewhere)
+    return SecondCopy(argc, argv);
   if (!tk::IsInitialised()) {
     std::string reason;
     if (!tk::Init(argc, argv, &reason)) {
@@ -119,10 +127,8 @@ int RunOrvenne(int argc, char** argv) {
   }
   // Standard buttons read Oui/Non whatever the desktop's language.
   tk::LoadPlatformTranslation("fr");
-  if (lock.Acquire(store::kDatabaseFile, store::SheetFileLock::Missing::Create) == store::LockResult::HeldElsewhere) {
-    TellAlreadyOpen(store::kDatabaseFile, true);
-    return Shutdown(ExitOk);
-  }
+  if (lock.Acquire(store::kDatabaseFile, store::SheetFileLock::Missing::Create) == store::LockResult::HeldElsewhere)
+    return SecondCopy(argc, argv);
 
   int status = ExitOk;
   if (!StartUp(status)) return status;
