@@ -9,6 +9,7 @@
 #include "app/commands.h"
 #include "store/form/form_controls.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/pixels.h"
 #include "toolkit/detail/qt_access.h"
 #include "toolkit/toolkit.h"
 
@@ -60,7 +61,7 @@ TEST_F(About, WindowHasATitleBarOnlyAndItsControlsInPlace) {
   EXPECT_EQ(tk::ControlText(LabelAboutVersion), "Version 1.0.0 (Béta 1).");
   EXPECT_EQ(tk::ControlText(LabelAboutComponents), "Composants Web :");
   EXPECT_EQ(tk::ControlText(ButtonAboutOk), "Ok");
-  EXPECT_EQ(tk::HyperLinkHoverColor(LinkAboutIcons), 0xFF1700);
+  EXPECT_COLOUR(tk::HyperLinkHoverColor(LinkAboutIcons), 0xFF1700);
   EXPECT_EQ(tk::ControlCursor(LinkAboutIcons), tk::CursorHand);
 
   const QFont version = tk::detail::ControlWidget(LabelAboutVersion)->font();

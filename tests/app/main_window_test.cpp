@@ -21,6 +21,7 @@
 #include "app/main_window.h"
 #include "store/form/form_controls.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/pixels.h"
 #include "toolkit/detail/qt_access.h"
 #include "toolkit/toolkit.h"
 
@@ -166,12 +167,12 @@ TEST_F(MainWindow, ControlsAreCreatedInTableOrderAndTabFollowsIt) {
 TEST_F(MainWindow, EntryColoursAndTheDatePickersCalendar) {
   for (const int field : {FieldName, FieldOtherName, FieldType, FieldTime, FieldPlace, FieldExtraInfo,
                           FieldAtmosphere, FieldInstruments, FieldEquipment, FieldDetails}) {
-    EXPECT_EQ(tk::ControlColor(field, tk::ColorFront), 0xFFFF00) << field;
-    EXPECT_EQ(tk::ControlColor(field, tk::ColorBack), 0x981300) << field;
+    EXPECT_COLOUR(tk::ControlColor(field, tk::ColorFront), 0xFFFF00) << field;
+    EXPECT_COLOUR(tk::ControlColor(field, tk::ColorBack), 0x981300) << field;
   }
-  EXPECT_EQ(tk::ControlColor(FieldDate, tk::ColorTitleBack), 0xFFFF00);
-  EXPECT_EQ(tk::ControlColor(FieldDate, tk::ColorCalendarBack), 0x981300);
-  EXPECT_EQ(tk::ControlColor(FieldDate, tk::ColorMonthBack), 0x981300);
+  EXPECT_COLOUR(tk::ControlColor(FieldDate, tk::ColorTitleBack), 0xFFFF00);
+  EXPECT_COLOUR(tk::ControlColor(FieldDate, tk::ColorCalendarBack), 0x981300);
+  EXPECT_COLOUR(tk::ControlColor(FieldDate, tk::ColorMonthBack), 0x981300);
 }
 
 TEST_F(MainWindow, ListHasSixColumnsGridWholeRowSingleSelectionAndGreyBackground) {
@@ -189,7 +190,7 @@ TEST_F(MainWindow, ListHasSixColumnsGridWholeRowSingleSelectionAndGreyBackground
   EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
   EXPECT_EQ(list->palette().color(QPalette::Inactive, QPalette::Highlight),
             list->palette().color(QPalette::Active, QPalette::Highlight));
-  EXPECT_EQ(tk::ControlColor(ListSheets, tk::ColorBack), 0xB4B4B4);
+  EXPECT_COLOUR(tk::ControlColor(ListSheets, tk::ColorBack), 0xB4B4B4);
   EXPECT_EQ(tk::ListRowCount(ListSheets), 0);
 }
 

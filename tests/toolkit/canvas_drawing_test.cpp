@@ -1,6 +1,7 @@
 // Drawing on a canvas, read back pixel by pixel.
 #include <gtest/gtest.h>
 
+#include "tests/support/pixels.h"
 #include "toolkit/controls.h"
 #include "toolkit/drawing.h"
 #include "toolkit/images.h"
@@ -8,6 +9,7 @@
 
 namespace {
 
+constexpr int kCanvas = 60;
 constexpr tk::Color kWhite = tk::Rgb(255, 255, 255);
 constexpr tk::Color kRed = tk::Rgb(255, 0, 0);
 constexpr tk::Color kBlue = tk::Rgb(0, 0, 255);
@@ -26,7 +28,7 @@ class CanvasDrawing : public ::testing::Test {
     tk::CloseWindow(50);
     tk::SetScaleFactors(1.0, 1.0);
   }
-  static tk::Color At(int x, int y) { return tk::CanvasPixel(60, x, y); }
+  static tk::Color At(int x, int y) { return tk::CanvasPixel(kCanvas, x, y); }
 };
 
 TEST_F(CanvasDrawing, FilledBoxCoversExactlyItsPixels) {
@@ -35,7 +37,7 @@ TEST_F(CanvasDrawing, FilledBoxCoversExactlyItsPixels) {
   for (int y = 0; y < 12; ++y) {
     for (int x = 0; x < 16; ++x) {
       const bool inside = x >= 2 && x <= 11 && y >= 3 && y <= 7;
-      EXPECT_EQ(At(x, y), inside ? kRed : kWhite) << x << "," << y;
+      EXPECT_PIXEL(kCanvas, x, y, inside ? kRed : kWhite);
     }
   }
 }
@@ -44,16 +46,16 @@ TEST_F(CanvasDrawing, OutlinedBoxDrawsOnlyItsBorderPixels) {
   tk::DrawingMode(tk::DrawOutlined);
   tk::Box(0, 0, 10, 10, kBlue);
   tk::StopDrawing();
-  EXPECT_EQ(At(0, 0), kBlue);
-  EXPECT_EQ(At(9, 0), kBlue);
-  EXPECT_EQ(At(0, 9), kBlue);
-  EXPECT_EQ(At(9, 9), kBlue);
-  EXPECT_EQ(At(5, 0), kBlue);
-  EXPECT_EQ(At(9, 5), kBlue);
-  EXPECT_EQ(At(1, 1), kWhite);
-  EXPECT_EQ(At(8, 8), kWhite);
-  EXPECT_EQ(At(10, 5), kWhite);
-  EXPECT_EQ(At(5, 10), kWhite);
+  EXPECT_PIXEL(kCanvas, 0, 0, kBlue);
+  EXPECT_PIXEL(kCanvas, 9, 0, kBlue);
+  EXPECT_PIXEL(kCanvas, 0, 9, kBlue);
+  EXPECT_PIXEL(kCanvas, 9, 9, kBlue);
+  EXPECT_PIXEL(kCanvas, 5, 0, kBlue);
+  EXPECT_PIXEL(kCanvas, 9, 5, kBlue);
+  EXPECT_PIXEL(kCanvas, 1, 1, kWhite);
+  EXPECT_PIXEL(kCanvas, 8, 8, kWhite);
+  EXPECT_PIXEL(kCanvas, 10, 5, kWhite);
+  EXPECT_PIXEL(kCanvas, 5, 10, kWhite);
 }
 
 TEST_F(CanvasDrawing, LinesIncludeBothEnds) {
@@ -69,23 +71,23 @@ TEST_F(CanvasDrawing, LinesIncludeBothEnds) {
   tk::LineXY(60, 5, 70, 5, kBlue);
   tk::StopDrawing();
   for (const Case& c : cases) {
-    EXPECT_EQ(At(c.x, c.y), kRed) << "start of " << c.x << "," << c.y;
-    EXPECT_EQ(At(c.endX, c.endY), kRed) << "end of " << c.x << "," << c.y;
+    EXPECT_PIXEL(kCanvas, c.x, c.y, kRed) << "start of the line";
+    EXPECT_PIXEL(kCanvas, c.endX, c.endY, kRed) << "end of the line from (" << c.x << ", " << c.y << ")";
   }
-  EXPECT_EQ(At(30, 10), kWhite);  // one past the horizontal line
-  EXPECT_EQ(At(5, 35), kWhite);   // one past the vertical line
-  EXPECT_EQ(At(50, 50), kWhite);
-  EXPECT_EQ(At(45, 45), kRed);
-  for (int x = 60; x <= 70; ++x) EXPECT_EQ(At(x, 5), kBlue) << x;
-  EXPECT_EQ(At(71, 5), kWhite);
+  EXPECT_PIXEL(kCanvas, 30, 10, kWhite);  // one past the horizontal line
+  EXPECT_PIXEL(kCanvas, 5, 35, kWhite);   // one past the vertical line
+  EXPECT_PIXEL(kCanvas, 50, 50, kWhite);
+  EXPECT_PIXEL(kCanvas, 45, 45, kRed);
+  for (int x = 60; x <= 70; ++x) EXPECT_PIXEL(kCanvas, x, 5, kBlue);
+  EXPECT_PIXEL(kCanvas, 71, 5, kWhite);
 }
 
 TEST_F(CanvasDrawing, PlotSetsOnePixel) {
   tk::Plot(7, 8, kGreen);
   tk::StopDrawing();
-  EXPECT_EQ(At(7, 8), kGreen);
-  EXPECT_EQ(At(6, 8), kWhite);
-  EXPECT_EQ(At(7, 9), kWhite);
+  EXPECT_PIXEL(kCanvas, 7, 8, kGreen);
+  EXPECT_PIXEL(kCanvas, 6, 8, kWhite);
+  EXPECT_PIXEL(kCanvas, 7, 9, kWhite);
 }
 
 TEST_F(CanvasDrawing, RoundedBoxLeavesCornersAndFillsItsMiddle) {
@@ -93,20 +95,20 @@ TEST_F(CanvasDrawing, RoundedBoxLeavesCornersAndFillsItsMiddle) {
   tk::DrawingMode(tk::DrawOutlined);
   tk::RoundBox(55, 10, 40, 30, 7, 7, kBlue);
   tk::StopDrawing();
-  EXPECT_EQ(At(10, 10), kWhite);  // the rounded corner stays
-  EXPECT_EQ(At(49, 39), kWhite);
-  EXPECT_EQ(At(30, 25), kRed);
-  EXPECT_EQ(At(30, 10), kRed);  // straight top edge
-  EXPECT_EQ(At(10, 25), kRed);  // straight left edge
-  EXPECT_EQ(At(49, 25), kRed);  // last column
-  EXPECT_EQ(At(50, 25), kWhite);
+  EXPECT_PIXEL(kCanvas, 10, 10, kWhite);  // the rounded corner stays
+  EXPECT_PIXEL(kCanvas, 49, 39, kWhite);
+  EXPECT_PIXEL(kCanvas, 30, 25, kRed);
+  EXPECT_PIXEL(kCanvas, 30, 10, kRed);  // straight top edge
+  EXPECT_PIXEL(kCanvas, 10, 25, kRed);  // straight left edge
+  EXPECT_PIXEL(kCanvas, 49, 25, kRed);  // last column
+  EXPECT_PIXEL(kCanvas, 50, 25, kWhite);
   // Outline: edges on the border pixels, the middle untouched.
-  EXPECT_EQ(At(75, 10), kBlue);
-  EXPECT_EQ(At(75, 39), kBlue);
-  EXPECT_EQ(At(55, 25), kBlue);
-  EXPECT_EQ(At(94, 25), kBlue);
-  EXPECT_EQ(At(75, 25), kWhite);
-  EXPECT_EQ(At(55, 10), kWhite);
+  EXPECT_PIXEL(kCanvas, 75, 10, kBlue);
+  EXPECT_PIXEL(kCanvas, 75, 39, kBlue);
+  EXPECT_PIXEL(kCanvas, 55, 25, kBlue);
+  EXPECT_PIXEL(kCanvas, 94, 25, kBlue);
+  EXPECT_PIXEL(kCanvas, 75, 25, kWhite);
+  EXPECT_PIXEL(kCanvas, 55, 10, kWhite);
 }
 
 TEST_F(CanvasDrawing, ClippingLimitsDrawingUntilUnclipped) {
@@ -115,12 +117,12 @@ TEST_F(CanvasDrawing, ClippingLimitsDrawingUntilUnclipped) {
   tk::UnclipOutput();
   tk::Box(40, 0, 5, 5, kBlue);
   tk::StopDrawing();
-  EXPECT_EQ(At(10, 10), kRed);
-  EXPECT_EQ(At(14, 14), kRed);
-  EXPECT_EQ(At(9, 10), kWhite);
-  EXPECT_EQ(At(15, 14), kWhite);
-  EXPECT_EQ(At(0, 0), kWhite);
-  EXPECT_EQ(At(42, 2), kBlue);
+  EXPECT_PIXEL(kCanvas, 10, 10, kRed);
+  EXPECT_PIXEL(kCanvas, 14, 14, kRed);
+  EXPECT_PIXEL(kCanvas, 9, 10, kWhite);
+  EXPECT_PIXEL(kCanvas, 15, 14, kWhite);
+  EXPECT_PIXEL(kCanvas, 0, 0, kWhite);
+  EXPECT_PIXEL(kCanvas, 42, 2, kBlue);
 }
 
 TEST_F(CanvasDrawing, TextReturnsItsEndAndTransparentModeKeepsBackground) {
@@ -159,30 +161,30 @@ TEST_F(CanvasDrawing, ImagesBlendByAlphaAndStretch) {
   tk::DrawImage(picture, 30, 0, 12, 8);   // stretched
   tk::DrawAlphaImage(picture, 60, 0, 128);  // half opacity over white
   tk::StopDrawing();
-  EXPECT_EQ(At(3, 3), kRed);
-  EXPECT_EQ(At(4, 0), kWhite);
-  EXPECT_EQ(At(20, 0), kWhite);
-  EXPECT_EQ(At(41, 7), kRed);
-  EXPECT_EQ(At(42, 0), kWhite);
-  EXPECT_EQ(At(30, 8), kWhite);
+  EXPECT_PIXEL(kCanvas, 3, 3, kRed);
+  EXPECT_PIXEL(kCanvas, 4, 0, kWhite);
+  EXPECT_PIXEL(kCanvas, 20, 0, kWhite);
+  EXPECT_PIXEL(kCanvas, 41, 7, kRed);
+  EXPECT_PIXEL(kCanvas, 42, 0, kWhite);
+  EXPECT_PIXEL(kCanvas, 30, 8, kWhite);
   const tk::Color half = At(61, 1);
-  EXPECT_EQ(tk::Red(half), 255);
-  EXPECT_NEAR(tk::Green(half), 127, 2);
-  EXPECT_NEAR(tk::Blue(half), 127, 2);
+  EXPECT_EQ(tk::Red(half), 255) << "(61, 1) " << tk::test::ColourText(half);
+  EXPECT_NEAR(tk::Green(half), 127, 2) << "(61, 1) " << tk::test::ColourText(half);
+  EXPECT_NEAR(tk::Blue(half), 127, 2) << "(61, 1) " << tk::test::ColourText(half);
   tk::FreeImage(picture);
   tk::FreeImage(clear);
 }
 
 TEST_F(CanvasDrawing, PartlyTransparentImagePixelsBlendWithTheCanvas) {
   const int picture = tk::CreateImage(tk::kAny, 2, 2, kBlue, 64);
-  ASSERT_TRUE(tk::StartDrawingCanvas(60));
+  ASSERT_TRUE(tk::StartDrawingCanvas(kCanvas));
   tk::DrawingMode(tk::DrawAlphaBlend);
   tk::DrawImage(picture, 0, 0);
   tk::StopDrawing();
   const tk::Color mixed = At(0, 0);
-  EXPECT_NEAR(tk::Red(mixed), 191, 2);
-  EXPECT_NEAR(tk::Green(mixed), 191, 2);
-  EXPECT_EQ(tk::Blue(mixed), 255);
+  EXPECT_NEAR(tk::Red(mixed), 191, 2) << "(0, 0) " << tk::test::ColourText(mixed);
+  EXPECT_NEAR(tk::Green(mixed), 191, 2) << "(0, 0) " << tk::test::ColourText(mixed);
+  EXPECT_EQ(tk::Blue(mixed), 255) << "(0, 0) " << tk::test::ColourText(mixed);
   tk::FreeImage(picture);
 }
 
@@ -193,10 +195,10 @@ TEST_F(CanvasDrawing, ResizeKeepsTheDrawingThatStillFits) {
   tk::ResizeControl(60, tk::kKeep, tk::kKeep, 120, 50);
   EXPECT_EQ(tk::CanvasImageWidth(60), 120);
   EXPECT_EQ(tk::CanvasImageHeight(60), 50);
-  EXPECT_EQ(At(5, 5), kRed);
-  EXPECT_EQ(At(95, 45), kWhite);  // the blue box was cut off below 50
-  EXPECT_EQ(At(110, 10), kWhite); // new area
-  EXPECT_EQ(At(120, 10), -1);     // outside
+  EXPECT_PIXEL(kCanvas, 5, 5, kRed);
+  EXPECT_PIXEL(kCanvas, 95, 45, kWhite);  // the blue box was cut off below 50
+  EXPECT_PIXEL(kCanvas, 110, 10, kWhite); // new area
+  EXPECT_PIXEL(kCanvas, 120, 10, -1);     // outside
 }
 
 TEST_F(CanvasDrawing, ResizingTheCanvasEndsTheDrawingOpenOnIt) {
@@ -221,8 +223,8 @@ TEST_F(CanvasDrawing, DrawingOnAnImageChangesItsPixels) {
   ASSERT_TRUE(tk::StartDrawingImage(picture));
   tk::Box(2, 2, 3, 3, kGreen);
   tk::StopDrawing();
-  EXPECT_EQ(tk::ImagePixel(picture, 2, 2), kGreen);
-  EXPECT_EQ(tk::ImagePixel(picture, 5, 5), kWhite);
+  EXPECT_IMAGE_PIXEL(picture, 2, 2, kGreen);
+  EXPECT_IMAGE_PIXEL(picture, 5, 5, kWhite);
   EXPECT_EQ(tk::ImagePixelAlpha(picture, 3, 3), 255);
   tk::FreeImage(picture);
 }
@@ -234,7 +236,7 @@ TEST_F(CanvasDrawing, StartFailsWithoutATarget) {
   EXPECT_FALSE(tk::StartDrawingImage(12345));
   // Drawing calls without an open drawing are ignored.
   tk::Box(0, 0, 5, 5, kRed);
-  EXPECT_EQ(At(0, 0), kWhite);
+  EXPECT_PIXEL(kCanvas, 0, 0, kWhite);
 }
 
 TEST(CanvasScale, ImageIsTheLogicalSizeTimesTheScaleFactors) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/pixels.h"
 #include "toolkit/clock.h"
 #include "toolkit/controls.h"
 #include "toolkit/detail/qt_access.h"
@@ -157,8 +158,8 @@ TEST_F(Controls, DatePickerColoursReachTheCalendar) {
   ASSERT_EQ(tk::DateControl(25, 20, 215, 105, 20, "%dd/%mm/%yyyy", 0), 25);
   tk::SetControlColor(25, tk::ColorTitleBack, 0xFFFF00);
   tk::SetControlColor(25, tk::ColorMonthBack, 0x981300);
-  EXPECT_EQ(tk::ControlColor(25, tk::ColorTitleBack), 0xFFFF00);
-  EXPECT_EQ(tk::ControlColor(25, tk::ColorCalendarBack), -1);
+  EXPECT_COLOUR(tk::ControlColor(25, tk::ColorTitleBack), 0xFFFF00);
+  EXPECT_COLOUR(tk::ControlColor(25, tk::ColorCalendarBack), -1);
   QCalendarWidget* calendar = static_cast<QDateTimeEdit*>(tk::detail::ControlWidget(25))->calendarWidget();
   ASSERT_NE(calendar, nullptr);
   QWidget* title = calendar->findChild<QWidget*>("qt_calendar_navigationbar");
@@ -176,8 +177,8 @@ TEST_F(Controls, EntryColoursGoToThePalette) {
   const QPalette p = tk::detail::ControlWidget(19)->palette();
   EXPECT_EQ(p.color(QPalette::Text), QColor(0, 255, 255));
   EXPECT_EQ(p.color(QPalette::Base), QColor(0, 19, 152));
-  EXPECT_EQ(tk::ControlColor(19, tk::ColorBack), 0x981300);
-  EXPECT_EQ(tk::ControlColor(19, tk::ColorLine), -1);
+  EXPECT_COLOUR(tk::ControlColor(19, tk::ColorBack), 0x981300);
+  EXPECT_COLOUR(tk::ControlColor(19, tk::ColorLine), -1);
 }
 
 TEST_F(Controls, ButtonsReportAClick) {
@@ -198,7 +199,7 @@ TEST_F(Controls, ButtonsReportAClick) {
 
 TEST_F(Controls, HyperlinkChangesColourUnderThePointerAndReportsClicks) {
   ASSERT_EQ(tk::HyperLinkControl(48, 205, 225, 80, 20, "Icônes", 0xFF1700), 48);
-  EXPECT_EQ(tk::HyperLinkHoverColor(48), 0xFF1700);
+  EXPECT_COLOUR(tk::HyperLinkHoverColor(48), 0xFF1700);
   QWidget* link = tk::detail::ControlWidget(48);
   EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
   EXPECT_EQ(static_cast<QLabel*>(link)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
@@ -273,11 +274,11 @@ TEST_F(Controls, FontsUsePointsThroughTheScreenDpiAndResolveCalibri) {
 TEST_F(Controls, SystemColoursComeFromTheApplicationPalette) {
   const QPalette p = QApplication::palette();
   auto rgb = [](const QColor& c) { return tk::Rgb(c.red(), c.green(), c.blue()); };
-  EXPECT_EQ(tk::SystemColorValue(tk::SysMenu), rgb(p.color(QPalette::Window)));
-  EXPECT_EQ(tk::SystemColorValue(tk::SysMenuHighlight), rgb(p.color(QPalette::Highlight)));
-  EXPECT_EQ(tk::SystemColorValue(tk::SysButtonShadow), rgb(p.color(QPalette::Dark)));
-  EXPECT_EQ(tk::SystemColorValue(tk::SysWindowText), rgb(p.color(QPalette::WindowText)));
-  EXPECT_EQ(tk::SystemColorValue(tk::SysWindow), rgb(p.color(QPalette::Base)));
+  EXPECT_COLOUR(tk::SystemColorValue(tk::SysMenu), rgb(p.color(QPalette::Window)));
+  EXPECT_COLOUR(tk::SystemColorValue(tk::SysMenuHighlight), rgb(p.color(QPalette::Highlight)));
+  EXPECT_COLOUR(tk::SystemColorValue(tk::SysButtonShadow), rgb(p.color(QPalette::Dark)));
+  EXPECT_COLOUR(tk::SystemColorValue(tk::SysWindowText), rgb(p.color(QPalette::WindowText)));
+  EXPECT_COLOUR(tk::SystemColorValue(tk::SysWindow), rgb(p.color(QPalette::Base)));
 }
 
 }  // namespace

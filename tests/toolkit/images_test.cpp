@@ -8,6 +8,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "tests/support/pixels.h"
 #include "toolkit/images.h"
 
 namespace {
@@ -32,11 +33,11 @@ TEST(Images, CatchDecodesPixelsWithTheirAlpha) {
   ASSERT_EQ(image, 7);
   EXPECT_EQ(tk::ImageWidth(7), 8);
   EXPECT_EQ(tk::ImageHeight(7), 4);
-  EXPECT_EQ(tk::ImagePixel(7, 0, 0), tk::Rgb(255, 0, 0));
+  EXPECT_IMAGE_PIXEL(7, 0, 0, tk::Rgb(255, 0, 0));
   EXPECT_EQ(tk::ImagePixelAlpha(7, 0, 0), 255);
-  EXPECT_EQ(tk::ImagePixel(7, 7, 3), tk::Rgb(0, 0, 255));
+  EXPECT_IMAGE_PIXEL(7, 7, 3, tk::Rgb(0, 0, 255));
   EXPECT_NEAR(tk::ImagePixelAlpha(7, 7, 3), 128, 1);
-  EXPECT_EQ(tk::ImagePixel(7, 8, 0), -1);
+  EXPECT_IMAGE_PIXEL(7, 8, 0, -1);
   tk::FreeImage(7);
   EXPECT_FALSE(tk::IsImage(7));
 }
@@ -87,7 +88,7 @@ TEST(Images, CopyIsIndependentAndHandlesFindTheirNumber) {
   const int copy = tk::CopyImage(source, tk::kAny);
   ASSERT_NE(copy, 0);
   EXPECT_NE(copy, source);
-  EXPECT_EQ(tk::ImagePixel(copy, 3, 3), tk::Rgb(1, 2, 3));
+  EXPECT_IMAGE_PIXEL(copy, 3, 3, tk::Rgb(1, 2, 3));
   EXPECT_EQ(tk::ImageFromHandle(tk::ImageHandle(copy)), copy);
   EXPECT_NE(tk::ImageHandle(copy), tk::ImageHandle(source));
   tk::FreeImage(source);

@@ -55,12 +55,12 @@ TEST_F(SwitchTest, RecordOfTheProgramSwitch) {
   EXPECT_EQ(tk::ImageWidth(r.onImage), 16);
   EXPECT_EQ(tk::ImageHeight(r.offImage), 16);
   EXPECT_EQ(r.font, tk::DefaultFontHandle());
-  EXPECT_EQ(r.textColor, tk::SystemColorValue(tk::SysButtonText));
-  EXPECT_EQ(r.knobColor, tk::SystemColorValue(tk::Sys3DLight));
-  EXPECT_EQ(r.frameColor, tk::SystemColorValue(tk::SysWindowFrame));
-  EXPECT_EQ(r.backgroundColor, tk::SystemColorValue(tk::SysMenu));
-  EXPECT_EQ(r.onColor, tk::Rgb(34, 139, 34));
-  EXPECT_EQ(r.offColor, tk::Rgb(255, 0, 0));
+  EXPECT_COLOUR(r.textColor, tk::SystemColorValue(tk::SysButtonText));
+  EXPECT_COLOUR(r.knobColor, tk::SystemColorValue(tk::Sys3DLight));
+  EXPECT_COLOUR(r.frameColor, tk::SystemColorValue(tk::SysWindowFrame));
+  EXPECT_COLOUR(r.backgroundColor, tk::SystemColorValue(tk::SysMenu));
+  EXPECT_COLOUR(r.onColor, tk::Rgb(34, 139, 34));
+  EXPECT_COLOUR(r.offColor, tk::Rgb(255, 0, 0));
   EXPECT_EQ(r.width, 60);
   EXPECT_EQ(r.height, 20);
   EXPECT_EQ(r.windowWidth, 0.0f);  // measured only for auto-sized switches
@@ -185,9 +185,9 @@ TEST_F(SwitchTest, ResizingTheControlRepaintsAtTheNewSize) {
   const switchctl::SwitchRecord& r = Record(kSwitch);
   EXPECT_EQ(r.knobWidth, 50);
   ASSERT_EQ(tk::CanvasImageWidth(kSwitch), 100);
-  EXPECT_EQ(tk::CanvasPixel(kSwitch, 50, 15), r.frameColor);
-  EXPECT_EQ(tk::CanvasPixel(kSwitch, 99, 15), r.frameColor);
-  EXPECT_EQ(tk::CanvasPixel(kSwitch, 75, 2), BlendColor(r.backgroundColor, r.frameColor, 75));
+  EXPECT_PIXEL(kSwitch, 50, 15, r.frameColor);
+  EXPECT_PIXEL(kSwitch, 99, 15, r.frameColor);
+  EXPECT_PIXEL(kSwitch, 75, 2, BlendColor(r.backgroundColor, r.frameColor, 75));
 }
 
 struct ExistingCase {
@@ -210,8 +210,8 @@ TEST_P(SwitchUseExisting, OnlyAnExistingCanvasIsTaken) {
   }
   ASSERT_EQ(made, control);
   const switchctl::SwitchRecord& r = Record(control);
-  EXPECT_EQ(tk::CanvasPixel(control, 0, 0), r.frameColor);
-  EXPECT_EQ(tk::CanvasPixel(control, 30, 10), r.frameColor);
+  EXPECT_PIXEL(control, 0, 0, r.frameColor);
+  EXPECT_PIXEL(control, 30, 10, r.frameColor);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -259,8 +259,8 @@ TEST_F(SwitchTest, AutoSizeFollowsItsOwnWindow) {
   const switchctl::SwitchRecord& r = Record(60);
   EXPECT_EQ(r.knobWidth, 55);
   ASSERT_EQ(tk::CanvasImageWidth(60), 110);
-  EXPECT_EQ(tk::CanvasPixel(60, 109, 49), r.frameColor);
-  EXPECT_EQ(tk::CanvasPixel(60, 55, 25), r.frameColor);
+  EXPECT_PIXEL(60, 109, 49, r.frameColor);
+  EXPECT_PIXEL(60, 55, 25, r.frameColor);
 
   // One size event of window 3 alone is enough to catch up window 2's switch.
   tk::ResizeControl(60, tk::kKeep, tk::kKeep, 60, 20);

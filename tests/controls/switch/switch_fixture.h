@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "controls/switch/switch.h"
+#include "tests/support/pixels.h"
 #include "toolkit/toolkit.h"
 
 namespace switchtest {
@@ -111,7 +112,8 @@ inline Box ForeignPixels(const switchctl::SwitchRecord& r, int canvas, Box insid
       if (got == want) continue;
       const bool allowed = x >= inside.x0 && x <= inside.x1 && y >= inside.y0 && y <= inside.y1;
       if (!allowed) {
-        ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << got << ", expected " << want;
+        ADD_FAILURE() << "(" << x << ", " << y << ") " << tk::test::ColourText(got) << ", want "
+                      << tk::test::ColourText(want) << " on canvas " << canvas;
         continue;
       }
       if (found) found->push_back(got);

@@ -64,12 +64,12 @@ TEST_P(ProgramSwitchPaint, KnobSeparatorOutlineAndGlyph) {
   // Stated directly once, so the shared oracle is not the only witness.
   const int knobX = c.on ? 30 : 0;
   const int trackX = c.on ? 15 : 45;
-  EXPECT_EQ(tk::CanvasPixel(kSwitch, knobX + 2, 2), r.knobColor);
-  EXPECT_EQ(tk::CanvasPixel(kSwitch, trackX, 10), BlendColor(r.backgroundColor, r.frameColor, 75));
-  for (int y = 0; y < 20; ++y) EXPECT_EQ(tk::CanvasPixel(kSwitch, 30, y), r.frameColor) << "separator, y " << y;
+  EXPECT_PIXEL(kSwitch, knobX + 2, 2, r.knobColor);
+  EXPECT_PIXEL(kSwitch, trackX, 10, BlendColor(r.backgroundColor, r.frameColor, 75));
+  for (int y = 0; y < 20; ++y) EXPECT_PIXEL(kSwitch, 30, y, r.frameColor) << "separator, y " << y;
   for (int x = 0; x < 60; ++x) {
-    EXPECT_EQ(tk::CanvasPixel(kSwitch, x, 0), r.frameColor) << "outline, x " << x;
-    EXPECT_EQ(tk::CanvasPixel(kSwitch, x, 19), r.frameColor) << "outline, x " << x;
+    EXPECT_PIXEL(kSwitch, x, 0, r.frameColor) << "outline, x " << x;
+    EXPECT_PIXEL(kSwitch, x, 19, r.frameColor) << "outline, x " << x;
   }
 
   // Everything outside the glyph's 12 x 12 cell is knob, track or line.
@@ -115,7 +115,7 @@ TEST_P(SwitchShape, PixelsMatchTheLayout) {
                          : c.lastColumn == ShapeCase::Knob ? r.knobColor
                                                            : track;
   for (int y = 1; y < c.height - 1; ++y)
-    EXPECT_EQ(tk::CanvasPixel(kSwitch, c.width - 1, y), want) << "last column, y " << y;
+    EXPECT_PIXEL(kSwitch, c.width - 1, y, want) << "last column, y " << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -138,10 +138,10 @@ TEST_F(SwitchTest, OddWidthOnStateLeavesTheOutlineColumnShowing) {
   Click(kSwitch);
   const switchctl::SwitchRecord& r = Record(kSwitch);
   EXPECT_EQ(r.knobWidth, 30);
-  EXPECT_EQ(tk::CanvasPixel(kSwitch, 30, 10), r.frameColor);  // separator
-  EXPECT_EQ(tk::CanvasPixel(kSwitch, 31, 10), r.knobColor);
-  EXPECT_EQ(tk::CanvasPixel(kSwitch, 59, 10), r.knobColor);
-  EXPECT_EQ(tk::CanvasPixel(kSwitch, 60, 10), r.frameColor);
+  EXPECT_PIXEL(kSwitch, 30, 10, r.frameColor);  // separator
+  EXPECT_PIXEL(kSwitch, 31, 10, r.knobColor);
+  EXPECT_PIXEL(kSwitch, 59, 10, r.knobColor);
+  EXPECT_PIXEL(kSwitch, 60, 10, r.frameColor);
 }
 
 // At 8 pixels high or less the glyph's height comes to 0 or less: no glyph at all.
@@ -173,12 +173,11 @@ TEST_F(SwitchTest, TallSwitchDrawsTheGlyphAtItsOwnSize) {
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 16; ++x) {
       const int alpha = tk::ImagePixelAlpha(glyph, x, y);
-      const tk::Color got = tk::CanvasPixel(kSwitch, 7 + x, 7 + y);
       if (alpha == 255) {
         ++opaque;
-        EXPECT_EQ(got, tk::ImagePixel(glyph, x, y)) << "glyph pixel (" << x << ", " << y << ")";
+        EXPECT_PIXEL(kSwitch, 7 + x, 7 + y, tk::ImagePixel(glyph, x, y)) << "glyph pixel (" << x << ", " << y << ")";
       } else if (alpha == 0) {
-        EXPECT_EQ(got, r.knobColor) << "clear glyph pixel (" << x << ", " << y << ")";
+        EXPECT_PIXEL(kSwitch, 7 + x, 7 + y, r.knobColor) << "clear glyph pixel (" << x << ", " << y << ")";
       }
     }
   }
@@ -230,7 +229,7 @@ TEST_F(SwitchTest, GlyphsHideTheLabels) {
   for (int round = 0; round < 2; ++round) {
     for (int y = 0; y < 20; ++y)
       for (int x = 0; x < 60; ++x)
-        ASSERT_EQ(tk::CanvasPixel(20, x, y), tk::CanvasPixel(21, x, y)) << "(" << x << ", " << y << ")";
+        ASSERT_PIXEL(20, x, y, tk::CanvasPixel(21, x, y)) << "canvas 21 drawn the same way";
     Click(20);
     Click(21);
   }

@@ -58,23 +58,23 @@ TEST_P(GeometryTest, ItemsSitWhereTheLayoutPutsThem) {
 
   // Icons: exactly iconWidth x iconHeight, from the computed top-left pixel.
   const int w = static_cast<int>(c.iconWidth), h = static_cast<int>(c.iconHeight);
-  EXPECT_EQ(Px(c.iconX, c.iconY), kRed);
-  EXPECT_EQ(Px(c.iconX + w - 1, c.iconY + h - 1), kRed);
-  EXPECT_EQ(Px(c.iconX - 1, c.iconY), kWhite);
-  EXPECT_EQ(Px(c.iconX, c.iconY - 1), kWhite);
-  EXPECT_EQ(Px(c.iconX + w, c.iconY), kWhite);
-  EXPECT_EQ(Px(c.iconX, c.iconY + h), kWhite);
-  EXPECT_EQ(Px(c.secondIconX, c.iconY), kBlue);
-  EXPECT_EQ(Px(c.secondIconX - 1, c.iconY), kWhite);
+  EXPECT_PIXEL(kToolbar, c.iconX, c.iconY, kRed);
+  EXPECT_PIXEL(kToolbar, c.iconX + w - 1, c.iconY + h - 1, kRed);
+  EXPECT_PIXEL(kToolbar, c.iconX - 1, c.iconY, kWhite);
+  EXPECT_PIXEL(kToolbar, c.iconX, c.iconY - 1, kWhite);
+  EXPECT_PIXEL(kToolbar, c.iconX + w, c.iconY, kWhite);
+  EXPECT_PIXEL(kToolbar, c.iconX, c.iconY + h, kWhite);
+  EXPECT_PIXEL(kToolbar, c.secondIconX, c.iconY, kBlue);
+  EXPECT_PIXEL(kToolbar, c.secondIconX - 1, c.iconY, kWhite);
 
   const tk::Color light = ToolbarMixColor(kBlack, kWhite, 50);
   const int sx = static_cast<int>(c.separatorX) + c.columnsFrom;
   for (int i = 0; c.columns[i] != '\0'; ++i) {
     const tk::Color want = c.columns[i] == 'd' ? kBlack : c.columns[i] == 'l' ? light : kWhite;
-    EXPECT_EQ(Px(sx + i, c.lineTop), want) << "column " << sx + i << " top";
-    EXPECT_EQ(Px(sx + i, c.lineTop + c.lineHeight - 1), want) << "column " << sx + i << " bottom";
-    EXPECT_EQ(Px(sx + i, c.lineTop - 1), kWhite) << "column " << sx + i << " above";
-    EXPECT_EQ(Px(sx + i, c.lineTop + c.lineHeight), kWhite) << "column " << sx + i << " below";
+    EXPECT_PIXEL(kToolbar, sx + i, c.lineTop, want) << "column " << sx + i << " top";
+    EXPECT_PIXEL(kToolbar, sx + i, c.lineTop + c.lineHeight - 1, want) << "column " << sx + i << " bottom";
+    EXPECT_PIXEL(kToolbar, sx + i, c.lineTop - 1, kWhite) << "column " << sx + i << " above";
+    EXPECT_PIXEL(kToolbar, sx + i, c.lineTop + c.lineHeight, kWhite) << "column " << sx + i << " below";
   }
 }
 
@@ -117,10 +117,10 @@ TEST_F(ToolbarTest, FittedCaptionMakesTheButtonExactlyAsWide) {
   ASSERT_EQ(Item(0).y, 3);
   const int iconTop = 3 + 4;
   // 3 + (61 - 32) / 2 = 17.5, drawn at the even 18.
-  EXPECT_EQ(Px(17, iconTop), kWhite);
-  EXPECT_EQ(Px(18, iconTop), kRed);
-  EXPECT_EQ(Px(18 + 31, iconTop), kRed);
-  EXPECT_EQ(Px(18 + 32, iconTop), kWhite);
+  EXPECT_PIXEL(kToolbar, 17, iconTop, kWhite);
+  EXPECT_PIXEL(kToolbar, 18, iconTop, kRed);
+  EXPECT_PIXEL(kToolbar, 18 + 31, iconTop, kRed);
+  EXPECT_PIXEL(kToolbar, 18 + 32, iconTop, kWhite);
 }
 
 // The leftmost and rightmost columns holding a non-background pixel in rows
@@ -163,7 +163,7 @@ TEST_F(ToolbarTest, WideCaptionWithoutWidthFlagIsCutAtTheButtonEdge) {
   int ink = 0;
   for (int y = 0; y < band; ++y) {
     for (int x = 0; x < 100; ++x) {
-      ASSERT_EQ(Px(x, bandTop + y), tk::CanvasPixel(kReference, x, y)) << x << "," << y;
+      ASSERT_PIXEL(kToolbar, x, bandTop + y, tk::CanvasPixel(kReference, x, y));
       ink += Px(x, bandTop + y) != kWhite;
     }
   }
@@ -215,7 +215,7 @@ TEST_F(ToolbarTest, HiddenButtonTakesNoSpace) {
 
   EXPECT_EQ(Item(1).x, kHiddenX);
   EXPECT_EQ(Item(2).x, 3 + 40 + 2);
-  EXPECT_EQ(Px(45 + 4, Item(0).y + 4), kBlue);
+  EXPECT_PIXEL(kToolbar, 45 + 4, Item(0).y + 4, kBlue);
   const int w = tk::CanvasImageWidth(kToolbar), h = tk::CanvasImageHeight(kToolbar);
   int green = 0;
   for (int y = 0; y < h; ++y) {
@@ -248,12 +248,12 @@ TEST_F(ToolbarTest, DisabledButtonIsGreyedOut) {
   const ToolbarItem& off = Item(1);
   const int iconTop = static_cast<int>(on.y + 4);
 
-  EXPECT_EQ(Px(static_cast<int>(on.x) + 4, iconTop), kRed);
+  EXPECT_PIXEL(kToolbar, static_cast<int>(on.x) + 4, iconTop, kRed);
   const tk::Color faded = Px(static_cast<int>(off.x) + 4, iconTop);
   EXPECT_EQ(tk::Red(faded), 255);
   EXPECT_NEAR(tk::Green(faded), 127, 2);  // half of the white shows through
   EXPECT_NEAR(tk::Blue(faded), 127, 2);
-  EXPECT_EQ(Px(static_cast<int>(off.x) + 3, iconTop), kWhite);
+  EXPECT_PIXEL(kToolbar, static_cast<int>(off.x) + 3, iconTop, kWhite);
 
   const int bandTop = static_cast<int>(on.y + Rec().cellHeight);
   const int band = static_cast<int>(Rec().captionHeight);
@@ -271,7 +271,7 @@ TEST_F(ToolbarTest, EmptyToolbarIsBackgroundAndFrame) {
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const bool frame = x == 0 || y == 0 || x == w - 1 || y == h - 1;
-      ASSERT_EQ(Px(x, y), frame ? kBorder : kWhite) << x << "," << y;
+      ASSERT_PIXEL(kToolbar, x, y, frame ? kBorder : kWhite);
     }
   }
 }

@@ -11,6 +11,7 @@
 
 #include "controls/toolbar/toolbar.h"
 #include "controls/toolbar/toolbar_record.h"
+#include "tests/support/pixels.h"
 #include "toolkit/toolkit.h"
 
 namespace toolbar::test {

@@ -32,7 +32,6 @@ class PointerTest : public ToolbarTest {
   static tk::Color PressFill() { return ToolbarMixColor(kBlue, kWhite, 32); }
   static tk::Color Outline() { return ToolbarMixColor(kBlue, kWhite, 50); }
   // A pixel of the cell between its edge and its icon.
-  static tk::Color CellPixel(std::int64_t index) { return Px(X(index, 2), Y(index, 20)); }
 };
 
 enum Point {
@@ -188,12 +187,12 @@ TEST_F(PointerTest, HoverHighlightsAndShowsTheTooltip) {
   EXPECT_EQ(tk::ControlTooltip(kToolbar), "Un");
   EXPECT_EQ(detail::Paints().fullRedraws, 1);
   EXPECT_EQ(detail::Paints().singleRepaints, 0);
-  EXPECT_EQ(CellPixel(0), HoverFill());
-  EXPECT_EQ(Px(X(0, 0), Y(0, 20)), Outline());
-  EXPECT_EQ(Px(X(0, 39), Y(0, 20)), Outline());
-  EXPECT_EQ(Px(X(0, 20), Y(0, 39)), Outline());
-  EXPECT_EQ(Px(X(0, 20), Y(0, 40)), kWhite);  // the caption band stays plain
-  EXPECT_EQ(Px(X(0, 4), Y(0, 4)), kRed);      // the icon is drawn over the highlight
+  EXPECT_PIXEL(kToolbar, X(0, 2), Y(0, 20), HoverFill());
+  EXPECT_PIXEL(kToolbar, X(0, 0), Y(0, 20), Outline());
+  EXPECT_PIXEL(kToolbar, X(0, 39), Y(0, 20), Outline());
+  EXPECT_PIXEL(kToolbar, X(0, 20), Y(0, 39), Outline());
+  EXPECT_PIXEL(kToolbar, X(0, 20), Y(0, 40), kWhite);  // the caption band stays plain
+  EXPECT_PIXEL(kToolbar, X(0, 4), Y(0, 4), kRed);      // the icon is drawn over the highlight
 
   // Within the button, and from it into the gap, nothing changes.
   Move(X(0, 30), Y(0, 10));
@@ -201,7 +200,7 @@ TEST_F(PointerTest, HoverHighlightsAndShowsTheTooltip) {
   EXPECT_EQ(Rec().hoverIndex, 0);
   EXPECT_EQ(detail::Paints().fullRedraws, 1);
   EXPECT_EQ(detail::Paints().singleRepaints, 0);
-  EXPECT_EQ(CellPixel(0), HoverFill());
+  EXPECT_PIXEL(kToolbar, X(0, 2), Y(0, 20), HoverFill());
 }
 
 TEST_F(PointerTest, MovingToTheNextButtonIsOneFullRedraw) {
@@ -214,8 +213,8 @@ TEST_F(PointerTest, MovingToTheNextButtonIsOneFullRedraw) {
   EXPECT_EQ(Rec().hoverIndex, 2);
   EXPECT_EQ(Rec().lastHovered, 2);
   EXPECT_EQ(tk::ControlTooltip(kToolbar), "Deux");
-  EXPECT_EQ(CellPixel(0), kWhite);
-  EXPECT_EQ(CellPixel(2), HoverFill());
+  EXPECT_PIXEL(kToolbar, X(0, 2), Y(0, 20), kWhite);
+  EXPECT_PIXEL(kToolbar, X(2, 2), Y(2, 20), HoverFill());
 }
 
 struct HoverEndCase {
@@ -230,7 +229,7 @@ TEST_P(HoverEndTest, RepaintsTheLastButtonNormal) {
   const HoverEndCase& c = GetParam();
   Build();
   Move(X(2, 20), Y(2, 20));
-  ASSERT_EQ(CellPixel(2), HoverFill());
+  ASSERT_PIXEL(kToolbar, X(2, 2), Y(2, 20), HoverFill());
   detail::Paints() = {};
   if (c.action == 'l') {
     Leave();
@@ -243,14 +242,14 @@ TEST_P(HoverEndTest, RepaintsTheLastButtonNormal) {
   EXPECT_EQ(tk::ControlTooltip(kToolbar), "");
   EXPECT_EQ(detail::Paints().fullRedraws, 0);
   EXPECT_EQ(detail::Paints().singleRepaints, 1);
-  EXPECT_EQ(CellPixel(2), kWhite);
-  EXPECT_EQ(Px(X(2, 0), Y(2, 20)), kWhite);
-  EXPECT_EQ(CellPixel(3), kWhite);  // a disabled button is never highlighted
-  EXPECT_EQ(Px(X(2, 4), Y(2, 4)), kRed);
+  EXPECT_PIXEL(kToolbar, X(2, 2), Y(2, 20), kWhite);
+  EXPECT_PIXEL(kToolbar, X(2, 0), Y(2, 20), kWhite);
+  EXPECT_PIXEL(kToolbar, X(3, 2), Y(3, 20), kWhite);  // a disabled button is never highlighted
+  EXPECT_PIXEL(kToolbar, X(2, 4), Y(2, 4), kRed);
   // Coming back highlights it again.
   Move(X(2, 20), Y(2, 20));
   EXPECT_EQ(Rec().hoverIndex, 2);
-  EXPECT_EQ(CellPixel(2), HoverFill());
+  EXPECT_PIXEL(kToolbar, X(2, 2), Y(2, 20), HoverFill());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, HoverEndTest,
@@ -271,17 +270,17 @@ TEST_F(PointerTest, PressPaintsOneButtonPressedAndKeepsIt) {
   Down(X(0, 20), Y(0, 20));
   EXPECT_EQ(detail::Paints().singleRepaints, 1);
   EXPECT_EQ(detail::Paints().fullRedraws, 0);
-  EXPECT_EQ(CellPixel(0), PressFill());
-  EXPECT_EQ(Px(X(0, 0), Y(0, 20)), Outline());
-  EXPECT_EQ(Px(X(0, 4), Y(0, 4)), kRed);
+  EXPECT_PIXEL(kToolbar, X(0, 2), Y(0, 20), PressFill());
+  EXPECT_PIXEL(kToolbar, X(0, 0), Y(0, 20), Outline());
+  EXPECT_PIXEL(kToolbar, X(0, 4), Y(0, 4), kRed);
   Up(X(0, 20), Y(0, 20));
-  EXPECT_EQ(CellPixel(0), PressFill());  // the click does not repaint
+  EXPECT_PIXEL(kToolbar, X(0, 2), Y(0, 20), PressFill());  // the click does not repaint
   EXPECT_EQ(detail::Paints().singleRepaints, 1);
 
   // A disabled button cannot be pressed.
   Down(X(3, 20), Y(3, 20));
   EXPECT_EQ(Rec().pressKind, 0);
-  EXPECT_EQ(CellPixel(3), kWhite);
+  EXPECT_PIXEL(kToolbar, X(3, 2), Y(3, 20), kWhite);
   EXPECT_EQ(detail::Paints().singleRepaints, 1);
 }
 
@@ -298,9 +297,9 @@ TEST_P(HighlightShapeTest, FlagsShapeTheHighlight) {
   const HighlightShapeCase& c = GetParam();
   Build(ToolbarCaptions | c.flags);
   Move(X(0, 20), Y(0, 20));
-  EXPECT_EQ(Px(X(0, 0), Y(0, 0)), c.corner);
-  EXPECT_EQ(Px(X(0, 2), Y(0, 42)), c.caption);
-  EXPECT_EQ(CellPixel(0), HoverFill());
+  EXPECT_PIXEL(kToolbar, X(0, 0), Y(0, 0), c.corner);
+  EXPECT_PIXEL(kToolbar, X(0, 2), Y(0, 42), c.caption);
+  EXPECT_PIXEL(kToolbar, X(0, 2), Y(0, 20), HoverFill());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -334,9 +333,9 @@ TEST_P(CaptionRepaintTest, SingleRepaintsKeepTheCaption) {
   Down(X(0, 20), Y(0, 20));
   EXPECT_EQ(CaptionInk(Item(0), Rec().cellHeight, Rec().captionHeight), inkBefore);
   const bool overCaption = (GetParam() & ToolbarHighlightCaptions) != 0;
-  EXPECT_EQ(Px(X(0, 2), Y(0, 42)), overCaption ? PressFill() : kWhite);
+  EXPECT_PIXEL(kToolbar, X(0, 2), Y(0, 42), overCaption ? PressFill() : kWhite);
   Leave();
-  EXPECT_EQ(Px(X(0, 2), Y(0, 42)), kWhite);
+  EXPECT_PIXEL(kToolbar, X(0, 2), Y(0, 42), kWhite);
   EXPECT_EQ(CaptionInk(Item(0), Rec().cellHeight, Rec().captionHeight), inkBefore);
 }
 
@@ -361,8 +360,8 @@ TEST_F(PointerTest, ResizingTheCanvasRedraws) {
   tk::ProcessPending();
   EXPECT_GE(detail::Paints().fullRedraws, 1);
   ASSERT_EQ(tk::CanvasImageWidth(kToolbar), 700);
-  EXPECT_EQ(Px(699, 10), kGreen);  // the new part is painted too
-  EXPECT_EQ(Px(X(0, 4), Y(0, 4)), kRed);
+  EXPECT_PIXEL(kToolbar, 699, 10, kGreen);  // the new part is painted too
+  EXPECT_PIXEL(kToolbar, X(0, 4), Y(0, 4), kRed);
 }
 
 }  // namespace

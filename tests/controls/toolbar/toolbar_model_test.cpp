@@ -28,11 +28,11 @@ TEST_F(ToolbarTest, CreationFillsTheRecordAndPlacesTheCanvas) {
   EXPECT_EQ(rec.eventKind, 0);
   EXPECT_EQ(rec.pressKind, 0);
   EXPECT_EQ(rec.pressedIndex, -1);
-  EXPECT_EQ(rec.textColor, 0);
-  EXPECT_EQ(rec.backColor, menu);
-  EXPECT_EQ(rec.highlightColor, menuHighlight);
-  EXPECT_EQ(rec.borderColor, tk::Rgb(199, 199, 199));
-  EXPECT_EQ(rec.separatorColor, shadow);
+  EXPECT_COLOUR(rec.textColor, 0);
+  EXPECT_COLOUR(rec.backColor, menu);
+  EXPECT_COLOUR(rec.highlightColor, menuHighlight);
+  EXPECT_COLOUR(rec.borderColor, tk::Rgb(199, 199, 199));
+  EXPECT_COLOUR(rec.separatorColor, shadow);
   EXPECT_EQ(rec.window, window);
   EXPECT_EQ(rec.windowWidth, 640.0f);
   EXPECT_EQ(rec.windowHeight, 300);
@@ -55,9 +55,9 @@ TEST_F(ToolbarTest, CreationFillsTheRecordAndPlacesTheCanvas) {
   EXPECT_EQ(tk::ControlWidth(kToolbar), 640);
   EXPECT_EQ(tk::ControlHeight(kToolbar), 40 + textHeight + 6);
   // The system menu colour is the background, the frame is drawn over it.
-  EXPECT_EQ(Px(0, 0), tk::Rgb(199, 199, 199));
-  EXPECT_EQ(Px(639, 10), tk::Rgb(199, 199, 199));
-  EXPECT_EQ(Px(10, 10), menu);
+  EXPECT_PIXEL(kToolbar, 0, 0, tk::Rgb(199, 199, 199));
+  EXPECT_PIXEL(kToolbar, 639, 10, tk::Rgb(199, 199, 199));
+  EXPECT_PIXEL(kToolbar, 10, 10, menu);
 }
 
 struct IconSizeCase {
@@ -145,7 +145,7 @@ TEST_F(ToolbarTest, CreatingUnderARegisteredNumberStartsOver) {
   EXPECT_EQ(Rec().hoverIndex, -1);
   EXPECT_EQ(Rec().lastHovered, -1);
   EXPECT_EQ(Rec().eventKind, 0);
-  EXPECT_EQ(Rec().textColor, 0);
+  EXPECT_COLOUR(Rec().textColor, 0);
   EXPECT_EQ(Rec().flags, ToolbarSmallIcons);
   EXPECT_EQ(Rec().iconWidth, 16);
   EXPECT_EQ(ToolbarRegistry().size(), 1u);
@@ -185,7 +185,7 @@ TEST_F(ToolbarTest, UnknownNumbersChangeNothing) {
   EXPECT_EQ(detail::Paints().fullRedraws, paintsBefore);
   const ToolbarRecord& after = Rec();
   EXPECT_EQ(after.items.size(), before.items.size());
-  EXPECT_EQ(after.backColor, before.backColor);
+  EXPECT_COLOUR(after.backColor, before.backColor);
   EXPECT_EQ(after.drawingEnabled, 1);
   EXPECT_EQ(after.font, before.font);
   EXPECT_EQ(after.eventKind, before.eventKind);
@@ -282,14 +282,14 @@ TEST_F(ToolbarTest, FreezeHoldsBackSeparatorsUntilThawed) {
   ToolbarAddSeparator(kToolbar, -1);
   ToolbarAddButton(kToolbar, MakeIcon(kBlue), 6, "", "", 0);
   EXPECT_EQ(detail::Paints().fullRedraws, paints);
-  EXPECT_EQ(Px(45 + 4, 20), kWhite);  // the separator is not painted yet
-  EXPECT_EQ(Px(57 + 4, 20), kWhite);  // nor the button after it
+  EXPECT_PIXEL(kToolbar, 45 + 4, 20, kWhite);  // the separator is not painted yet
+  EXPECT_PIXEL(kToolbar, 57 + 4, 20, kWhite);  // nor the button after it
 
   ToolbarFreeze(kToolbar, 0);
   EXPECT_EQ(Rec().drawingEnabled, 1);
   EXPECT_EQ(detail::Paints().fullRedraws, paints + 1);
-  EXPECT_EQ(Px(45 + 4, 20), kBlack);
-  EXPECT_EQ(Px(57 + 4, 20), kBlue);
+  EXPECT_PIXEL(kToolbar, 45 + 4, 20, kBlack);
+  EXPECT_PIXEL(kToolbar, 57 + 4, 20, kBlue);
 }
 
 TEST_F(ToolbarTest, FittedButtonsAreDrawnEvenWhileFrozen) {
@@ -299,13 +299,13 @@ TEST_F(ToolbarTest, FittedButtonsAreDrawnEvenWhileFrozen) {
   ToolbarAddButton(kToolbar, MakeIcon(kRed), 5, "Un", "", 0);
   ToolbarAddSeparator(kToolbar, -1);
   EXPECT_EQ(detail::Paints().fullRedraws, paints + 1);
-  EXPECT_EQ(Px(7, Item(0).y + 4), kRed);
-  EXPECT_EQ(Px(45 + 4, Item(0).y + 4), kWhite);  // the separator waits for the thaw
+  EXPECT_PIXEL(kToolbar, 7, Item(0).y + 4, kRed);
+  EXPECT_PIXEL(kToolbar, 45 + 4, Item(0).y + 4, kWhite);  // the separator waits for the thaw
 
   ToolbarAddButton(kToolbar, MakeIcon(kBlue), 6, "Deux", "", 0);
   EXPECT_EQ(detail::Paints().fullRedraws, paints + 2);
-  EXPECT_EQ(Px(45 + 4, Item(0).y + 4), kBlack);  // drawn with the next button
-  EXPECT_EQ(Px(57 + 4, Item(0).y + 4), kBlue);
+  EXPECT_PIXEL(kToolbar, 45 + 4, Item(0).y + 4, kBlack);  // drawn with the next button
+  EXPECT_PIXEL(kToolbar, 57 + 4, Item(0).y + 4, kBlue);
   EXPECT_EQ(Rec().drawingEnabled, 0);
 }
 

@@ -102,10 +102,10 @@ TEST_F(WindowTest, MainToolbarHasNineButtonsBetweenSeparators) {
     EXPECT_GE(item.width, 40) << i;
     // Each icon is drawn centred in its cell.
     const int iconX = static_cast<int>(RoundHalfEven(static_cast<double>(item.x) + (item.width - 32) / 2.0));
-    EXPECT_EQ(Px(iconX + 1, static_cast<int>(item.y) + 5, kGadgetToolbar), b.color) << i;
+    EXPECT_PIXEL(kGadgetToolbar, iconX + 1, static_cast<int>(item.y) + 5, b.color) << i;
   }
   EXPECT_EQ(rec.flags, 7844);
-  EXPECT_EQ(rec.textColor, tk::Rgb(19, 19, 87));
+  EXPECT_COLOUR(rec.textColor, tk::Rgb(19, 19, 87));
   EXPECT_EQ(rec.eventKind, tk::EventMenu);
   EXPECT_EQ(rec.font, tk::FontHandle(4));
   EXPECT_EQ(rec.drawingEnabled, 1);
@@ -177,12 +177,12 @@ TEST_F(WindowTest, LeavingTheCanvasEndsTheHover) {
 
   QtMove(canvas, at);
   ASSERT_EQ(rec.hoverIndex, 14);
-  EXPECT_NE(Px(edgeX, edgeY, kGadgetToolbar), kWhite);
+  EXPECT_NE(Px(edgeX, edgeY, kGadgetToolbar), kWhite) << "(" << edgeX << ", " << edgeY << ") is still plain white";
   QtLeave(canvas);
   EXPECT_EQ(rec.hoverIndex, -1);
   EXPECT_EQ(rec.lastHovered, 14);
   EXPECT_EQ(tk::ControlTooltip(kGadgetToolbar), "");
-  EXPECT_EQ(Px(edgeX, edgeY, kGadgetToolbar), kWhite);
+  EXPECT_PIXEL(kGadgetToolbar, edgeX, edgeY, kWhite);
 }
 
 // Clicks whose pointer did not move onto the button first: a touch tap, and a
@@ -239,8 +239,8 @@ TEST_F(WindowTest, FollowingToolbarsGrowWithTheirWindow) {
   EXPECT_EQ(Rec(kGadgetToolbar).windowHeight, 820);
   EXPECT_GE(detail::Paints().fullRedraws, 2);
   // The new strip is painted, and the frame moved to the new right edge.
-  EXPECT_EQ(Px(1300, 10, kGadgetToolbar), kGreen);
-  EXPECT_EQ(Px(1333, 10, kGadgetToolbar), tk::Rgb(199, 199, 199));
+  EXPECT_PIXEL(kGadgetToolbar, 1300, 10, kGreen);
+  EXPECT_PIXEL(kGadgetToolbar, 1333, 10, tk::Rgb(199, 199, 199));
 
   // A size event with no change leaves every toolbar alone.
   detail::Paints() = {};
