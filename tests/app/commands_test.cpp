@@ -136,6 +136,7 @@ TEST_F(Commands, SaveAnsweredNoWritesNothingAndKeepsTheForm) {
 struct EmptyFieldCase {
   int field;
   const char* label;
+  const char* name;  // of the field's control, for the case's name
 };
 
 class SaveWithAnEmptyField : public Commands, public testing::WithParamInterface<EmptyFieldCase> {};
@@ -161,14 +162,16 @@ TEST_P(SaveWithAnEmptyField, KeepsTheFormAndNamesTheField) {
 // The date picker always shows a date, so it cannot be the empty one.
 INSTANTIATE_TEST_SUITE_P(
     EveryTextField, SaveWithAnEmptyField,
-    testing::Values(EmptyFieldCase{FieldName, "Nom"}, EmptyFieldCase{FieldOtherName, "Autre nom"},
-                    EmptyFieldCase{FieldType, "Type"}, EmptyFieldCase{FieldTime, "Heure"},
-                    EmptyFieldCase{FieldPlace, "Lieu"},
-                    EmptyFieldCase{FieldExtraInfo, "Informations complémentaires"},
-                    EmptyFieldCase{FieldAtmosphere, "Conditions atmosphériques"},
-                    EmptyFieldCase{FieldInstruments, "Instrument(s)"},
-                    EmptyFieldCase{FieldEquipment, "Équipement(s)"},
-                    EmptyFieldCase{FieldDetails, "Détails de l'observation"}));
+    testing::Values(EmptyFieldCase{FieldName, "Nom", "FieldName"},
+                    EmptyFieldCase{FieldOtherName, "Autre nom", "FieldOtherName"},
+                    EmptyFieldCase{FieldType, "Type", "FieldType"}, EmptyFieldCase{FieldTime, "Heure", "FieldTime"},
+                    EmptyFieldCase{FieldPlace, "Lieu", "FieldPlace"},
+                    EmptyFieldCase{FieldExtraInfo, "Informations complémentaires", "FieldExtraInfo"},
+                    EmptyFieldCase{FieldAtmosphere, "Conditions atmosphériques", "FieldAtmosphere"},
+                    EmptyFieldCase{FieldInstruments, "Instrument(s)", "FieldInstruments"},
+                    EmptyFieldCase{FieldEquipment, "Équipement(s)", "FieldEquipment"},
+                    EmptyFieldCase{FieldDetails, "Détails de l'observation", "FieldDetails"}),
+    [](const testing::TestParamInfo<EmptyFieldCase>& p) { return std::string(p.param.name); });
 
 TEST_F(Commands, SaveNamesTheFirstEmptyFieldInColumnOrder) {
   apptest::FillForm("-");

@@ -154,7 +154,10 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{1.0, With({{ImgSplash, 645, 405}, {ImgClock, 20, 19}, {ImgNoPhoto, 315, 290}, {ImgBanner, 476, 130}},
                             Icons(32, 32))},
         ScaleCase{1.5, With({{ImgSplash, 968, 608}, {ImgClock, 30, 28}, {ImgNoPhoto, 472, 435}, {ImgBanner, 714, 195}},
-                            Icons(48, 32))}));
+                            Icons(48, 32))}),
+    [](const testing::TestParamInfo<ScaleCase>& p) {
+      return "Scale" + std::to_string(static_cast<int>(p.param.factor * 100)) + "Percent";
+    });
 
 std::string Contents(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

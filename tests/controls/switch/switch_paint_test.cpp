@@ -156,7 +156,9 @@ TEST_P(LowSwitch, ShowsNoGlyph) {
   ForeignPixels(Record(kSwitch), kSwitch, Box{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Heights, LowSwitch, ::testing::Values(8, 5));
+INSTANTIATE_TEST_SUITE_P(Heights, LowSwitch, ::testing::Values(8, 5), [](const ::testing::TestParamInfo<int>& p) {
+  return "Height" + std::to_string(p.param);
+});
 
 TEST_F(SwitchTest, TallSwitchDrawsTheGlyphAtItsOwnSize) {
   // H - 8 = 23 is above 16: the glyph is not limited and lands 1:1 at

@@ -158,7 +158,14 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, EventKindTest,
     ::testing::Values(EventKindCase{tk::EventMenu, {{tk::EventMenu, 7}}},
                       EventKindCase{0, {{tk::EventControl, kToolbar}, {tk::EventFirstCustom, kToolbar}}},
-                      EventKindCase{tk::EventTimer, {{tk::EventControl, kToolbar}, {tk::EventFirstCustom, kToolbar}}}));
+                      EventKindCase{tk::EventTimer, {{tk::EventControl, kToolbar}, {tk::EventFirstCustom, kToolbar}}}),
+    [](const ::testing::TestParamInfo<EventKindCase>& p) {
+      switch (p.param.eventKind) {
+        case tk::EventMenu: return std::string("MenuEvents");
+        case 0: return std::string("ControlEventsByDefault");
+        default: return "ControlEventsForKind" + std::to_string(p.param.eventKind);
+      }
+    });
 
 TEST_F(PointerTest, NothingIsPostedOnceTheToolbarsWindowIsGone) {
   const int canvasWindow = OpenTestWindow(600, 200, 51);
@@ -339,7 +346,10 @@ TEST_P(CaptionRepaintTest, SingleRepaintsKeepTheCaption) {
   EXPECT_EQ(CaptionInk(Item(0), Rec().cellHeight, Rec().captionHeight), inkBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(Flags, CaptionRepaintTest, ::testing::Values(0, ToolbarHighlightCaptions));
+INSTANTIATE_TEST_SUITE_P(Flags, CaptionRepaintTest, ::testing::Values(0, ToolbarHighlightCaptions),
+                         [](const ::testing::TestParamInfo<int>& p) {
+                           return std::string(p.param == 0 ? "CellOnly" : "OverCaptions");
+                         });
 
 TEST_F(PointerTest, ButtonWithoutTooltipHidesTheLastOne) {
   MakeToolbar(ToolbarCaptions);

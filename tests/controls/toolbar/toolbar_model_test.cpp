@@ -80,7 +80,13 @@ TEST_P(IconSizeTest, FlagsChooseTheIconSize) {
 INSTANTIATE_TEST_SUITE_P(Flags, IconSizeTest,
                          ::testing::Values(IconSizeCase{0, 32}, IconSizeCase{ToolbarSmallIcons, 16},
                                            IconSizeCase{ToolbarMediumIcons, 24},
-                                           IconSizeCase{ToolbarSmallIcons | ToolbarMediumIcons, 16}));
+                                           IconSizeCase{ToolbarSmallIcons | ToolbarMediumIcons, 16}),
+                         [](const ::testing::TestParamInfo<IconSizeCase>& p) {
+                           std::string name = p.param.flags == 0 ? "NoSizeFlag" : "";
+                           if (p.param.flags & ToolbarSmallIcons) name += "Small";
+                           if (p.param.flags & ToolbarMediumIcons) name += "Medium";
+                           return name + std::to_string(p.param.iconSize);
+                         });
 
 TEST_F(ToolbarTest, ExplicitGeometryHoldsUntilTheFirstButton) {
   const int window = OpenTestWindow();
@@ -227,7 +233,10 @@ INSTANTIATE_TEST_SUITE_P(Slots, ColorSlotTest,
                                            ColorSlotCase{ToolbarColorHighlight, &ToolbarRecord::highlightColor},
                                            ColorSlotCase{ToolbarColorSeparator, &ToolbarRecord::separatorColor},
                                            ColorSlotCase{ToolbarColorBorder, &ToolbarRecord::borderColor},
-                                           ColorSlotCase{0, nullptr}, ColorSlotCase{6, nullptr}));
+                                           ColorSlotCase{0, nullptr}, ColorSlotCase{6, nullptr}),
+                         [](const ::testing::TestParamInfo<ColorSlotCase>& p) {
+                           return "Slot" + std::to_string(p.param.slot);
+                         });
 
 TEST_F(ToolbarTest, ButtonsKeepWhatTheyWereGiven) {
   MakeToolbar(ToolbarCaptions | ToolbarCaptionTooltips);
@@ -271,7 +280,12 @@ TEST_P(SeparatorWidthTest, WidthIsScaledAndRounded) {
 INSTANTIATE_TEST_SUITE_P(Widths, SeparatorWidthTest,
                          ::testing::Values(SeparatorWidthCase{1.0, -1, 10}, SeparatorWidthCase{1.0, 20, 20},
                                            SeparatorWidthCase{1.5, -1, 15}, SeparatorWidthCase{1.25, -1, 12},
-                                           SeparatorWidthCase{1.25, 6, 8}, SeparatorWidthCase{1.75, -1, 18}));
+                                           SeparatorWidthCase{1.25, 6, 8}, SeparatorWidthCase{1.75, -1, 18}),
+                         [](const ::testing::TestParamInfo<SeparatorWidthCase>& p) {
+                           const std::string asked =
+                               p.param.asked < 0 ? "Default" : "Asked" + std::to_string(p.param.asked);
+                           return asked + "AtScale" + std::to_string(static_cast<int>(p.param.scale * 100));
+                         });
 
 TEST_F(ToolbarTest, FreezeHoldsBackSeparatorsUntilThawed) {
   MakeToolbar(0);
@@ -339,7 +353,14 @@ INSTANTIATE_TEST_SUITE_P(Flags, FontRedrawTest,
                          ::testing::Values(FontRedrawCase{0, false, 1}, FontRedrawCase{0, true, 0},
                                            FontRedrawCase{ToolbarFontRelayout, true, 1},
                                            FontRedrawCase{ToolbarFitCaptions, true, 1},
-                                           FontRedrawCase{ToolbarUniformWidth, true, 1}));
+                                           FontRedrawCase{ToolbarUniformWidth, true, 1}),
+                         [](const ::testing::TestParamInfo<FontRedrawCase>& p) {
+                           std::string name = p.param.frozen ? "Frozen" : "Drawing";
+                           if (p.param.flags & ToolbarFontRelayout) name += "FontRelayout";
+                           if (p.param.flags & ToolbarFitCaptions) name += "FitCaptions";
+                           if (p.param.flags & ToolbarUniformWidth) name += "UniformWidth";
+                           return name;
+                         });
 
 TEST_F(ToolbarTest, ToolbarWhoseCanvasIsGoneKeepsItsHeight) {
   MakeToolbar(ToolbarCaptions | ToolbarFitCaptions);
