@@ -1,6 +1,7 @@
 // Inserting, updating and deleting sheets, with the list kept in step.
 #include <sqlite3.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
 
@@ -23,11 +24,12 @@ TEST_F(SheetWriteTest, InsertStoresTheFormAndAppendsItsRow) {
   ASSERT_EQ(RowIds(), std::vector<std::int64_t>{1});
   EXPECT_EQ(RowTexts(0), "M57|M57 autre|M57 type|01/02/2023|22:10:00|M57 lieu");
   const FormTexts expected = Sheet("M57");
-  const char* columns[11] = {"orvenne_nom",          "orvenne_autrenom",    "orvenne_type",
-                             "orvenne_date",         "orvene_heure",        "orvenne_lieu",
-                             "orvenne_infoscomp",    "orvenne_atmospherique", "orvenne_instruments",
-                             "orvenne_equipements",  "orvenne_detailsobserv"};
-  for (int i = 0; i < 11; ++i) EXPECT_EQ(Text(PeerValue(columns[i], 1)), expected[static_cast<std::size_t>(i)]) << columns[i];
+  // Spelled out here, not taken from the store, so a wrong column name shows.
+  const std::array<const char*, kSheetFieldCount> columns = {
+      "orvenne_nom",       "orvenne_autrenom",      "orvenne_type",        "orvenne_date",
+      "orvene_heure",      "orvenne_lieu",          "orvenne_infoscomp",   "orvenne_atmospherique",
+      "orvenne_instruments", "orvenne_equipements", "orvenne_detailsobserv"};
+  for (std::size_t i = 0; i < columns.size(); ++i) EXPECT_EQ(Text(PeerValue(columns[i], 1)), expected[i]) << columns[i];
   // No photo: the text '0' and the size 0.
   const StoredValue photo = PeerValue("orvenne_photo", 1);
   EXPECT_EQ(photo.type, "text");
