@@ -125,8 +125,9 @@ int RunOrvenne(int argc, char** argv) {
       return ExitNoDisplay;
     }
   }
-  // Standard buttons read Oui/Non whatever the desktop's language.
-  tk::LoadPlatformTranslation("fr");
+  // The interface is French whatever the desktop's language: standard
+  // buttons read Oui/Non, the calendar "mars" and "lun.".
+  tk::UseInterfaceLanguage("fr");
   if (lock.Acquire(store::kDatabaseFile, store::SheetFileLock::Missing::Create) == store::LockResult::HeldElsewhere)
     return SecondCopy(argc, argv);
 

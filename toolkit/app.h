@@ -12,5 +12,9 @@ bool IsInitialised();
 void Release();
 // Loads the platform's own translation for the given language ("fr").
 void LoadPlatformTranslation(const std::string& language);
+// Makes the program's widgets speak the given language ("fr") whatever the
+// environment says: default locale of every widget made from now on, and the
+// platform's translation with the texts it lacks.
+void UseInterfaceLanguage(const std::string& language);
 
 }  // namespace tk
