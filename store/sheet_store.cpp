@@ -1,12 +1,12 @@
 // The sheet file without any window; see sheet_store.h.
 #include "store/sheet_store.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -125,10 +125,13 @@ OpenStatus SheetStore::Open(const std::string& path) {
   };
 
   // A directory of that name is left alone: the open below names the reason.
+  // Made only if still missing: a file another program created meanwhile is
+  // never truncated.
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr || std::fclose(file) != 0) return fail(OpenStep::CreateFile, SystemFailure(errno));
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0 && errno != EEXIST) return fail(OpenStep::CreateFile, SystemFailure(errno));
+    if (fd >= 0 && close(fd) != 0) return fail(OpenStep::CreateFile, SystemFailure(errno));
   }
   if (!db_.OpenReadWrite(path)) return fail(OpenStep::OpenFile, StatusOf(db_));
   int error = 0;
