@@ -144,7 +144,12 @@ OpenStatus SheetStore::Open(const std::string& path) {
   if (!SchemaReadable(db_)) return fail(OpenStep::SchemaCheck, StatusOf(db_));
   // Run at every start: on a good file it changes nothing, and a file whose
   // table went missing gets it back.
-  if (!db_.Exec(TableDefinition())) result.tableDefinition = StatusOf(db_);
+  if (!db_.Exec(TableDefinition())) {
+    result.tableDefinition = StatusOf(db_);
+    return result;
+  }
+  // A file of an earlier version is indexed here, once.
+  if (!EnsureSearchIndex(db_)) result.searchIndex = StatusOf(db_);
   return result;
 }
 
@@ -248,6 +253,22 @@ StoreResult<ListRow> SheetStore::ReadListRow(std::int64_t id) {
       break;
   }
   return {StatusOf(db_), {}};
+}
+
+StoreResult<SearchResult> SheetStore::Search(std::string_view typed) {
+  StoreResult<SearchResult> result;
+  try {
+    if (!FindSheets(db_, typed, result.value)) return {StatusOf(db_), {}};
+  } catch (const std::bad_alloc&) {
+    return {Failure(StoreError::NoMemory, std::strerror(ENOMEM)), {}};
+  }
+  return result;
+}
+
+StoreResult<bool> SheetStore::Matches(std::string_view typed, std::int64_t id) {
+  bool matches = true;
+  if (!SheetMatches(db_, typed, id, matches)) return {StatusOf(db_), true};
+  return {Ok(), matches};
 }
 
 SheetStore& TheSheetStore() {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "store/search_index.h"
 #include "store/sheet.h"
 #include "store/sqlite.h"
 
@@ -49,6 +50,7 @@ struct OpenStatus {
   StoreStatus status;                // failure that leaves no usable file (closed again)
   OpenStep failedAt = OpenStep::None;
   StoreStatus tableDefinition;       // a failed table definition: the file stays open
+  StoreStatus searchIndex;           // the search index could not be made: the file stays open
   bool ok() const { return status.ok(); }
 };
 
@@ -91,6 +93,12 @@ class SheetStore {
   StoreResult<std::vector<ListRow>> ListRows();
   // One sheet's list row; NotFound when no sheet has that id.
   StoreResult<ListRow> ReadListRow(std::int64_t id);
+
+  // The sheets whose texts contain every typed word, case and accents
+  // ignored (search_index.h); nothing typed: not filtered.
+  StoreResult<SearchResult> Search(std::string_view typed);
+  // Whether one sheet contains every typed word.
+  StoreResult<bool> Matches(std::string_view typed, std::int64_t id);
 
   // The largest photo (or text) one value may hold, in bytes: the
   // connection's limit, or the engine's default while closed.

@@ -170,6 +170,13 @@ Statement::Step Statement::Next() {
   return Step::Error;
 }
 
+bool Statement::Reset() {
+  if (stmt_ == nullptr) return false;
+  // The code returned repeats the last step's failure, which was reported then.
+  sqlite3_reset(stmt_);
+  return true;
+}
+
 std::string_view Statement::ColumnTextView(int column) const {
   const unsigned char* text = sqlite3_column_text(stmt_, column);
   if (text == nullptr) return {};

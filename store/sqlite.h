@@ -77,6 +77,8 @@ class Statement {
   bool BindBlobNoCopy(int index, const void* data, std::size_t size);
 
   Step Next();
+  // Makes the statement ready to run again; its bindings stay.
+  bool Reset();
 
   // Columns count from 0. Text is empty for NULL.
   std::string ColumnText(int column) const;

@@ -1,0 +1,181 @@
+// The search index; see search_index.h.
+#include "store/search_index.h"
+
+#include <array>
+
+#include "store/search_query.h"
+#include "store/sheet.h"
+#include "store/text_fold.h"
+
+namespace store {
+namespace {
+
+// Trigrams of an already folded text: the tokenizer need not fold again.
+// detail=full keeps positions, so a word is found as a phrase of trigrams
+// without reading the sheets' texts back.
+constexpr const char* kCreateIndex =
+    "CREATE VIRTUAL TABLE orvenne_recherche USING fts5(texte, tokenize='trigram case_sensitive 1')";
+constexpr const char* kCreatePending = "CREATE TABLE IF NOT EXISTS orvenne_recherche_attente (id INTEGER PRIMARY KEY)";
+// Only plain SQL in the triggers: any program that writes the table (an
+// earlier version, the sqlite3 shell) keeps the list of changes right.
+constexpr std::array<const char*, 3> kTriggers = {
+    "CREATE TRIGGER IF NOT EXISTS orvenne_recherche_ajout AFTER INSERT ON orvenne BEGIN "
+    "INSERT OR IGNORE INTO orvenne_recherche_attente(id) VALUES (NEW.id_orvenne); END",
+    "CREATE TRIGGER IF NOT EXISTS orvenne_recherche_modif AFTER UPDATE ON orvenne BEGIN "
+    "INSERT OR IGNORE INTO orvenne_recherche_attente(id) VALUES (OLD.id_orvenne); "
+    "INSERT OR IGNORE INTO orvenne_recherche_attente(id) VALUES (NEW.id_orvenne); END",
+    "CREATE TRIGGER IF NOT EXISTS orvenne_recherche_suppr AFTER DELETE ON orvenne BEGIN "
+    "INSERT OR IGNORE INTO orvenne_recherche_attente(id) VALUES (OLD.id_orvenne); END",
+};
+constexpr std::array<const char*, 5> kObjects = {"orvenne_recherche", "orvenne_recherche_attente",
+                                                 "orvenne_recherche_ajout", "orvenne_recherche_modif",
+                                                 "orvenne_recherche_suppr"};
+
+bool Exists(sql::Database& db, const char* name, bool& exists) {
+  sql::Statement query(db, "SELECT 1 FROM sqlite_master WHERE name=?");
+  if (!query.ok() || !query.BindText(1, name)) return false;
+  const auto step = query.Next();
+  exists = step == sql::Statement::Step::Row;
+  return step != sql::Statement::Step::Error;
+}
+
+bool HasPending(sql::Database& db, bool& pending) {
+  sql::Statement query(db, "SELECT 1 FROM orvenne_recherche_attente LIMIT 1");
+  if (!query.ok()) return false;
+  const auto step = query.Next();
+  pending = step == sql::Statement::Step::Row;
+  return step != sql::Statement::Step::Error;
+}
+
+// Takes up every pending id inside the caller's savepoint.
+bool IndexPending(sql::Database& db, bool freshIndex) {
+  std::string select = "SELECT a.id, o.id_orvenne";
+  for (const SheetField field : kSheetFields) select += std::string(", o.") + ColumnName(field);
+  select += " FROM orvenne_recherche_attente a LEFT JOIN orvenne o ON o.id_orvenne = a.id";
+  sql::Statement pending(db, select);
+  sql::Statement remove(db, "DELETE FROM orvenne_recherche WHERE rowid = ?");
+  sql::Statement insert(db, "INSERT INTO orvenne_recherche(rowid, texte) VALUES (?, ?)");
+  if (!pending.ok() || !remove.ok() || !insert.ok()) return false;
+  std::vector<std::string_view> texts(kSheetFieldCount);
+  for (;;) {
+    const auto step = pending.Next();
+    if (step == sql::Statement::Step::Done) break;
+    if (step == sql::Statement::Step::Error) return false;
+    const std::int64_t id = pending.ColumnInt64(0);
+    if (!freshIndex) {
+      if (!remove.Reset() || !remove.BindInt64(1, id) || remove.Next() != sql::Statement::Step::Done) return false;
+    }
+    if (pending.ColumnTextView(1).empty()) continue;  // the sheet is gone
+    for (std::size_t i = 0; i < kSheetFieldCount; ++i) texts[i] = pending.ColumnTextView(static_cast<int>(i) + 2);
+    const std::string text = IndexedText(texts);
+    if (!insert.Reset() || !insert.BindInt64(1, id) || !insert.BindText(2, text) || insert.Next() != sql::Statement::Step::Done) {
+      return false;
+    }
+  }
+  return db.Exec("DELETE FROM orvenne_recherche_attente");
+}
+
+// Runs work inside a savepoint: all of it or nothing.
+template <typename Work>
+bool Atomically(sql::Database& db, Work work) {
+  if (!db.Exec("SAVEPOINT orvenne_recherche")) return false;
+  if (work() && db.Exec("RELEASE orvenne_recherche")) return true;
+  const sql::Code code = db.LastCode();
+  const std::string message = db.LastError();
+  db.Exec("ROLLBACK TO orvenne_recherche");
+  db.Exec("RELEASE orvenne_recherche");
+  db.RecordError(code, message);
+  return false;
+}
+
+bool Collect(sql::Statement& query, std::vector<std::int64_t>& ids) {
+  for (;;) {
+    switch (query.Next()) {
+      case sql::Statement::Step::Row: ids.push_back(query.ColumnInt64(0)); break;
+      case sql::Statement::Step::Done: return true;
+      case sql::Statement::Step::Error: return false;
+    }
+  }
+}
+
+bool Bind(sql::Statement& statement, const SearchSql& search) {
+  int index = 1;
+  for (const std::string& text : search.texts) {
+    if (!statement.BindText(index++, text)) return false;
+  }
+  return !search.sheetId || statement.BindInt64(index, *search.sheetId);
+}
+
+}  // namespace
+
+std::string IndexedText(const std::vector<std::string_view>& texts) {
+  // One line per field: a typed word has no blank, so it never matches
+  // across two fields.
+  std::string text;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (i > 0) text.push_back('\n');
+    AppendFolded(text, texts[i]);
+  }
+  return text;
+}
+
+bool EnsureSearchIndex(sql::Database& db) {
+  bool complete = true;
+  for (const char* name : kObjects) {
+    bool exists = false;
+    if (!Exists(db, name, exists)) return false;
+    complete = complete && exists;
+  }
+  if (complete) {
+    bool pending = false;
+    if (!HasPending(db, pending)) return false;
+    return !pending || SyncSearchIndex(db);
+  }
+  // Something is missing (a file of an earlier version, or a part dropped by
+  // hand): changes may have gone unnoticed, so every sheet is indexed anew.
+  return Atomically(db, [&] {
+    bool hasIndex = false;
+    if (!Exists(db, kSearchTable, hasIndex)) return false;
+    if (hasIndex && !db.Exec("DROP TABLE orvenne_recherche")) return false;
+    if (!db.Exec(kCreateIndex) || !db.Exec(kCreatePending)) return false;
+    for (const char* trigger : kTriggers) {
+      if (!db.Exec(trigger)) return false;
+    }
+    return db.Exec("DELETE FROM orvenne_recherche_attente") &&
+           db.Exec("INSERT INTO orvenne_recherche_attente(id) SELECT id_orvenne FROM orvenne") &&
+           IndexPending(db, true);
+  });
+}
+
+bool SyncSearchIndex(sql::Database& db) {
+  bool pending = false;
+  if (!HasPending(db, pending)) return false;
+  if (!pending) return true;
+  return Atomically(db, [&] { return IndexPending(db, false); });
+}
+
+bool FindSheets(sql::Database& db, std::string_view typed, SearchResult& result) {
+  result = {};
+  const SearchSql search = BuildSearchSql(ParseSearch(typed));
+  if (search.sql.empty()) return true;
+  // Made again here when the start could not make it (a lock, a full disk).
+  if (!EnsureSearchIndex(db)) return false;
+  sql::Statement query(db, search.sql);
+  if (!query.ok() || !Bind(query, search)) return false;
+  result.filtered = true;
+  return Collect(query, result.ids);
+}
+
+bool SheetMatches(sql::Database& db, std::string_view typed, std::int64_t id, bool& matches) {
+  matches = true;
+  const SearchSql search = BuildSearchSql(ParseSearch(typed), id);
+  if (search.sql.empty()) return true;
+  if (!EnsureSearchIndex(db)) return false;
+  sql::Statement query(db, search.sql);
+  if (!query.ok() || !Bind(query, search)) return false;
+  const auto step = query.Next();
+  matches = step == sql::Statement::Step::Row;
+  return step != sql::Statement::Step::Error;
+}
+
+}  // namespace store

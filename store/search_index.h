@@ -1,0 +1,37 @@
+// The search index kept in the sheet file beside table orvenne: a trigram
+// full-text table over a folded copy of each sheet's eleven texts. Triggers
+// written in plain SQL note every changed id, whoever writes the table, and
+// the index takes those ids up before it answers.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/sqlite.h"
+
+namespace store {
+
+inline constexpr const char* kSearchTable = "orvenne_recherche";
+inline constexpr const char* kPendingTable = "orvenne_recherche_attente";
+
+// Creates what is missing (a file from an earlier version has nothing) and
+// then indexes every sheet; otherwise takes up the pending ids. False with
+// the connection's error when the engine refused (FTS5 missing, lock, disk).
+bool EnsureSearchIndex(sql::Database& db);
+// Indexes the sheets changed since the last call.
+bool SyncSearchIndex(sql::Database& db);
+// The folded text the index holds for a sheet's eleven texts.
+std::string IndexedText(const std::vector<std::string_view>& texts);
+
+// Ids of the sheets containing every typed word, ascending; no words: false
+// in filtered (every sheet matches).
+struct SearchResult {
+  bool filtered = false;
+  std::vector<std::int64_t> ids;
+};
+bool FindSheets(sql::Database& db, std::string_view typed, SearchResult& result);
+// Whether one sheet contains every typed word (true when nothing is typed).
+bool SheetMatches(sql::Database& db, std::string_view typed, std::int64_t id, bool& matches);
+
+}  // namespace store

@@ -1,0 +1,313 @@
+// Searching and sorting sheets without any window: folding, the typed words,
+// the index in the file and how it follows every writer, the list's orders.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "store/list_book.h"
+#include "store/schema.h"
+#include "store/search_index.h"
+#include "store/search_query.h"
+#include "store/sheet_store.h"
+#include "store/text_fold.h"
+
+namespace store::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return "[" + text + "]";
+}
+
+TEST(FoldTextTest, CaseAccentsLigaturesApostrophesAndBlanks) {
+  struct Case {
+    const char* text;
+    const char* folded;
+  };
+  const Case cases[] = {
+      {"Nébuleuse d'Orion", "nebuleuse d'orion"},
+      {"ÉTOILE DOUBLE À L'EST", "etoile double a l'est"},
+      {"L’Œil de Bœuf", "l'oeil de boeuf"},
+      {"Ærø, Straße, Þór", "aero, strasse, thor"},
+      {"Łódź Čeština ĳ", "lodz cestina ij"},
+      {"Ÿvoire ÿ", "yvoire y"},
+      {"Ne\xCC\x81" "buleuse", "nebuleuse"},  // e + combining acute accent
+      {"Α Centauri, Ω", "α centauri, ω"},
+      {"Туманность", "туманность"},
+      {"a\r\nb\tc\xC2\xA0" "d\xE2\x80\xAF" "e", "a  b c d e"},
+      {"M42 – M43", "m42 - m43"},
+      {"\xFF" "abc\xC3", "\xFF" "abc\xC3"},  // not UTF-8: bytes kept
+      {"ℕ 😀 ×", "ℕ 😀 ×"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FoldText(c.text), c.folded) << "folding \"" << c.text << "\"";
+}
+
+TEST(ParseSearchTest, WordsAndTheDatesTheyMayBe) {
+  struct Case {
+    const char* typed;
+    std::vector<std::pair<std::string, std::string>> words;  // folded text, stored date
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"   \t ", {}},
+      {"  M42  Orion m42 ", {{"m42", ""}, {"orion", ""}}},
+      {"15/3/2026", {{"15/3/2026", "15/03/2026"}}},
+      {"15.03.2026", {{"15.03.2026", "15/03/2026"}}},
+      {"2026-03-15", {{"2026-03-15", "15/03/2026"}}},
+      {"3/2026", {{"3/2026", "03/2026"}}},
+      {"2026-3", {{"2026-3", "03/2026"}}},
+      {"03/2026", {{"03/2026", ""}}},  // already as stored
+      {"2026", {{"2026", ""}}},
+      {"13/2026 32/01/2026 1/2/3 15/03-2026", {{"13/2026", ""}, {"32/01/2026", ""}, {"1/2/3", ""}, {"15/03-2026", ""}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<std::string, std::string>> words;
+    for (const SearchWord& w : ParseSearch(c.typed)) words.emplace_back(w.text, w.date);
+    EXPECT_EQ(words, c.words) << "typed \"" << c.typed << "\"";
+  }
+}
+
+class SearchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/orvenne-search-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    path_ = dir_ + "/Orvenne.sqlite";
+  }
+  void TearDown() override {
+    sheets_.Close();
+    fs::remove_all(dir_);
+  }
+
+  void Open() {
+    const OpenStatus open = sheets_.Open(path_);
+    ASSERT_TRUE(open.ok()) << open.status.message;
+    ASSERT_TRUE(open.tableDefinition.ok()) << open.tableDefinition.message;
+    ASSERT_TRUE(open.searchIndex.ok()) << open.searchIndex.message;
+  }
+
+  // A sheet named name; fields given by index override the plain texts.
+  std::int64_t Add(const std::string& name, const std::map<SheetField, std::string>& fields = {}) {
+    Sheet sheet;
+    for (const SheetField field : kSheetFields) sheet[field] = "-";
+    sheet[SheetField::Name] = name;
+    sheet[SheetField::Date] = "01/01/2020";
+    for (const auto& [field, text] : fields) sheet[field] = text;
+    const auto inserted = sheets_.Insert(sheet);
+    EXPECT_TRUE(inserted.ok()) << inserted.status.message;
+    names_[inserted.value] = name;
+    return inserted.value;
+  }
+
+  std::vector<std::string> Found(const std::string& typed) {
+    const auto found = sheets_.Search(typed);
+    EXPECT_TRUE(found.ok()) << "searching \"" << typed << "\": " << found.status.message;
+    std::vector<std::string> names;
+    for (const std::int64_t id : found.value.ids) names.push_back(names_.count(id) ? names_[id] : std::to_string(id));
+    return names;
+  }
+
+  // Another program on the same file: the plain engine, none of our code.
+  void Other(const std::string& statements) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &error);
+    const std::string message = error != nullptr ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+  }
+
+  std::string dir_;
+  std::string path_;
+  SheetStore sheets_;
+  std::map<std::int64_t, std::string> names_;
+};
+
+TEST_F(SearchTest, EveryTypedWordInAnyTextCaseAndAccentsIgnored) {
+  Open();
+  Add("M42", {{SheetField::OtherName, "Grande nébuleuse d'Orion"}, {SheetField::Type, "Nébuleuse diffuse"},
+              {SheetField::Date, "15/03/2026"}});
+  Add("M4", {{SheetField::Type, "Amas globulaire"}, {SheetField::Date, "02/04/2026"}});
+  Add("NGC 2026", {{SheetField::Type, "Amas ouvert"}, {SheetField::Date, "20/12/2019"}});
+  Add("L’Étoile du berger", {{SheetField::Type, "Planète"}, {SheetField::Date, "15/03/2025"}});
+  Add("M57", {{SheetField::Type, "Nébuleuse planétaire"},
+              {SheetField::Details, "Anneau net à 150x.\r\nÉtoile centrale devinée en vision décalée ; ciel d'ŒIL nu 6,2."}});
+  Add("Abc", {{SheetField::OtherName, "def"}});
+  Add("Sans date", {{SheetField::Date, "pas de date"}, {SheetField::Place, "Saint-Véran 2026"}});
+
+  struct Case {
+    const char* typed;
+    std::vector<std::string> found;
+  };
+  const Case cases[] = {
+      {"nebuleuse", {"M42", "M57"}},
+      {"NÉBULEUSE", {"M42", "M57"}},
+      {"nébuleuse planétaire", {"M57"}},
+      {"m42", {"M42"}},
+      {"m4", {"M42", "M4"}},  // two characters: looked for in the texts themselves
+      {"m", {"M42", "M4", "NGC 2026", "M57"}},  // "amas"
+      {"orion m42", {"M42"}},
+      {"orion m4", {"M42"}},
+      {"orion m31", {}},
+      {"2026", {"M42", "M4", "NGC 2026", "Sans date"}},
+      {"03/2026", {"M42"}},
+      {"3/2026", {"M42"}},
+      {"2026-03", {"M42"}},
+      {"15/3/2026", {"M42"}},
+      {"15.03.2025", {"L’Étoile du berger"}},
+      {"15/03", {"M42", "L’Étoile du berger"}},
+      {"l'etoile", {"L’Étoile du berger"}},
+      {"oeil nu", {"M57"}},
+      {"vision decalee", {"M57"}},
+      {"decalee;", {}},
+      {"abc def", {"Abc"}},
+      {"abcdef", {}},  // never across two fields
+      {"abc\ndef", {"Abc"}},  // a line break typed is a blank between words
+      {"veran", {"Sans date"}},
+      {"\"m42", {}},
+      {"or", {"M42"}},
+      {"and or not near", {}},
+      {"*", {}},
+      {"m4*", {}},
+      {"'; DROP TABLE orvenne; --", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Joined(Found(c.typed)), Joined(c.found)) << "typed \"" << c.typed << "\"";
+
+  const auto all = sheets_.Search("   ");
+  ASSERT_TRUE(all.ok());
+  EXPECT_FALSE(all.value.filtered) << "nothing typed filters nothing";
+  EXPECT_EQ(sheets_.ListRows().value.size(), 7u) << "a typed statement changed the table";
+}
+
+TEST_F(SearchTest, OneSheetMatchesOrNot) {
+  Open();
+  const std::int64_t m42 = Add("M42", {{SheetField::Type, "Nébuleuse"}});
+  const std::int64_t m31 = Add("M31", {{SheetField::Type, "Galaxie"}});
+  EXPECT_TRUE(sheets_.Matches("nebuleuse m4", m42).value);
+  EXPECT_FALSE(sheets_.Matches("nebuleuse", m31).value);
+  EXPECT_TRUE(sheets_.Matches("", m31).value);
+  EXPECT_FALSE(sheets_.Matches("m", 999).value) << "no such sheet";
+}
+
+// Whoever writes the table (this program, another program, an earlier
+// version), the next search sees the change.
+TEST_F(SearchTest, IndexFollowsEveryWriter) {
+  Open();
+  const std::int64_t m42 = Add("M42");
+  const std::int64_t m31 = Add("M31");
+  Sheet changed = sheets_.Read(m31).value;
+  changed[SheetField::Type] = "Galaxie d'Andromède";
+  ASSERT_TRUE(sheets_.Update(m31, changed).ok());
+  EXPECT_EQ(Joined(Found("andromede")), Joined({"M31"}));
+  ASSERT_TRUE(sheets_.Delete(m42).ok());
+  EXPECT_EQ(Joined(Found("m42")), Joined({}));
+
+  Other("INSERT INTO orvenne(id_orvenne, orvenne_nom, orvenne_type) VALUES (50, 'NGC 7000', 'Nébuleuse');"
+        "UPDATE orvenne SET orvenne_nom='M31 Andromède', orvenne_type='Spirale' WHERE id_orvenne=" +
+        std::to_string(m31) + ";");
+  names_[50] = "NGC 7000";
+  EXPECT_EQ(Joined(Found("nebuleuse")), Joined({"NGC 7000"}));
+  EXPECT_EQ(Joined(Found("galaxie")), Joined({}));
+  EXPECT_EQ(Joined(Found("spirale")), Joined({"M31"}));
+  EXPECT_EQ(Joined(Found("m31 andromede")), Joined({"M31"}));
+  Other("DELETE FROM orvenne WHERE id_orvenne=50; UPDATE orvenne SET id_orvenne=60 WHERE id_orvenne=" +
+        std::to_string(m31));
+  names_[60] = "M31";
+  EXPECT_EQ(Joined(Found("n")), Joined({"M31"}));
+  EXPECT_EQ(Joined(Found("m31")), Joined({"M31"}));
+  const auto found = sheets_.Search("m31");
+  EXPECT_EQ(found.value.ids, std::vector<std::int64_t>{60}) << "the sheet's new id";
+}
+
+TEST_F(SearchTest, FileOfAnEarlierVersionIsIndexedAndItsTableKept) {
+  // Written as earlier versions did: the table and nothing else.
+  {
+    std::FILE* file = std::fopen(path_.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+  }
+  Other(TableDefinition() +
+        "; INSERT INTO orvenne(orvenne_nom, orvenne_type, orvenne_detailsobserv) VALUES "
+        "('M13', 'Amas globulaire', 'Résolu jusqu''au centre'), ('M27', 'Nébuleuse planétaire', 'Trognon de pomme')");
+  names_ = {{1, "M13"}, {2, "M27"}};
+  Open();
+  EXPECT_EQ(Joined(Found("resolu")), Joined({"M13"}));
+  EXPECT_EQ(Joined(Found("pomme nebuleuse")), Joined({"M27"}));
+
+  sql::Statement definition(sheets_.Connection(), "SELECT sql FROM sqlite_master WHERE name='orvenne'");
+  ASSERT_EQ(definition.Next(), sql::Statement::Step::Row);
+  EXPECT_EQ(definition.ColumnText(0),
+            "CREATE TABLE orvenne (id_orvenne INTEGER PRIMARY KEY AUTOINCREMENT Not NULL, orvenne_nom TEXT, "
+            "orvenne_autrenom TEXT, orvenne_type TEXT, orvenne_date TEXT, orvene_heure TEXT, orvenne_lieu TEXT, "
+            "orvenne_infoscomp TEXT, orvenne_atmospherique TEXT, orvenne_instruments TEXT, orvenne_equipements "
+            "TEXT, orvenne_detailsobserv TEXT, orvenne_photo BLOB, orvenne_photo_size INTEGER)");
+}
+
+// A part of the index removed by hand: changes may have been missed meanwhile,
+// so the next start indexes everything again.
+TEST_F(SearchTest, IndexWithAMissingPartIsMadeAnew) {
+  Open();
+  Add("M13");
+  sheets_.Close();
+  Other("DROP TRIGGER orvenne_recherche_modif; UPDATE orvenne SET orvenne_nom='M92' WHERE id_orvenne=1;");
+  names_[1] = "M92";
+  Open();
+  EXPECT_EQ(Joined(Found("m92")), Joined({"M92"}));
+  EXPECT_EQ(Joined(Found("m13")), Joined({}));
+  Other("UPDATE orvenne SET orvenne_nom='M3' WHERE id_orvenne=1;");
+  names_[1] = "M3";
+  EXPECT_EQ(Joined(Found("m92")), Joined({})) << "the trigger is back";
+}
+
+TEST(ListBookTest, ColumnsSortNaturallyDatesAsDatesTimesAsTimes) {
+  ListBook book;
+  // id, name, date, time
+  const std::vector<std::tuple<std::int64_t, std::string, std::string, std::string>> rows = {
+      {1, "NGC 1976", "05/11/2021", "22:10:00"}, {2, "M8", "14/02/2019", "9:05"},
+      {3, "m42", "01/12/2021", "21:00:00"},       {4, "Écrevisse", "inconnue", "vers minuit"},
+      {5, "NGC 224", "05/11/2021", "03:15:00"},  {6, "ecrevisse", "05/11/2021", "22:10:00"},
+      {7, "M42", "31/01/2020", ""},
+  };
+  for (const auto& [id, name, date, time] : rows) book.Add(id, {name, "", "", date, time, ""});
+
+  struct Case {
+    int column;
+    bool descending;
+    std::vector<std::int64_t> order;
+  };
+  const Case cases[] = {
+      {-1, false, {1, 2, 3, 4, 5, 6, 7}},
+      {-1, true, {7, 6, 5, 4, 3, 2, 1}},
+      {0, false, {4, 6, 2, 3, 7, 5, 1}},  // écrevisse = ecrevisse (by id), M8 < m42 = M42, NGC 224 < NGC 1976
+      {0, true, {1, 5, 7, 3, 2, 6, 4}},
+      {3, false, {4, 2, 7, 1, 5, 6, 3}},  // unreadable date first, then 2019 < 2020 < 05/11/2021 < 01/12/2021
+      {4, false, {7, 4, 5, 2, 3, 1, 6}},  // unreadable times first (empty before text), then 03:15 < 9:05 < 21:00
+  };
+  for (const Case& c : cases) {
+    std::vector<std::int64_t> ids = book.Ids();
+    book.Sort(ids, c.column, c.descending);
+    EXPECT_EQ(ids, c.order) << "column " << c.column << (c.descending ? " descending" : " ascending");
+  }
+
+  book.SetTexts(2, {"Z", "", "", "01/01/2030", "", ""});
+  std::vector<std::int64_t> ids = book.Ids();
+  book.Sort(ids, 0, false);
+  EXPECT_EQ(ids.back(), 2) << "a changed text sorts anew";
+  book.Remove(4);
+  EXPECT_EQ(book.Keep({1, 2, 4, 8, 9}), (std::vector<std::int64_t>{1, 2}));
+  EXPECT_EQ(book.Keep({1, 2, 4, 6, 8}), (std::vector<std::int64_t>{1, 2, 6}));
+}
+
+}  // namespace
+}  // namespace store::test
