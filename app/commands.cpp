@@ -8,7 +8,9 @@
 #include "app/form.h"
 #include "app/session.h"
 #include "store/form/form_controls.h"
+#include "store/form/sheet_list.h"
 #include "store/form/store.h"
+#include "toolkit/list_order.h"
 #include "toolkit/toolkit.h"
 
 namespace app {
@@ -96,7 +98,13 @@ void NightVision(std::int64_t data) {
 
 void RunControlAction(const tk::Event& event) {
   switch (event.object) {
-    case ListSheets: store::ApplySelectionRule(); break;
+    case ListSheets:
+      if (event.type == tk::TypeColumnClick) store::SortSheetList(static_cast<int>(event.data));
+      else store::ApplySelectionRule();
+      break;
+    case FieldSearch:
+      if (event.type == tk::TypeChange) store::ApplySheetSearch(tk::ControlText(FieldSearch));
+      break;
     case ButtonLoadPhoto: store::LoadPhoto(); break;
     case SwitchNightVision: NightVision(event.data); break;
     case ButtonNow: tk::SetControlText(FieldTime, StartTimeText()); break;

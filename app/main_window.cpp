@@ -8,6 +8,9 @@
 #include "controls/toolbar/toolbar.h"
 #include "layout/anchor.h"
 #include "store/form/form_controls.h"
+#include "store/form/sheet_list.h"
+#include "toolkit/list_order.h"
+#include "toolkit/search_field.h"
 #include "toolkit/toolkit.h"
 
 namespace app {
@@ -98,6 +101,7 @@ constexpr AnchorEntry kAnchors[] = {
     {ButtonLoadPhoto, layout::AnchorFollowRight},
     {FrameDatabase, layout::AnchorGrowWidth | layout::AnchorGrowHeight},
     {ListSheets, layout::AnchorGrowWidth | layout::AnchorGrowHeight},
+    {FieldSearch, layout::AnchorFollowRight},
 };
 
 constexpr tk::Color kEntryText = 0xFFFF00;  // cyan
@@ -107,6 +111,10 @@ constexpr tk::Color kListBack = 0xB4B4B4;
 constexpr tk::Color kToolbarText = 0x571313;
 constexpr const char* kFace = "Calibri";
 constexpr const char* kNowTooltip = "Ajouter l'heure automatiquement.";
+
+// The search field sits on the title line of "Base de données :", at its
+// right end, so that no control of the form moves for it.
+constexpr ControlEntry kSearch = {FieldSearch, Kind::Field, 965, 433, 250, 20, "Rechercher…", Face::Regular};
 
 // Bit 0x800 has no name and no effect in the toolbar; it is kept for the
 // flag value the window has always passed.
@@ -159,7 +167,7 @@ void MakeStatusBar() {
 }
 
 void MakeList(const ControlEntry& c) {
-  const int flags = tk::ListGridLines | tk::ListFullRowSelect | tk::ListAlwaysShowSelection;
+  const int flags = tk::ListGridLines | tk::ListFullRowSelect | tk::ListAlwaysShowSelection | tk::ListSortableColumns;
   if (tk::ListControl(c.number, c.x, c.y, c.w, c.h, kColumns[0].title, kColumns[0].width, flags) == 0) return;
   for (int i = 1; i < static_cast<int>(std::size(kColumns)); ++i)
     tk::AddListColumn(c.number, i, kColumns[i].title, kColumns[i].width);
@@ -208,6 +216,9 @@ tk::Handle BuildMainWindow() {
   MakeStatusBar();
   tk::UseControlWindow(WindowMain);
   for (const ControlEntry& c : kForm) MakeControl(c);
+  // Made last, so that the Tab key reaches it after every field of the form.
+  if (tk::SearchControl(kSearch.number, kSearch.x, kSearch.y, kSearch.w, kSearch.h, kSearch.text) != 0)
+    GiveFont(kSearch.number, kSearch.face);
 
   // The user cannot resize the window: no sizing border, and never smaller than now.
   tk::SetWindowMinSize(WindowMain, tk::WindowWidth(WindowMain), tk::WindowHeight(WindowMain));

@@ -9,6 +9,7 @@
 #include "toolkit/detail/control_registry.h"
 #include "toolkit/detail/list_model.h"
 #include "toolkit/events.h"
+#include "toolkit/list_order.h"
 
 namespace tk {
 namespace detail {
@@ -28,7 +29,8 @@ class ListView : public QTableView {
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setSectionsClickable(false);
+    // Clicks on a column title are reported; the program decides the order.
+    horizontalHeader()->setSectionsClickable((flags & ListSortableColumns) != 0);
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     FitRowHeight();
@@ -43,6 +45,8 @@ class ListView : public QTableView {
       if (!quiet_) RaiseControlEvent(number, TypeChange);
     });
     connect(this, &QAbstractItemView::clicked, this, [number] { RaiseControlEvent(number, TypeLeftClick); });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [number](int column) { RaiseControlEvent(number, TypeColumnClick, column); });
     connect(this, &QAbstractItemView::doubleClicked, this,
             [number] { RaiseControlEvent(number, TypeLeftDoubleClick); });
   }
@@ -192,6 +196,39 @@ void SelectListRow(int list, int row) {
   });
 }
 
+int ShowListRowsByData(int list, std::span<const std::int64_t> data) {
+  detail::ListView* view = detail::View(list);
+  if (view == nullptr) return 0;
+  int shown = 0;
+  view->Quietly([&] { shown = view->Model()->ShowByData(data); });
+  return shown;
+}
+
+int ListStoredRowCount(int list) {
+  detail::ListView* view = detail::View(list);
+  return view != nullptr ? view->Model()->StoredTotal() : 0;
+}
+
+void SetListSortMark(int list, int column, bool descending) {
+  detail::ListView* view = detail::View(list);
+  if (view == nullptr) return;
+  QHeaderView* header = view->horizontalHeader();
+  if (column < 0) {
+    header->setSortIndicatorShown(false);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    return;
+  }
+  header->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+  header->setSortIndicatorShown(true);
+}
+
+int ListSortMarkColumn(int list, bool* descending) {
+  detail::ListView* view = detail::View(list);
+  if (view == nullptr || !view->horizontalHeader()->isSortIndicatorShown()) return -1;
+  if (descending != nullptr) *descending = view->horizontalHeader()->sortIndicatorOrder() == Qt::DescendingOrder;
+  return view->horizontalHeader()->sortIndicatorSection();
+}
+
 std::string ListCellText(int list, int row, int column) {
   detail::ListView* view = detail::View(list);
   if (view == nullptr || column < 0) return {};
@@ -203,7 +240,7 @@ std::string ListCellText(int list, int row, int column) {
 void SetListRowData(int list, int row, std::int64_t data) {
   detail::ListView* view = detail::View(list);
   if (view == nullptr) return;
-  if (detail::ListModel::Row* target = view->Model()->RowAt(row)) target->data = data;
+  view->Model()->SetRowData(row, data);
 }
 
 std::int64_t ListRowData(int list, int row) {

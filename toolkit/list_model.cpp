@@ -13,7 +13,7 @@ int ListModel::columnCount(const QModelIndex& parent) const {
 
 QVariant ListModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid() || index.row() >= published_) return {};
-  const Row& row = rows_[static_cast<std::size_t>(index.row())];
+  const Row& row = rows_[static_cast<std::size_t>(shown_[static_cast<std::size_t>(index.row())])];
   const auto column = static_cast<std::size_t>(index.column());
   return column < row.cells.size() ? QVariant(row.cells[column]) : QVariant();
 }
@@ -27,16 +27,23 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
 }
 
 const ListModel::Row* ListModel::RowAt(int row) const {
-  return row >= 0 && row < RowTotal() ? &rows_[static_cast<std::size_t>(row)] : nullptr;
+  return row >= 0 && row < RowTotal() ? &rows_[static_cast<std::size_t>(shown_[static_cast<std::size_t>(row)])]
+                                      : nullptr;
 }
 
 ListModel::Row* ListModel::RowAt(int row) {
-  return row >= 0 && row < RowTotal() ? &rows_[static_cast<std::size_t>(row)] : nullptr;
+  return row >= 0 && row < RowTotal() ? &rows_[static_cast<std::size_t>(shown_[static_cast<std::size_t>(row)])]
+                                      : nullptr;
 }
 
 int ListModel::InsertRow(int position, Row row) {
+  // A new row is stored last whatever its shown place, so that no stored
+  // index moves.
+  rows_.push_back(std::move(row));
+  byData_.clear();
+  const int stored = StoredTotal() - 1;
   if (position < 0 || position >= RowTotal()) {
-    rows_.push_back(std::move(row));
+    shown_.push_back(stored);
     if (!publishPending_) {
       publishPending_ = true;
       QTimer::singleShot(0, this, [this] { Publish(); });
@@ -45,7 +52,7 @@ int ListModel::InsertRow(int position, Row row) {
   }
   Publish();
   beginInsertRows(QModelIndex(), position, position);
-  rows_.insert(rows_.begin() + position, std::move(row));
+  shown_.insert(shown_.begin() + position, stored);
   ++published_;
   endInsertRows();
   return position;
@@ -63,7 +70,13 @@ void ListModel::RemoveRow(int row) {
   if (row < 0 || row >= RowTotal()) return;
   Publish();
   beginRemoveRows(QModelIndex(), row, row);
-  rows_.erase(rows_.begin() + row);
+  const int stored = shown_[static_cast<std::size_t>(row)];
+  rows_.erase(rows_.begin() + stored);
+  shown_.erase(shown_.begin() + row);
+  for (int& index : shown_) {
+    if (index > stored) --index;
+  }
+  byData_.clear();
   --published_;
   endRemoveRows();
 }
@@ -71,6 +84,8 @@ void ListModel::RemoveRow(int row) {
 void ListModel::Clear() {
   beginResetModel();
   rows_.clear();
+  shown_.clear();
+  byData_.clear();
   published_ = 0;
   endResetModel();
 }
@@ -78,6 +93,13 @@ void ListModel::Clear() {
 void ListModel::RowChanged(int row) {
   if (row < 0 || row >= published_) return;
   emit dataChanged(index(row, 0), index(row, std::max(columnCount() - 1, 0)));
+}
+
+void ListModel::SetRowData(int row, std::int64_t data) {
+  if (Row* target = RowAt(row)) {
+    target->data = data;
+    byData_.clear();
+  }
 }
 
 void ListModel::InsertColumn(int position, const QString& title, int width) {
@@ -90,6 +112,24 @@ void ListModel::InsertColumn(int position, const QString& title, int width) {
     if (row.cells.size() > static_cast<std::size_t>(position)) row.cells.insert(row.cells.begin() + position, QString());
   }
   endInsertColumns();
+}
+
+int ListModel::ShowByData(std::span<const std::int64_t> data) {
+  if (byData_.empty() && !rows_.empty()) {
+    byData_.reserve(rows_.size());
+    for (int i = 0; i < StoredTotal(); ++i) byData_.emplace(rows_[static_cast<std::size_t>(i)].data, i);
+  }
+  beginResetModel();
+  publishPending_ = false;
+  shown_.clear();
+  shown_.reserve(data.size());
+  for (const std::int64_t datum : data) {
+    const auto it = byData_.find(datum);
+    if (it != byData_.end()) shown_.push_back(it->second);
+  }
+  published_ = RowTotal();
+  endResetModel();
+  return RowTotal();
 }
 
 }  // namespace tk::detail

@@ -63,12 +63,12 @@ std::string FailureText(const StoreStatus& status) {
 bool DB_Init(const std::string& path) {
   SheetStore& sheets = TheSheetStore();
   sheets.Close();
-  tk::ClearList(form::ListSheets);
+  ResetSheetList();
   SetLastLoadedRow(-1);
 
   const OpenStatus open = sheets.Open(path);
   if (!open.ok()) {
-    tk::ClearList(form::ListSheets);
+    ResetSheetList();
     ShowStartFailure(StartFailureText(open, path));
     return false;
   }
@@ -78,7 +78,7 @@ bool DB_Init(const std::string& path) {
   const StoreStatus filled = FillSheetList(sheets);
   if (IsDamage(filled) || filled.error == StoreError::Busy) {
     sheets.Close();
-    tk::ClearList(form::ListSheets);
+    ResetSheetList();
     ShowStartFailure(filled.error == StoreError::Busy
                          ? FailureText(filled)
                          : "La base de données " + Quoted(path) + " est inutilisable : " + filled.message);

@@ -40,6 +40,7 @@ bool DB_InsertOrvenne() {
   const StoreResult<ListRow> row = sheets.ReadListRow(inserted.value);
   if (row.ok()) {
     AddSheetRow(row.value);
+    ShowNewSheet(inserted.value);
   } else if (row.status.error != StoreError::NotFound) {
     ShowDatabaseError(kReadBackTitle, FailureText(row.status));
   }

@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QDateTimeEdit>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,15 +16,18 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "app/main_window.h"
 #include "store/form/form_controls.h"
+#include "store/form/sheet_list.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/pixels.h"
 #include "toolkit/detail/qt_access.h"
+#include "toolkit/search_field.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -192,6 +197,33 @@ TEST_F(MainWindow, ListHasSixColumnsGridWholeRowSingleSelectionAndGreyBackground
             list->palette().color(QPalette::Active, QPalette::Highlight));
   EXPECT_COLOUR(tk::ControlColor(ListSheets, tk::ColorBack), 0xB4B4B4);
   EXPECT_EQ(tk::ListRowCount(ListSheets), 0);
+}
+
+// The search field sits on the title line of "Base de données :", right of
+// its label and above the list, so that every other control keeps its place;
+// the Tab key reaches it after the form's fields.
+TEST_F(MainWindow, SearchFieldOnTheDatabaseFramesTitleLine) {
+  ASSERT_TRUE(tk::IsControl(FieldSearch));
+  EXPECT_EQ(tk::ControlPlaceholder(FieldSearch), "Rechercher…");
+  const int x = tk::ControlX(FieldSearch), y = tk::ControlY(FieldSearch);
+  const int w = tk::ControlWidth(FieldSearch), h = tk::ControlHeight(FieldSearch);
+  auto* frame = qobject_cast<QGroupBox*>(ControlWidget(FrameDatabase));
+  ASSERT_NE(frame, nullptr);
+  const int labelEnd = tk::ControlX(FrameDatabase) + 8 + QFontMetrics(frame->font()).horizontalAdvance(frame->title());
+  EXPECT_GT(x, labelEnd) << "the field at x " << x << " covers the frame's label, which ends near x " << labelEnd;
+  EXPECT_LE(x + w, tk::ControlX(FrameDatabase) + tk::ControlWidth(FrameDatabase));
+  EXPECT_LE(y, tk::ControlY(FrameDatabase)) << "the field's top " << y << " is below the frame's top line";
+  EXPECT_GT(y + h, tk::ControlY(FrameDatabase)) << "the field's bottom " << y + h << " is above the frame";
+  EXPECT_LE(y + h, tk::ControlY(ListSheets)) << "the field's bottom " << y + h << " covers the list";
+
+  auto* list = qobject_cast<QTableView*>(ControlWidget(ListSheets));
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->horizontalHeader()->sectionsClickable()) << "column titles sort the list";
+  std::vector<QObject*> children;
+  for (QObject* child : tk::detail::WindowInnerWidget(WindowMain)->children()) children.push_back(child);
+  const auto type = std::find(children.begin(), children.end(), ControlWidget(FieldType));
+  const auto search = std::find(children.begin(), children.end(), ControlWidget(FieldSearch));
+  EXPECT_TRUE(type < search) << "the search field is made after FieldType, the form's last field";
 }
 
 TEST_F(MainWindow, WindowTitleSizeAndFrame) {

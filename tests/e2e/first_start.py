@@ -45,8 +45,15 @@ with Scenario("first_start") as sc:
     db = app.database
     check(db.exists(), f"no Orvenne.sqlite in the working folder {app.workdir}")
     schema = {r["name"]: r["sql"] for r in db.schema()}
-    check(set(schema) == {"orvenne", "sqlite_sequence"},
-          f"the file holds {sorted(schema)}, expected the table orvenne (and sqlite_sequence)")
+    # Beside the table: the search index (a full-text table and the engine's
+    # five tables behind it), its list of changed sheets and the three
+    # triggers that keep that list.
+    expected = {"orvenne", "sqlite_sequence", "orvenne_recherche", "orvenne_recherche_attente",
+                "orvenne_recherche_ajout", "orvenne_recherche_modif", "orvenne_recherche_suppr"}
+    expected |= {"orvenne_recherche_" + part for part in ("data", "idx", "content", "docsize", "config")}
+    check(set(schema) == expected,
+          f"the file holds {sorted(schema)}, expected the table orvenne (and sqlite_sequence) "
+          "with the search index")
     check(schema["orvenne"] == TABLE_DEFINITION,
           f"table orvenne is defined as\n  {schema['orvenne']!r}\nexpected\n  {TABLE_DEFINITION!r}")
     check(db.count() == 0, "a new database holds sheets")

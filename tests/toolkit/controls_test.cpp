@@ -25,6 +25,7 @@
 #include "toolkit/events.h"
 #include "toolkit/fonts.h"
 #include "toolkit/images.h"
+#include "toolkit/search_field.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -79,6 +80,31 @@ TEST_F(Controls, FieldReportsUserEditsButNotProgramTexts) {
   QTest::keyClicks(field, "x");
   EXPECT_EQ(tk::ControlText(19), "M31 l'galaxiex");
   EXPECT_EQ(CountControlEvents(19, tk::TypeChange), 1);
+}
+
+TEST_F(Controls, SearchFieldFindKeyFocusesItAndEscapeEmptiesIt) {
+  ASSERT_EQ(tk::StringControl(19, 90, 90, 170, 20, "M42"), 19);
+  ASSERT_EQ(tk::SearchControl(56, 300, 10, 250, 20, "Rechercher…"), 56);
+  EXPECT_EQ(tk::ControlPlaceholder(56), "Rechercher…");
+  auto* name = static_cast<QLineEdit*>(tk::detail::ControlWidget(19));
+  auto* search = static_cast<QLineEdit*>(tk::detail::ControlWidget(56));
+  tk::detail::WindowWidgetOf(2)->activateWindow();
+  name->setFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(tk::detail::WindowWidgetOf(2)));
+  tk::SetControlText(56, "orion");
+  QTest::keyClick(name, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(search->hasFocus()) << "Ctrl+F typed in another field";
+  EXPECT_EQ(search->selectedText().toStdString(), "orion");
+  EXPECT_EQ(tk::ControlText(19), "M42") << "the key reached the field it was typed in";
+
+  QTest::keyClicks(search, "m4");
+  EXPECT_EQ(tk::ControlText(56), "m4");
+  EXPECT_EQ(CountControlEvents(56, tk::TypeChange), 2);
+  QTest::keyClick(search, Qt::Key_Escape);
+  EXPECT_EQ(tk::ControlText(56), "");
+  EXPECT_EQ(CountControlEvents(56, tk::TypeChange), 1) << "Escape empties the field as an edit";
+  QTest::keyClick(search, Qt::Key_Escape);
+  EXPECT_EQ(CountControlEvents(56, tk::TypeChange), 0) << "an empty field has nothing to empty";
 }
 
 // Line edits cut at 32 767 characters by default; a field holds what it is given.

@@ -7,10 +7,12 @@
 #include <QTest>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "toolkit/controls.h"
 #include "toolkit/detail/qt_access.h"
 #include "toolkit/events.h"
+#include "toolkit/list_order.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -129,6 +131,76 @@ TEST_F(List, BackgroundColourFillsTheRowsNotTheHeader) {
   // The selection keeps its colour without the focus.
   EXPECT_EQ(view->palette().color(QPalette::Inactive, QPalette::Highlight),
             view->palette().color(QPalette::Active, QPalette::Highlight));
+}
+
+// Rows shown by their data: indices count shown rows, hidden rows stay.
+TEST_F(List, RowsShownByDataInTheirOrderAndIndicesCountShownRows) {
+  for (int i = 0; i < 5; ++i) {
+    const int row = tk::AddListRow(43, -1, "r" + std::to_string(i));
+    tk::SetListRowData(43, row, 10 + i);
+  }
+  tk::SelectListRow(43, 1);
+  tk::ClearQueue();
+  const std::vector<std::int64_t> order = {14, 99, 11, 13};  // 99: no such row
+  EXPECT_EQ(tk::ShowListRowsByData(43, order), 3);
+  EXPECT_EQ(Names(), "r4;r1;r3;");
+  EXPECT_EQ(tk::ListRowCount(43), 3);
+  EXPECT_EQ(tk::ListStoredRowCount(43), 5);
+  EXPECT_EQ(tk::ListRowData(43, 1), 11);
+  EXPECT_EQ(tk::ListSelectedRow(43), -1) << "a new order clears the selection";
+  EXPECT_EQ(tk::QueuedEvents(), 0) << "quietly";
+
+  tk::SetListRowTexts(43, 2, "r3 bis");
+  tk::RemoveListRow(43, 0);  // r4
+  EXPECT_EQ(Names(), "r1;r3 bis;");
+  EXPECT_EQ(tk::AddListRow(43, -1, "r5"), 2) << "a new row is shown at the end";
+  tk::SetListRowData(43, 2, 15);
+  EXPECT_EQ(tk::AddListRow(43, 0, "r6"), 0);
+  tk::SetListRowData(43, 0, 16);
+  EXPECT_EQ(Names(), "r6;r1;r3 bis;r5;");
+  EXPECT_EQ(tk::ListStoredRowCount(43), 6);
+
+  const std::vector<std::int64_t> all = {10, 11, 12, 13, 15, 16};
+  EXPECT_EQ(tk::ShowListRowsByData(43, all), 6);
+  EXPECT_EQ(Names(), "r0;r1;r2;r3 bis;r5;r6;") << "hidden rows come back with their texts";
+  EXPECT_EQ(tk::ListRowData(43, 4), 15);
+}
+
+TEST_F(List, ColumnTitleClicksAreReportedAndTheSortMarkShown) {
+  tk::CloseWindow(2);
+  ASSERT_EQ(tk::OpenWindow(2, 0, 0, 600, 400, "list", 0), 2);
+  ASSERT_EQ(tk::ListControl(43, 10, 10, 580, 380, "Nom objet", 100, tk::ListFullRowSelect | tk::ListSortableColumns), 43);
+  tk::AddListColumn(43, 1, "Date", 100);
+  auto* view = static_cast<QTableView*>(tk::detail::ControlWidget(43));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+  tk::ProcessPending();
+  tk::ClearQueue();
+  QHeaderView* header = view->horizontalHeader();
+  const QPoint date(header->sectionViewportPosition(1) + 20, header->height() / 2);
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, date);
+  tk::Event e;
+  int clicks = 0;
+  while (tk::PollEvent(e)) {
+    if (e.kind != tk::EventControl || e.object != 43 || e.type != tk::TypeColumnClick) continue;
+    ++clicks;
+    EXPECT_EQ(e.data, 1) << "the column clicked at x " << date.x();
+  }
+  EXPECT_EQ(clicks, 1);
+
+  EXPECT_EQ(tk::ListSortMarkColumn(43), -1);
+  tk::SetListSortMark(43, 1, true);
+  bool descending = false;
+  EXPECT_EQ(tk::ListSortMarkColumn(43, &descending), 1);
+  EXPECT_TRUE(descending);
+  EXPECT_TRUE(header->isSortIndicatorShown());
+  tk::SetListSortMark(43, -1, false);
+  EXPECT_EQ(tk::ListSortMarkColumn(43), -1);
+  EXPECT_FALSE(view->isSortingEnabled()) << "the view must never sort the rows itself";
+}
+
+TEST_F(List, TitlesOfAPlainListAreNotClickable) {
+  auto* view = static_cast<QTableView*>(tk::detail::ControlWidget(43));
+  EXPECT_FALSE(view->horizontalHeader()->sectionsClickable());
 }
 
 TEST_F(List, HundredThousandRowsFillQuickly) {

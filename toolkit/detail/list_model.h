@@ -1,10 +1,13 @@
-// The model behind a list control: rows of texts with a 64-bit datum each.
-// Rows appended at the end are announced to the view in batches, so that
-// filling a list with many rows costs one view update.
+// The model behind a list control: rows of texts with a 64-bit datum each,
+// and the order in which they are shown. Rows appended at the end are
+// announced to the view in batches, so that filling a list with many rows
+// costs one view update. Every row index of the model counts shown rows.
 #pragma once
 #include <QAbstractTableModel>
 #include <QString>
 #include <cstdint>
+#include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace tk::detail {
@@ -27,24 +30,35 @@ class ListModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-  int RowTotal() const { return static_cast<int>(rows_.size()); }
+  // Shown rows.
+  int RowTotal() const { return static_cast<int>(shown_.size()); }
+  // Every row, shown or not.
+  int StoredTotal() const { return static_cast<int>(rows_.size()); }
   const Row* RowAt(int row) const;
   Row* RowAt(int row);
-  // Returns the index of the new row.
+  // Inserts a shown row at a shown position (the end when out of range);
+  // returns its index.
   int InsertRow(int position, Row row);
   void RemoveRow(int row);
   void Clear();
   void RowChanged(int row);
+  void SetRowData(int row, std::int64_t data);
   void InsertColumn(int position, const QString& title, int width);
   const std::vector<Column>& Columns() const { return columns_; }
   // Announces rows appended since the last announcement.
   void Publish();
+  // Shows the rows whose data are listed, in that order; the others stay,
+  // hidden. Data no row has are skipped. Returns the number shown.
+  int ShowByData(std::span<const std::int64_t> data);
 
  private:
-  std::vector<Row> rows_;
+  std::vector<Row> rows_;     // in the order they were added
+  std::vector<int> shown_;    // indices into rows_
   std::vector<Column> columns_;
   int published_ = 0;
   bool publishPending_ = false;
+  // data -> index into rows_, made on demand and dropped when rows change.
+  std::unordered_map<std::int64_t, int> byData_;
 };
 
 }  // namespace tk::detail

@@ -36,6 +36,7 @@ LAYOUT = {
     "SwitchNightVision": (1155, 395, 60, 20),
     "FrameDatabase": (280, 435, 945, 355),
     "ListSheets": (290, 460, 925, 315),
+    "FieldSearch": (965, 433, 250, 20),
 }
 
 # The form's fields in the order of the sheet's columns, with the column each fills.

@@ -1,0 +1,13 @@
+// A single-line field for searching: grey placeholder text while empty, the
+// window's Find key (Ctrl+F) puts the focus in it with its text selected,
+// Escape empties it. Every change by the user, Escape included, is a
+// TypeChange event; it reads and writes like a StringControl.
+#pragma once
+#include <string>
+
+namespace tk {
+
+int SearchControl(int control, int x, int y, int w, int h, const std::string& placeholder);
+std::string ControlPlaceholder(int control);
+
+}  // namespace tk
