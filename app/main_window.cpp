@@ -163,7 +163,7 @@ void MakeStatusBar() {
   if (tk::StatusBarCreate(StatusBarMain, WindowMain) == 0) return;
   tk::AddStatusField(StatusBarMain, 100);
   tk::AddStatusField(StatusBarMain, 100);
-  tk::AddStatusField(StatusBarMain, 4000);  // only there to fill the rest of the bar
+  tk::AddStatusField(StatusBarMain, 4000);  // fills the rest of the bar; shows the database path
 }
 
 void MakeList(const ControlEntry& c) {
@@ -228,6 +228,12 @@ tk::Handle BuildMainWindow() {
 
   tk::ShowWindow(WindowMain);
   return tk::WindowHandle(WindowMain);
+}
+
+void ShowDatabasePath(const std::string& path) {
+  // Started from the menu the file is not where a terminal user would look,
+  // so the window says where it is.
+  if (tk::IsStatusBar(StatusBarMain)) tk::SetStatusText(StatusBarMain, 2, path, tk::TextLeft);
 }
 
 void StatusClock() {

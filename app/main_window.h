@@ -1,6 +1,8 @@
 // The main window: toolbar, sheet form, photo area, sheet list, status bar and
 // its clock. Built once, while the splash is still up.
 #pragma once
+#include <string>
+
 #include "toolkit/types.h"
 
 namespace app {
@@ -12,6 +14,9 @@ constexpr int kMainHeight = 820;
 // Opens WindowMain with every control, registers the anchors and shows it.
 // Returns its native handle, or 0 (and makes nothing) when it cannot be opened.
 tk::Handle BuildMainWindow();
+
+// Writes the full path of the database in use into the wide status-bar field.
+void ShowDatabasePath(const std::string& path);
 
 // Status-bar clock (timer 1 of WindowMain, 200 ms): one clock reading per tick
 // writes both the time (field 0) and the date (field 1), centred.

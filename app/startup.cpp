@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/commands.h"
 #include "app/companions.h"
 #include "app/image_catalogue.h"
@@ -60,6 +62,12 @@ int SecondCopy(int argc, char** argv) {
   return display ? Shutdown(ExitOk) : ExitOk;
 }
 
+std::string DatabasePath() {
+  const std::string folder = tk::CurrentDirectory();
+  if (folder.empty()) return store::kDatabaseFile;
+  return (folder.back() == '/' ? folder : folder + "/") + store::kDatabaseFile;
+}
+
 }  // namespace
 
 void SetStartupObserver(StartupObserver observer) { g_observer = observer; }
@@ -104,6 +112,7 @@ bool StartUp(int& exitStatus) {
     exitStatus = Shutdown(ExitDatabase);
     return false;
   }
+  ShowDatabasePath(DatabasePath());
   Reached(StartupPhase::DatabaseReady);
 
   tk::StartTimer(form::WindowMain, kClockTimer, kClockPeriodMs, StatusClock);
@@ -111,12 +120,31 @@ bool StartUp(int& exitStatus) {
   return true;
 }
 
+bool EnterMenuDataFolder() {
+  const std::string folder = tk::CurrentPaths().MenuDataFolder();
+  std::string reason = "le dossier personnel est inconnu";
+  if (!folder.empty() && tk::CurrentPaths().EnterFolder(folder, &reason)) return true;
+  std::string text = "Le dossier de données";
+  if (!folder.empty()) text += " « " + folder + " »";
+  text += " n'a pas pu être créé ou ouvert (" + reason + ").";
+  tk::MessageRequester("Orvenne", text, tk::MessageOk);
+  return false;
+}
+
 int RunOrvenne(int argc, char** argv) {
+  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  std::fputs(line.out.c_str(), stdout);
+  std::fputs(line.err.c_str(), stderr);
+  if (line.exitStatus) return *line.exitStatus;
+
   // A second copy must leave the file alone, display or not, so an existing
   // file is checked before the display is looked for. A missing one is made
-  // (and locked) only once there is a display to work with.
+  // (and locked) only once there is a display to work with. Started from the
+  // menu, the file in question is the data folder's, which is entered only
+  // once a failure can be shown: it is checked there.
   store::SheetFileLock lock;
-  if (lock.Acquire(store::kDatabaseFile, store::SheetFileLock::Missing::Skip) == store::LockResult::HeldElsewhere)
+  if (!line.settings.fromMenu &&
+      lock.Acquire(store::kDatabaseFile, store::SheetFileLock::Missing::Skip) == store::LockResult::HeldElsewhere)
     return SecondCopy(argc, argv);
   if (!tk::IsInitialised()) {
     std::string reason;
@@ -128,6 +156,7 @@ int RunOrvenne(int argc, char** argv) {
   // The interface is French whatever the desktop's language: standard
   // buttons read Oui/Non, the calendar "mars" and "lun.".
   tk::UseInterfaceLanguage("fr");
+  if (line.settings.fromMenu && !EnterMenuDataFolder()) return Shutdown(ExitDataFolder);
   if (lock.Acquire(store::kDatabaseFile, store::SheetFileLock::Missing::Create) == store::LockResult::HeldElsewhere)
     return SecondCopy(argc, argv);
 

@@ -9,10 +9,17 @@ enum ExitStatus : int {
   ExitDatabase = 1,     // the sheet database could not be used
   ExitNoDisplay = 2,    // no window system to talk to
   ExitNoSplash = 3,     // the splash window could not be opened
+  ExitDataFolder = 5,   // started from the menu, the data folder could not be made or entered
+  ExitUsage = 64,       // an argument the program does not know
 };
 
-// The whole program; main() returns its result.
+// The whole program; main() returns its result. The options are read first,
+// so --help and --version need no display.
 int RunOrvenne(int argc, char** argv);
+
+// Started from the menu: makes the data folder if needed and works there.
+// False (after telling the user) when that cannot be done.
+bool EnterMenuDataFolder();
 
 // Start-up up to the running phase (everything but the toolkit's own
 // initialisation and the event loop). False when the program cannot go on;

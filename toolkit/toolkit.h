@@ -9,6 +9,7 @@
 #include "toolkit/files.h"
 #include "toolkit/fonts.h"
 #include "toolkit/images.h"
+#include "toolkit/paths.h"
 #include "toolkit/programs.h"
 #include "toolkit/types.h"
 #include "toolkit/windows.h"

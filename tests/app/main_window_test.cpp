@@ -2,6 +2,8 @@
 // bar and its clock, the toolbar's buttons, the window's frame.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QAbstractButton>
 #include <QDateTimeEdit>
 #include <QFontMetrics>
@@ -249,12 +251,15 @@ TEST_F(MainWindow, StatusBarHasThreeFieldsLeftEmptyUntilTheFirstTick) {
   EXPECT_EQ(fields[1]->width(), 100);
   EXPECT_EQ(tk::StatusText(StatusBarMain, 0), "");
   EXPECT_EQ(tk::StatusText(StatusBarMain, 1), "");
+  // The wide field holds the database path from start-up on; the clock leaves it alone.
+  const std::string databasePath = (std::filesystem::current_path() / "Orvenne.sqlite").string();
+  EXPECT_EQ(tk::StatusText(StatusBarMain, 2), databasePath);
 
   clock.SetNow(tk::MakeDate(2026, 3, 14, 21, 30, 16));
   ASSERT_TRUE(clock.FireTimer(WindowMain, 1));
   EXPECT_EQ(tk::StatusText(StatusBarMain, 0), "21:30:16");
   EXPECT_EQ(tk::StatusText(StatusBarMain, 1), "14/03/2026");
-  EXPECT_EQ(tk::StatusText(StatusBarMain, 2), "");
+  EXPECT_EQ(tk::StatusText(StatusBarMain, 2), databasePath);
   EXPECT_TRUE(fields[0]->alignment() & Qt::AlignHCenter);
   EXPECT_TRUE(fields[1]->alignment() & Qt::AlignHCenter);
 }
