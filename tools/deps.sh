@@ -10,7 +10,8 @@ libx11-dev libxrandr-dev
 fonts-crosextra-carlito fonts-liberation2"
 # Only the test command needs these.
 TEST_PACKAGES="libgtest-dev libbenchmark-dev libjpeg-turbo-progs libopenjp2-tools
-xvfb xauth openbox xdotool imagemagick x11-utils procps python3 poppler-utils
+xvfb xauth openbox xdotool imagemagick x11-utils procps python3
+desktop-file-utils appstream groff-base poppler-utils
 clang libclang-rt-14-dev"
 
 want="$PACKAGES"
