@@ -9,7 +9,7 @@ libsqlite3-dev sqlite3 libpng-dev libjpeg62-turbo-dev libopenjp2-7-dev
 libx11-dev libxrandr-dev
 fonts-crosextra-carlito fonts-liberation2"
 # Only the test command needs these.
-TEST_PACKAGES="libgtest-dev libbenchmark-dev libjpeg-turbo-progs libopenjp2-tools
+TEST_PACKAGES="dpkg-dev libgtest-dev libbenchmark-dev libjpeg-turbo-progs libopenjp2-tools
 xvfb xauth openbox xdotool imagemagick x11-utils procps python3
 desktop-file-utils appstream groff-base poppler-utils
 clang libclang-rt-14-dev"
