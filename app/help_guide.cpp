@@ -137,12 +137,18 @@ Orvenne depuis ce dossier.</p>
 )"},
 };
 
+std::string Link(const char* target, const char* text) {
+  return std::string("<a href=\"") + target + "\">" + text + "</a>";
+}
+
 std::string PageHtml(std::size_t index) {
   const PageText& page = kPages[index];
-  std::string nav = R"(<p><a href="index.html">Sommaire</a>)";
-  if (index > 0) nav += std::string(R"( · <a href=")") + kPages[index - 1].name + R"(">Précédent</a>)";
-  if (index + 1 < std::size(kPages)) nav += std::string(R"( · <a href=")") + kPages[index + 1].name + R"(">Suivant</a>)";
-  nav += "</p>";
+  std::string nav;
+  auto add = [&nav](const std::string& link) { nav += (nav.empty() ? "" : " · ") + link; };
+  if (index > 0) add(Link(kPages[0].name, "Sommaire"));
+  if (index > 0) add(Link(kPages[index - 1].name, "Précédent"));
+  if (index + 1 < std::size(kPages)) add(Link(kPages[index + 1].name, "Suivant"));
+  nav = "<p>" + nav + "</p>";
   return std::string("<html><head><title>") + page.title + "</title></head><body>" + nav + "<h1>" + page.title +
          "</h1>" + page.body + "<hr/>" + nav + "</body></html>";
 }
