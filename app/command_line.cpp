@@ -37,11 +37,19 @@ void ShowVersion(Operands, CommandLine& line) {
 
 void StartFromMenu(Operands, CommandLine& line) { line.settings.fromMenu = true; }
 
+// The PDF work is done before this table is read (see pdf_command.h); here it
+// is only met mixed with other options.
+void PdfNotAlone(Operands, CommandLine& line) {
+  line.err = "orvenne : l'option « --pdf » s'emploie seule : orvenne --pdf NUMÉRO SORTIE.pdf\n";
+  line.exitStatus = ExitUsage;
+}
+
 constexpr Option kOptions[] = {
     {"--depuis-menu", "", "", 0,
      "garder les fiches dans Documents/Orvenne, créé au besoin",
      StartFromMenu},
     {"--help", "-h", "", 0, "afficher cette aide et quitter", ShowHelp},
+    {"--pdf", "", "NUMÉRO SORTIE.pdf", 2, "écrire la fiche NUMÉRO dans SORTIE.pdf et quitter", PdfNotAlone},
     {"--version", "", "", 0, "afficher la version et quitter", ShowVersion},
 };
 

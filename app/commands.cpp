@@ -6,6 +6,8 @@
 #include "app/blank_form_command.h"
 #include "app/companions.h"
 #include "app/form.h"
+#include "app/help_window.h"
+#include "app/print_commands.h"
 #include "app/session.h"
 #include "store/form/form_controls.h"
 #include "store/form/sheet_list.h"
@@ -79,7 +81,8 @@ LoopStep RunCommand(int item) {
     case ItemDelete: DeleteSheet(); break;
     case ItemSheetForm: OpenSheetDocument(); break;
     case ItemMoonPhases: StartMoonPhases(); break;
-    case ItemHelp: break;  // shown in the toolbar, no help yet
+    case ItemHelp: OpenHelp(); break;
+    case ItemPrintSheet: PrintSelectedSheet(); break;
     case ItemAbout: OpenAbout(); break;
     case ItemQuit:
       if (AskYes(kInformation, kAskQuit)) return LoopStep::Quit;
@@ -99,8 +102,12 @@ void NightVision(std::int64_t data) {
 void RunControlAction(const tk::Event& event) {
   switch (event.object) {
     case ListSheets:
-      if (event.type == tk::TypeColumnClick) store::SortSheetList(static_cast<int>(event.data));
-      else store::ApplySelectionRule();
+      if (event.type == tk::TypeColumnClick) {
+        store::SortSheetList(static_cast<int>(event.data));
+      } else {
+        store::ApplySelectionRule();
+        if (event.type == tk::TypeRightClick) SheetContextMenu(static_cast<int>(event.data));
+      }
       break;
     case FieldSearch:
       if (event.type == tk::TypeChange) store::ApplySheetSearch(tk::ControlText(FieldSearch));
@@ -120,7 +127,8 @@ LoopStep HandleEvent(const tk::Event& event) {
   switch (event.kind) {
     case tk::EventCloseWindow:
       // The About window has no close box; a close request for it (or any
-      // other window) is not honoured.
+      // other window but help) is not honoured.
+      if (event.window == WindowHelp) CloseHelp();
       return event.window == WindowMain ? LoopStep::Close : LoopStep::Continue;
     case tk::EventMenu: return RunCommand(event.object);
     case tk::EventControl: RunControlAction(event); return LoopStep::Continue;

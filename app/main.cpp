@@ -1,3 +1,7 @@
+#include "app/pdf_command.h"
 #include "app/startup.h"
 
-int main(int argc, char** argv) { return app::RunOrvenne(argc, argv); }
+int main(int argc, char** argv) {
+  if (const auto status = app::RunPdfCommand(argc, argv)) return *status;
+  return app::RunOrvenne(argc, argv);
+}

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/print_commands.h"
 #include "app/session.h"
 #include "controls/switch/switch.h"
 #include "controls/toolbar/toolbar.h"
@@ -206,6 +207,12 @@ void MakeControl(const ControlEntry& c) {
   GiveFont(c.number, c.face);
 }
 
+// Keys that stand for toolbar commands and menu choices.
+void AddShortcuts() {
+  tk::AddKeyboardShortcut(WindowMain, "F1", ItemHelp);
+  tk::AddKeyboardShortcut(WindowMain, "Ctrl+P", ItemPrintSheet);
+}
+
 }  // namespace
 
 tk::Handle BuildMainWindow() {
@@ -225,6 +232,7 @@ tk::Handle BuildMainWindow() {
 
   layout::AnchorRegisterWindow(WindowMain);
   for (const AnchorEntry& a : kAnchors) layout::AnchorRegisterControl(WindowMain, a.control, a.flags);
+  AddShortcuts();
 
   tk::ShowWindow(WindowMain);
   return tk::WindowHandle(WindowMain);

@@ -26,6 +26,7 @@ namespace tk {
 namespace {
 
 QApplication* g_app = nullptr;
+QGuiApplication* g_headless = nullptr;
 QTranslator* g_translator = nullptr;
 
 bool EnvSet(const char* name) {
@@ -90,6 +91,13 @@ bool Init(int& argc, char** argv, std::string* reason) {
   g_app = new QApplication(argc, argv);
   // Windows are closed by the program itself, never by Qt behind its back.
   QApplication::setQuitOnLastWindowClosed(false);
+  return true;
+}
+
+bool InitHeadless(int& argc, char** argv) {
+  if (QCoreApplication::instance() != nullptr) return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  g_headless = new QGuiApplication(argc, argv);
   return true;
 }
 

@@ -7,6 +7,10 @@ namespace tk {
 // Creates the application object. Returns false (with a one-line reason) when
 // no display can be reached.
 bool Init(int& argc, char** argv, std::string* reason = nullptr);
+// For work without any window (writing documents from the command line): an
+// application object on the offscreen platform, whatever the display, so that
+// fonts and pictures work where no screen is reachable.
+bool InitHeadless(int& argc, char** argv);
 bool IsInitialised();
 // Closes every window, frees fonts, images and timers.
 void Release();

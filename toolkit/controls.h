@@ -29,6 +29,8 @@ int ButtonControl(int control, int x, int y, int w, int h, const std::string& te
 int HyperLinkControl(int control, int x, int y, int w, int h, const std::string& text, Color hoverColor);
 int ProgressBarControl(int control, int x, int y, int w, int h, int minimum, int maximum);
 // A report-view list; the first column is made here, more with AddListColumn.
+// A right click (or the menu key) on it is a TypeRightClick event whose data
+// is the row concerned, -1 when there is none.
 int ListControl(int control, int x, int y, int w, int h, const std::string& firstTitle, int firstWidth, int flags);
 // Canvas: a widget holding a persistent image of its size in device pixels.
 int CanvasControl(int control, int x, int y, int w, int h, int flags = 0);

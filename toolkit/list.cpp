@@ -1,4 +1,5 @@
 // The list control: a report view (QTableView) over a ListModel.
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -17,7 +18,8 @@ namespace {
 
 class ListView : public QTableView {
  public:
-  ListView(int number, int flags, QWidget* parent) : QTableView(parent), model_(new ListModel(this)) {
+  ListView(int number, int flags, QWidget* parent)
+      : QTableView(parent), model_(new ListModel(this)), number_(number) {
     setModel(model_);
     setShowGrid((flags & ListGridLines) != 0);
     setSelectionBehavior((flags & ListFullRowSelect) != 0 ? SelectRows : SelectItems);
@@ -76,10 +78,24 @@ class ListView : public QTableView {
     if (event->type() == QEvent::FontChange) FitRowHeight();
   }
 
+  // A right click (or the menu key) reports the row it concerns as the
+  // event's data, -1 below the last row; Qt has already selected that row.
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    int row = -1;
+    if (event->reason() == QContextMenuEvent::Mouse) {
+      row = indexAt(event->pos()).row();
+    } else if (currentIndex().isValid()) {
+      row = currentIndex().row();
+    }
+    RaiseControlEvent(number_, TypeRightClick, row, event->pos().x(), event->pos().y());
+    event->accept();
+  }
+
  private:
   void FitRowHeight() { verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4); }
 
   ListModel* model_;
+  int number_;
   bool quiet_ = false;
 };
 

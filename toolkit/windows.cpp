@@ -94,6 +94,11 @@ void ShowWindow(int window) {
   }
 }
 
+void ActivateWindow(int window) {
+  ShowWindow(window);
+  if (detail::WindowWidget* w = detail::FindWindow(window)) w->activateWindow();
+}
+
 void HideWindow(int window) {
   if (detail::WindowWidget* w = detail::FindWindow(window)) w->hide();
 }

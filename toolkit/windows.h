@@ -24,6 +24,8 @@ void CloseWindow(int window);
 void CloseAllWindows();
 bool IsWindow(int window);
 void ShowWindow(int window);
+// Shows the window (restored if minimised) above the others with the focus.
+void ActivateWindow(int window);
 void HideWindow(int window);
 void MinimizeWindow(int window);
 void RestoreWindow(int window);

@@ -370,7 +370,7 @@ TEST_F(Commands, SwitchOffWithNothingStartedDoesNothing) {
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(Commands, CompanionsAndHelp) {
+TEST_F(Commands, CompanionsAndAnUnknownItem) {
   HandleEvent(MenuEvent(ItemMoonPhases));
   HandleEvent(MenuEvent(ItemMoonPhases));
   ASSERT_EQ(programs.runs.size(), 2u);
@@ -379,7 +379,6 @@ TEST_F(Commands, CompanionsAndHelp) {
 
   apptest::FillForm("Jupiter");
   programs.opens.clear();
-  EXPECT_EQ(HandleEvent(MenuEvent(ItemHelp)), LoopStep::Continue);
   EXPECT_EQ(HandleEvent(MenuEvent(11)), LoopStep::Continue);  // no such item
   EXPECT_EQ(programs.runs.size(), 2u);
   EXPECT_TRUE(programs.opens.empty());

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTest>
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "toolkit/controls.h"
@@ -117,6 +120,33 @@ TEST_F(List, UserClickSelectsTheRowAndRaisesControlEvents) {
   }
   EXPECT_TRUE(change);
   EXPECT_TRUE(click);
+}
+
+// A right click selects the row under the pointer and reports that row; below
+// the last row it reports -1.
+TEST_F(List, RightClickReportsTheRowUnderThePointer) {
+  for (int i = 0; i < 4; ++i) tk::AddListRow(43, -1, "r" + std::to_string(i) + "\nx\ny");
+  auto* view = static_cast<QAbstractItemView*>(tk::detail::ControlWidget(43));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+  tk::ProcessPending();
+  const QRect cell = view->visualRect(view->model()->index(2, 0));
+  const QPoint below(cell.center().x(), view->visualRect(view->model()->index(3, 0)).bottom() + 30);
+  for (const auto& [where, row] : {std::pair{cell.center(), 2}, std::pair{below, -1}}) {
+    tk::ClearQueue();
+    QTest::mousePress(view->viewport(), Qt::RightButton, {}, where);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, where, view->viewport()->mapToGlobal(where));
+    QApplication::sendEvent(view->viewport(), &menu);
+    QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, where);
+    std::vector<std::int64_t> reported;
+    tk::Event e;
+    while (tk::PollEvent(e)) {
+      if (e.kind == tk::EventControl && e.object == 43 && e.type == tk::TypeRightClick) reported.push_back(e.data);
+    }
+    EXPECT_EQ(reported, std::vector<std::int64_t>{row}) << "right click at (" << where.x() << ", " << where.y() << ")";
+    if (row >= 0) {
+      EXPECT_EQ(tk::ListSelectedRow(43), row);
+    }
+  }
 }
 
 TEST_F(List, BackgroundColourFillsTheRowsNotTheHeader) {

@@ -11,7 +11,7 @@ class QWidget;
 namespace tk::detail {
 
 enum class ControlKind {
-  Frame, Text, String, Editor, Date, Image, ImageButton, Button, HyperLink, Progress, List, Canvas,
+  Frame, Text, String, Editor, Date, Image, ImageButton, Button, HyperLink, Progress, List, Canvas, HelpView,
 };
 
 struct ControlRecord {

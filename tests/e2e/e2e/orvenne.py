@@ -58,9 +58,10 @@ _ICON_ROWS = (9, 37)
 
 
 class Orvenne:
-    def __init__(self, scenario, workdir, executable):
+    def __init__(self, scenario, workdir, executable, env=None):
         self.sc, self.x = scenario, scenario.x
         self.workdir, self.executable = workdir, executable
+        self.env_changes = env or {}
         self.main = None
         self.origin = None
         self._toolbar = None
@@ -75,7 +76,8 @@ class Orvenne:
         self.launched_at = time.time()
         self.start_date = time.strftime("%d/%m/%Y")
         self.proc = self.sc.procs.start("orvenne", [self.executable], cwd=self.workdir,
-                                        env=self.x.env, stdout=self._logs["stdout"],
+                                        env={**self.x.env, **self.env_changes},
+                                        stdout=self._logs["stdout"],
                                         stderr=self._logs["stderr"])
         return self
 

@@ -122,9 +122,11 @@ class Scenario:
         os.makedirs(path, exist_ok=True)
         return path
 
-    def start_orvenne(self, workdir=None, executable=None):
+    def start_orvenne(self, workdir=None, executable=None, env=None):
+        """env: variables that differ for the program (e.g. its PATH); the
+        harness's own tools keep the session's."""
         from .orvenne import Orvenne
-        app = Orvenne(self, workdir or self.workdir(), executable or self.orvenne)
+        app = Orvenne(self, workdir or self.workdir(), executable or self.orvenne, env)
         self.apps.append(app)
         return app.launch()
 

@@ -1,0 +1,93 @@
+#include "app/print_commands.h"
+
+#include "paper/moon_line.h"
+#include "store/form/form_controls.h"
+#include "store/form/sheet_list.h"
+#include "store/form/store.h"
+#include "store/sheet_store.h"
+#include "toolkit/toolkit.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kInformation = "Information:";
+constexpr const char* kNothingSelected =
+    "Aucune fiche n'est sélectionnée : cliquez d'abord sur une fiche de la liste pour l'imprimer.";
+constexpr const char* kExportTitle = "Exporter la fiche en PDF";
+constexpr const char* kPdfPatterns = "Document PDF (*.pdf)|*.pdf";
+
+bool ValidRow(int row) { return row >= 0 && row < tk::ListRowCount(form::ListSheets); }
+
+void Tell(const std::string& text) { tk::MessageRequester(kInformation, text, tk::MessageOk); }
+
+// The sheet behind a list row, or a box saying why there is none.
+bool SheetOfRow(int row, paper::PrintedSheet& printed) {
+  std::string message;
+  if (ReadPrintedSheet(store::SheetIdOfRow(row), printed, &message)) return true;
+  Tell("La fiche n'a pas pu être lue dans " + std::string(store::kDatabaseFile) + " : " + message);
+  return false;
+}
+
+tk::DocumentInfo InfoOf(const paper::PrintedSheet& printed) {
+  return {paper::SheetTitle(printed.sheet), "Orvenne"};
+}
+
+}  // namespace
+
+bool ReadPrintedSheet(std::int64_t id, paper::PrintedSheet& printed, std::string* message) {
+  store::StoreResult<store::Sheet> read = store::TheSheetStore().Read(id);
+  if (!read.ok()) {
+    if (message != nullptr) {
+      *message = read.status.error == store::StoreError::NotFound ? "aucune fiche ne porte ce numéro" : read.status.message;
+    }
+    return false;
+  }
+  printed.sheet = std::move(read.value);
+  printed.fileName = store::kDatabaseFile;
+  printed.moonLine = paper::MoonLine(printed.sheet[store::SheetField::Date], printed.sheet[store::SheetField::Time]);
+  return true;
+}
+
+void PrintSheetOfRow(int row) {
+  if (!ValidRow(row)) return;
+  paper::PrintedSheet printed;
+  if (!SheetOfRow(row, printed)) return;
+  const tk::PrintResult result =
+      tk::PrintDocument(InfoOf(printed), [&printed](tk::Document& doc) { paper::DrawSheet(doc, printed); });
+  if (result == tk::PrintResult::Failed) Tell("L'impression de la fiche a échoué.");
+}
+
+void ExportSheetOfRow(int row) {
+  if (!ValidRow(row)) return;
+  paper::PrintedSheet printed;
+  if (!SheetOfRow(row, printed)) return;
+  const std::string suggested = tk::CurrentDirectory() + "/" + paper::SheetFileName(printed.sheet);
+  const std::string path = tk::SaveFileRequester(kExportTitle, suggested, kPdfPatterns, 0);
+  if (path.empty()) return;
+  std::string reason;
+  // The requester has already asked before replacing a file.
+  if (!tk::WritePdf(path, InfoOf(printed), [&printed](tk::Document& doc) { paper::DrawSheet(doc, printed); },
+                    tk::CreateMode::Replace, &reason)) {
+    Tell("La fiche n'a pas pu être exportée dans " + path + " (" + reason + ").");
+  }
+}
+
+void PrintSelectedSheet() {
+  const int row = tk::ListSelectedRow(form::ListSheets);
+  if (!ValidRow(row)) {
+    Tell(kNothingSelected);
+    return;
+  }
+  PrintSheetOfRow(row);
+}
+
+void SheetContextMenu(int row) {
+  if (!ValidRow(row)) return;
+  switch (tk::PopupMenu({kPrintMenuItem, kExportMenuItem})) {
+    case 0: PrintSheetOfRow(row); break;
+    case 1: ExportSheetOfRow(row); break;
+    default: break;
+  }
+}
+
+}  // namespace app
