@@ -112,6 +112,7 @@ constexpr tk::Color kListBack = 0xB4B4B4;
 constexpr tk::Color kToolbarText = 0x571313;
 constexpr const char* kFace = "Calibri";
 constexpr const char* kNowTooltip = "Ajouter l'heure automatiquement.";
+constexpr const char* kNightVisionTooltip = "Vision de nuit (filtre rouge)";
 
 // The search field sits on the title line of "Base de données :", at its
 // right end, so that no control of the form moves for it.
@@ -200,7 +201,8 @@ void MakeControl(const ControlEntry& c) {
     case Kind::Button: tk::ButtonControl(c.number, c.x, c.y, c.w, c.h, c.text); break;
     case Kind::Switch:
       // Window -1: the switch joins the window that is receiving controls.
-      switchctl::SwitchCreate(c.number, c.x, c.y, c.w, c.h, "", "", switchctl::SwitchImages, -1);
+      if (switchctl::SwitchCreate(c.number, c.x, c.y, c.w, c.h, "", "", switchctl::SwitchImages, -1) != 0)
+        switchctl::SwitchSetTooltip(c.number, kNightVisionTooltip);
       break;
     case Kind::List: MakeList(c); break;
   }

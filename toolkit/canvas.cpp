@@ -1,6 +1,7 @@
 // The canvas control.
 #include <QApplication>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -24,7 +25,13 @@ CanvasWidget::CanvasWidget(int number, int flags, QWidget* parent)
     : QWidget(parent), number_(number), border_((flags & CanvasBorder) != 0) {
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  setFocusPolicy((flags & CanvasKeyboard) != 0 ? Qt::StrongFocus : Qt::NoFocus);
+  if ((flags & CanvasKeyboard) != 0) {
+    setFocusPolicy(Qt::StrongFocus);
+  } else if ((flags & CanvasTabStop) != 0) {
+    setFocusPolicy(Qt::TabFocus);
+  } else {
+    setFocusPolicy(Qt::NoFocus);
+  }
 }
 
 CanvasWidget::~CanvasWidget() { ForgetDrawingTarget(&image_); }
@@ -58,6 +65,66 @@ void CanvasWidget::paintEvent(QPaintEvent*) {
     painter.setPen(palette().color(QPalette::Dark));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
   }
+  // The keyboard user must see where Space will act; the canvas's own image
+  // (what the control drew) stays as it is.
+  if (hasFocus() && width() > 6 && height() > 6) {
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+    painter.drawRect(rect().adjusted(2, 2, -3, -3));
+  }
+}
+
+void CanvasWidget::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  update();
+}
+
+void CanvasWidget::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update();
+}
+
+namespace {
+
+int KeyCode(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_Tab: return KeyTab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return KeyReturn;
+    case Qt::Key_Escape: return KeyEscape;
+    case Qt::Key_Space: return KeySpace;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void CanvasWidget::RaiseKey(int type, QKeyEvent* event) {
+  const ControlRecord* record = FindControl(number_);
+  if (record == nullptr || record->widget != this) return;
+  Event e;
+  e.kind = EventControl;
+  e.window = record->window;
+  e.object = number_;
+  e.type = type;
+  e.data = kCanvasEventData;
+  e.key = KeyCode(event->key());
+  RaiseEvent(e);
+}
+
+void CanvasWidget::keyPressEvent(QKeyEvent* event) {
+  if (focusPolicy() == Qt::NoFocus) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  RaiseKey(TypeKeyDown, event);
+}
+
+void CanvasWidget::keyReleaseEvent(QKeyEvent* event) {
+  if (focusPolicy() == Qt::NoFocus || event->isAutoRepeat()) {
+    QWidget::keyReleaseEvent(event);
+    return;
+  }
+  RaiseKey(TypeKeyUp, event);
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent* event) {
@@ -123,7 +190,7 @@ void CanvasWidget::Press(QMouseEvent* event) {
 }
 
 void CanvasWidget::mousePressEvent(QMouseEvent* event) {
-  if (focusPolicy() != Qt::NoFocus) setFocus(Qt::MouseFocusReason);
+  if ((focusPolicy() & Qt::ClickFocus) != 0) setFocus(Qt::MouseFocusReason);
   Press(event);
 }
 

@@ -15,7 +15,9 @@ enum ListFlags : int {
   ListAlwaysShowSelection = 0x4,
   ListMultiSelect = 0x8,
 };
-enum CanvasFlags : int { CanvasBorder = 0x1, CanvasKeyboard = 0x2, CanvasContainer = 0x4 };
+// CanvasTabStop: reached with Tab (not by a click), its focus drawn on screen
+// only, never in the canvas's image.
+enum CanvasFlags : int { CanvasBorder = 0x1, CanvasKeyboard = 0x2, CanvasContainer = 0x4, CanvasTabStop = 0x8 };
 
 int FrameControl(int control, int x, int y, int w, int h, const std::string& text);
 int TextControl(int control, int x, int y, int w, int h, const std::string& text, int flags = TextLeft);

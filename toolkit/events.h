@@ -29,6 +29,8 @@ enum EventType : int {
   TypeLeftButtonUp = 65541,
   TypeRightButtonDown = 65542,
   TypeRightButtonUp = 65543,
+  TypeKeyDown = 65544,       // a canvas with the keyboard focus; Event::key says which
+  TypeKeyUp = 65545,         // released (auto-repeat gives downs only)
   TypeMouseWheel = 65546,
 };
 
@@ -44,7 +46,11 @@ struct Event {
   std::int64_t data = 0;
   int x = 0;  // pointer position on a canvas, device pixels, with canvas events
   int y = 0;
+  int key = 0;  // with key events: a Key value, 0 for keys not listed there
 };
+
+// Keys reported with a canvas's key events, by their desktop key codes.
+enum Key : int { KeyTab = 9, KeyReturn = 13, KeyEscape = 27, KeySpace = 32 };
 
 using EventHandler = void (*)(const Event&);
 

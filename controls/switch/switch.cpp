@@ -47,9 +47,16 @@ void OnFlip(const tk::Event& event) {
   SwitchRepaint(*record);
 }
 
+// Space flips the switch that has the keyboard focus, once per press: on the
+// release, as a push button does, so that a held key does not flicker it.
+void OnKeyUp(const tk::Event& event) {
+  if (event.key == tk::KeySpace) OnFlip(event);
+}
+
 void OnPointerMove(const tk::Event& event) {
-  if (FindSwitch(event.object) == nullptr) return;
-  tk::SetControlTooltip(event.object, "");
+  const SwitchRecord* record = FindSwitch(event.object);
+  if (record == nullptr) return;
+  tk::SetControlTooltip(event.object, record->tooltip);
   tk::SetControlCursor(event.object, tk::CursorArrow);
 }
 
@@ -88,6 +95,14 @@ void SwitchInit() {
 
 SwitchMap* SwitchRegistry() { return registry.get(); }
 
+int SwitchSetTooltip(std::int64_t control, const std::string& text) {
+  SwitchRecord* record = FindSwitch(control);
+  if (record == nullptr) return 0;
+  record->tooltip = text;
+  tk::SetControlTooltip(static_cast<int>(control), text);
+  return 1;
+}
+
 SwitchRecord* FindSwitch(std::int64_t control) {
   if (!registry) return nullptr;
   auto it = registry->find(common::RegistryKey(control));
@@ -104,7 +119,8 @@ std::int64_t SwitchCreate(std::int64_t control, int x, int y, int width, int hei
     if (control == tk::kAny || !tk::IsCanvas(static_cast<int>(control))) return 0;
     number = static_cast<int>(control);
   } else {
-    number = tk::CanvasControl(static_cast<int>(control), x, y, width, height, 0);
+    // Reached with Tab like the form's fields; a click leaves the focus where it was.
+    number = tk::CanvasControl(static_cast<int>(control), x, y, width, height, tk::CanvasTabStop);
     if (number == 0) return 0;
   }
 
@@ -141,6 +157,7 @@ std::int64_t SwitchCreate(std::int64_t control, int x, int y, int width, int hei
   tk::BindControlEvent(number, tk::TypeResize, OnResize);
   tk::BindControlEvent(number, tk::TypeMouseMove, OnPointerMove);
   tk::BindControlEvent(number, tk::TypeLeftClick, OnFlip);
+  tk::BindControlEvent(number, tk::TypeKeyUp, OnKeyUp);
 
   if ((flags & SwitchAutoSize) && record.window != -1) {
     tk::FollowWindowSize(static_cast<int>(record.window), OnWindowSize, record.windowWidth, record.windowHeight);

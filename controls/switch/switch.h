@@ -44,6 +44,7 @@ struct SwitchRecord {
   std::int64_t width = 0;
   std::int64_t height = 0;
   std::int64_t knobWidth = 0;  // device pixels, refreshed by every repaint
+  std::string tooltip;         // shown while the pointer is over the switch; empty: none
 };
 
 using SwitchMap = std::unordered_map<std::string, SwitchRecord>;
@@ -53,6 +54,10 @@ void SwitchInit();
 // Returns the control number (the toolkit's choice for control -1) or 0.
 std::int64_t SwitchCreate(std::int64_t control, int x, int y, int width, int height,
                           const std::string& onLabel, const std::string& offLabel, int flags, int window);
+
+// The text shown while the pointer rests on the switch (empty: none).
+// Returns 0 when the control is no switch.
+int SwitchSetTooltip(std::int64_t control, const std::string& text);
 
 // The registry; nullptr until SwitchInit has run.
 SwitchMap* SwitchRegistry();

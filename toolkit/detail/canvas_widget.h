@@ -35,11 +35,16 @@ class CanvasWidget : public QWidget {
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   void Raise(int type, const QPointF& position);
   void Press(QMouseEvent* event);
   void PointerArrived(const QPointF& position);
+  void RaiseKey(int type, QKeyEvent* event);
 
   int number_;
   bool border_;

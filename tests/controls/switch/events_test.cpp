@@ -1,6 +1,9 @@
 // How a switch reacts to the pointer and to its window, and what it reports.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 #include <string>
@@ -111,9 +114,26 @@ void DoubleClick(QWidget* w) {
   QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(10, 10));
 }
 void RightClick(QWidget* w) { QTest::mouseClick(w, Qt::RightButton, {}, QPoint(10, 10)); }
-void Keys(QWidget* w) {
-  QTest::keyClick(w, Qt::Key_Space);
+// Keys other than Space do nothing; Space flips once per press, a held
+// Space (auto-repeat) included.
+void OtherKeys(QWidget* w) {
   QTest::keyClick(w, Qt::Key_Return);
+  QTest::keyClick(w, Qt::Key_Escape);
+  QTest::keyClick(w, Qt::Key_A);
+}
+void SpaceTwice(QWidget* w) {
+  QTest::keyClick(w, Qt::Key_Space);
+  QTest::keyClick(w, Qt::Key_Space);
+}
+void SpaceHeld(QWidget* w) {
+  QTest::keyPress(w, Qt::Key_Space);
+  for (int i = 0; i < 3; ++i) {
+    QKeyEvent repeatUp(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QApplication::sendEvent(w, &repeatUp);
+    QKeyEvent repeatDown(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QApplication::sendEvent(w, &repeatDown);
+  }
+  QTest::keyRelease(w, Qt::Key_Space);
 }
 
 class SwitchGesture : public SwitchTest, public ::testing::WithParamInterface<Gesture> {};
@@ -141,7 +161,9 @@ INSTANTIATE_TEST_SUITE_P(Pointer, SwitchGesture,
                                            Gesture{"PressInReleaseOutside", PressInReleaseOutside, {}},
                                            Gesture{"DoubleClick", DoubleClick, {1, 0}},
                                            Gesture{"RightClick", RightClick, {}},
-                                           Gesture{"Keys", Keys, {}}),
+                                           Gesture{"OtherKeys", OtherKeys, {}},
+                                           Gesture{"SpaceTwice", SpaceTwice, {1, 0}},
+                                           Gesture{"SpaceHeld", SpaceHeld, {1}}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SwitchTest, CreatingAgainResetsWithoutNotice) {
@@ -176,6 +198,45 @@ TEST_F(SwitchTest, PointerMoveClearsTooltipAndSetsTheArrow) {
   // A canvas that is no switch is left alone.
   EXPECT_EQ(tk::ControlTooltip(31), "indice");
   EXPECT_EQ(tk::ControlCursor(31), tk::CursorHand);
+}
+
+// The keyboard reaches the switch with Tab from the control made before it;
+// a click leaves the focus where it was; focus is drawn on screen only.
+TEST_F(SwitchTest, TabReachesTheSwitchAndAClickDoesNotTakeTheFocus) {
+  ASSERT_EQ(tk::ButtonControl(41, 10, 95, 60, 20, "Charger"), 41);
+  ASSERT_EQ(MakeProgramSwitch(), kSwitch);
+  tk::ShowWindow(kWindow);
+  QWidget* button = tk::detail::ControlWidget(41);
+  QWidget* canvas = tk::detail::ControlWidget(kSwitch);
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(canvas, nullptr);
+  QApplication::setActiveWindow(canvas->window());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(canvas->window()));
+  std::vector<tk::Color> image;
+  for (int x = 0; x < 60; ++x) image.push_back(tk::CanvasPixel(kSwitch, x, 3));
+
+  button->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(button, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), canvas) << "Tab from the button before the switch went elsewhere";
+  for (int x = 0; x < 60; ++x) EXPECT_EQ(tk::CanvasPixel(kSwitch, x, 3), image[static_cast<std::size_t>(x)]) << "x " << x;
+  tk::ClearQueue();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  const std::vector<tk::Event> notices = ChangeNotices(Drain());
+  ASSERT_EQ(notices.size(), 2u);
+  ExpectPair(notices, 0, 1);
+
+  button->setFocus(Qt::OtherFocusReason);
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(45, 10));
+  EXPECT_EQ(QApplication::focusWidget(), button) << "a click took the focus to the switch";
+  EXPECT_EQ(Record(kSwitch).state, 0) << "the click flipped it back";
+}
+
+TEST_F(SwitchTest, ItsTooltipStaysAsThePointerMoves) {
+  ASSERT_EQ(MakeProgramSwitch(), kSwitch);
+  EXPECT_EQ(switchctl::SwitchSetTooltip(kSwitch, "Vision de nuit (filtre rouge)"), 1);
+  EXPECT_EQ(switchctl::SwitchSetTooltip(31, "rien"), 0) << "control 31 is no switch";
+  tk::RaiseEvent(tk::Event{tk::EventControl, kWindow, kSwitch, tk::TypeMouseMove, tk::kCanvasEventData, 3, 3});
+  EXPECT_EQ(tk::ControlTooltip(kSwitch), "Vision de nuit (filtre rouge)");
 }
 
 TEST_F(SwitchTest, ResizingTheControlRepaintsAtTheNewSize) {
