@@ -11,5 +11,6 @@
 #include "toolkit/images.h"
 #include "toolkit/paths.h"
 #include "toolkit/programs.h"
+#include "toolkit/shortcuts.h"
 #include "toolkit/types.h"
 #include "toolkit/windows.h"
