@@ -1,6 +1,7 @@
 #include "app/commands.h"
 
 #include <string>
+#include <vector>
 
 #include "app/about.h"
 #include "app/blank_form_command.h"
@@ -9,6 +10,7 @@
 #include "app/help_window.h"
 #include "app/print_commands.h"
 #include "app/session.h"
+#include "app/unsaved_sheet.h"
 #include "store/form/form_controls.h"
 #include "store/form/sheet_list.h"
 #include "store/form/store.h"
@@ -31,10 +33,21 @@ constexpr const char* kAskSave =
 constexpr const char* kAskDeleteTitle = "Orvenne";
 constexpr const char* kAskDelete = "Voulez vous vraiment supprimer la fiche sélectionnée. ";
 constexpr const char* kAskQuit = "Attention, vous allez quitter le logiciel Orvenne.";
+constexpr const char* kAskQuitEdits = " Les modifications non enregistrées de la fiche en cours seront perdues.";
 constexpr const char* kToldUpdated = "La fiche a bien été mise à jour.";
+constexpr const char* kAskAbandon =
+    "La fiche en cours contient des modifications non enregistrées. Voulez-vous les abandonner ?";
 
-bool AskYes(const std::string& title, const std::string& text) {
-  return tk::MessageRequester(title, text, tk::MessageYesNo) == tk::AnswerYes;
+bool AskYes(const std::string& title, const std::string& text, int extraFlags = 0) {
+  return tk::MessageRequester(title, text, tk::MessageYesNo | extraFlags) == tk::AnswerYes;
+}
+
+// True when the form holds nothing unsaved or the user agreed to lose it.
+bool MayAbandonEdits() {
+  if (!FormHasUnsavedEdits()) return true;
+  if (!AskYes(kInformation, kAskAbandon)) return false;
+  EditsAbandoned();
+  return true;
 }
 
 // -1 unless the list's selection names an existing row.
@@ -51,18 +64,28 @@ void NewSheet() {
 // a failed insert leaves everything the user typed in place.
 void SaveSheet() {
   if (!AskYes(kInformation, kAskSave)) return;
-  const int empty = FirstEmptyField();
-  if (empty >= 0) {
-    tk::MessageRequester(kInformation, EmptyFieldMessage(empty), tk::MessageOk);
+  const std::vector<int> empty = EmptyFields();
+  if (!empty.empty()) {
+    tk::MessageRequester(kInformation, EmptyFieldsMessage(empty), tk::MessageOk);
+    tk::SetActiveControl(SheetFields[static_cast<std::size_t>(empty.front())]);
     return;
   }
-  if (store::DB_InsertOrvenne()) ClearForm(false);
+  if (!store::DB_InsertOrvenne()) return;
+  // Whoever saves wants to see the new sheet: the newest id, wherever the
+  // list's order puts it.
+  int newest = -1;
+  for (int row = 0; row < tk::ListRowCount(ListSheets); ++row)
+    if (newest < 0 || tk::ListRowData(ListSheets, row) > tk::ListRowData(ListSheets, newest)) newest = row;
+  if (newest >= 0) tk::ShowListRow(ListSheets, newest);
+  ClearForm(false);
 }
 
 void UpdateSheet() {
   const int row = SelectedSheetRow();
   if (row < 0) return;
-  if (store::DB_UpdateOrvenne(row)) tk::MessageRequester(kInformation, kToldUpdated, tk::MessageOk);
+  if (!store::DB_UpdateOrvenne(row)) return;
+  FormMatchesStoredSheet();
+  tk::MessageRequester(kInformation, kToldUpdated, tk::MessageOk);
 }
 
 void DeleteSheet() {
@@ -70,7 +93,8 @@ void DeleteSheet() {
   if (row < 0) return;
   const std::string question =
       std::string(kAskDelete) + '"' + tk::ListCellText(ListSheets, row, 0) + '"' + " ?";
-  if (AskYes(kAskDeleteTitle, question)) store::DB_DeleteOrvenne(row);
+  // No is the default: Return alone must not delete a sheet.
+  if (AskYes(kAskDeleteTitle, question, tk::MessageDefaultNo)) store::DB_DeleteOrvenne(row);
 }
 
 LoopStep RunCommand(int item) {
@@ -84,9 +108,12 @@ LoopStep RunCommand(int item) {
     case ItemHelp: OpenHelp(); break;
     case ItemPrintSheet: PrintSelectedSheet(); break;
     case ItemAbout: OpenAbout(); break;
-    case ItemQuit:
-      if (AskYes(kInformation, kAskQuit)) return LoopStep::Quit;
-      break;
+    case ItemQuit: {
+      const bool edits = FormHasUnsavedEdits();
+      if (!AskYes(kInformation, edits ? std::string(kAskQuit) + kAskQuitEdits : std::string(kAskQuit))) break;
+      EditsAbandoned();
+      return LoopStep::Quit;
+    }
     default: break;
   }
   return LoopStep::Continue;
@@ -99,13 +126,26 @@ void NightVision(std::int64_t data) {
   else if (data == 0) StopRedFilter();
 }
 
+// Another row may only replace edits the user agreed to lose; otherwise the
+// list goes back to the row whose sheet the form still shows.
+void ListSelection() {
+  const int row = tk::ListSelectedRow(ListSheets);
+  if (!store::IsValidRow(row) || row == store::LastLoadedRow()) return;
+  if (!MayAbandonEdits()) {
+    tk::SelectListRow(ListSheets, store::LastLoadedRow());
+    return;
+  }
+  store::ApplySelectionRule();
+  if (store::LastLoadedRow() == row) FormMatchesStoredSheet();
+}
+
 void RunControlAction(const tk::Event& event) {
   switch (event.object) {
     case ListSheets:
       if (event.type == tk::TypeColumnClick) {
         store::SortSheetList(static_cast<int>(event.data));
       } else {
-        store::ApplySelectionRule();
+        ListSelection();
         if (event.type == tk::TypeRightClick) SheetContextMenu(static_cast<int>(event.data));
       }
       break;
@@ -128,8 +168,13 @@ LoopStep HandleEvent(const tk::Event& event) {
     case tk::EventCloseWindow:
       // The About window has no close box; a close request for it (or any
       // other window but help) is not honoured.
-      if (event.window == WindowHelp) CloseHelp();
-      return event.window == WindowMain ? LoopStep::Close : LoopStep::Continue;
+      if (event.window == WindowHelp) {
+        CloseHelp();
+        return LoopStep::Continue;
+      }
+      if (event.window != WindowMain || !MayAbandonEdits()) return LoopStep::Continue;
+      EditsAbandoned();
+      return LoopStep::Close;
     case tk::EventMenu: return RunCommand(event.object);
     case tk::EventControl: RunControlAction(event); return LoopStep::Continue;
     default: return LoopStep::Continue;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "app/session.h"
+#include "app/unsaved_sheet.h"
 #include "store/form/form_controls.h"
 #include "store/form/store.h"
 #include "toolkit/toolkit.h"
@@ -32,12 +33,14 @@ void ClearForm(bool resetDate) {
   store::ClearPhoto();
   tk::SelectListRow(ListSheets, -1);
   store::SetLastLoadedRow(-1);
+  FormEmptied();
 }
 
-int FirstEmptyField() {
+std::vector<int> EmptyFields() {
+  std::vector<int> empty;
   for (std::size_t i = 0; i < form::SheetFields.size(); ++i)
-    if (tk::ControlText(form::SheetFields[i]).empty()) return static_cast<int>(i);
-  return -1;
+    if (tk::ControlText(form::SheetFields[i]).empty()) empty.push_back(static_cast<int>(i));
+  return empty;
 }
 
 const char* SheetFieldLabel(int index) {
@@ -45,10 +48,15 @@ const char* SheetFieldLabel(int index) {
                                                                           : "";
 }
 
-std::string EmptyFieldMessage(int index) {
-  return std::string("Le champ « ") + SheetFieldLabel(index) +
-         " » n'est pas renseigné. Si un champ doit rester sans informations, "
-         "ajoutez simplement un tiret (-).";
+std::string EmptyFieldsMessage(const std::vector<int>& indexes) {
+  constexpr const char* kAdvice = " Si un champ doit rester sans informations, ajoutez simplement un tiret (-).";
+  if (indexes.size() == 1) return std::string("Le champ « ") + SheetFieldLabel(indexes[0]) + " » n'est pas renseigné." + kAdvice;
+  std::string names;
+  for (std::size_t i = 0; i < indexes.size(); ++i) {
+    if (i > 0) names += i + 1 == indexes.size() ? " et " : ", ";
+    names += std::string("« ") + SheetFieldLabel(indexes[i]) + " »";
+  }
+  return "Les champs " + names + " ne sont pas renseignés." + kAdvice;
 }
 
 }  // namespace app

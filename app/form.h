@@ -2,21 +2,23 @@
 // one of its eleven fields holds something.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace app {
 
 // Empties the form and its photo and forgets which sheet it came from (no row
 // selected, no row loaded), so that a later "Mise à jour" cannot write the
 // cleared form over a stored sheet. With resetDate the date field goes back
-// to the start-up date; otherwise it keeps its date.
+// to the start-up date; otherwise it keeps its date. The emptied form holds
+// no unsaved edits.
 void ClearForm(bool resetDate);
 
-// Index (0..10, in the order of the table's columns) of the first field whose
-// text is empty, or -1 when all are filled.
-int FirstEmptyField();
+// Indexes (0..10, in the order of the table's columns) of the fields whose
+// text is empty; none when all are filled.
+std::vector<int> EmptyFields();
 // The field's label as the user knows it ("Lieu", "Détails de l'observation").
 const char* SheetFieldLabel(int index);
-// The message telling the user which field still needs a text.
-std::string EmptyFieldMessage(int index);
+// One message naming every field (indexes as above) that still needs a text.
+std::string EmptyFieldsMessage(const std::vector<int>& indexes);
 
 }  // namespace app

@@ -89,6 +89,22 @@ constexpr ButtonEntry kButtons[] = {
     {ImgQuit, ItemQuit, "Quitter", ""},
 };
 
+// Keys that run a toolbar command; the tooltip names them. Suppr counts only
+// in the list, so that it still deletes characters in the fields.
+struct ShortcutEntry {
+  int item;
+  const char* keys;
+  const char* tooltip;
+  bool listOnly;
+};
+constexpr ShortcutEntry kShortcuts[] = {
+    {ItemNew, "Ctrl+N", "Nouveau (Ctrl+N)", false},
+    {ItemSave, "Ctrl+S", "Enregistrer (Ctrl+S)", false},
+    {ItemUpdate, "Ctrl+M", "Mise à jour (Ctrl+M)", false},
+    {ItemDelete, "Delete", "Supprimer (Suppr)", true},
+    {ItemQuit, "Ctrl+Q", "Quitter (Ctrl+Q)", false},
+};
+
 struct AnchorEntry {
   int control;
   int flags;
@@ -161,6 +177,17 @@ void MakeToolbar() {
   toolbar::ToolbarSetEventKind(GadgetToolbar, tk::EventMenu);
 }
 
+void MakeShortcuts() {
+  for (const ShortcutEntry& s : kShortcuts) {
+    if (s.listOnly) {
+      tk::AddControlShortcut(ListSheets, s.keys, s.item);
+    } else {
+      tk::AddKeyboardShortcut(WindowMain, s.keys, s.item);
+    }
+    toolbar::ToolbarSetButtonTooltip(GadgetToolbar, s.item, s.tooltip);
+  }
+}
+
 void MakeStatusBar() {
   if (tk::StatusBarCreate(StatusBarMain, WindowMain) == 0) return;
   tk::AddStatusField(StatusBarMain, 100);
@@ -228,6 +255,7 @@ tk::Handle BuildMainWindow() {
   // Made last, so that the Tab key reaches it after every field of the form.
   if (tk::SearchControl(kSearch.number, kSearch.x, kSearch.y, kSearch.w, kSearch.h, kSearch.text) != 0)
     GiveFont(kSearch.number, kSearch.face);
+  MakeShortcuts();
 
   // The user cannot resize the window: no sizing border, and never smaller than now.
   tk::SetWindowMinSize(WindowMain, tk::WindowWidth(WindowMain), tk::WindowHeight(WindowMain));

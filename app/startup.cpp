@@ -13,6 +13,7 @@
 #include "app/session.h"
 #include "app/single_copy.h"
 #include "app/splash.h"
+#include "app/unsaved_sheet.h"
 #include "controls/switch/switch.h"
 #include "controls/toolbar/toolbar.h"
 #include "layout/anchor.h"
@@ -83,6 +84,7 @@ int Shutdown(int status) {
 bool StartUp(int& exitStatus) {
   layout::AnchorInit();
   store::SetLastLoadedRow(-1);
+  ResetUnsavedTracking();
   CaptureStartMoment();
   CaptureScaleFactors();
   DecodeCatalogue();
@@ -114,8 +116,11 @@ bool StartUp(int& exitStatus) {
   }
   ShowDatabasePath(DatabasePath());
   Reached(StartupPhase::DatabaseReady);
+  // A run that was killed while the form held edits left them in a draft.
+  OfferDraft();
 
   tk::StartTimer(form::WindowMain, kClockTimer, kClockPeriodMs, StatusClock);
+  StartDraftTimer();
   Reached(StartupPhase::Running);
   return true;
 }

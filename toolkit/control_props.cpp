@@ -156,6 +156,14 @@ void SetActiveControl(int control) {
   if (QWidget* w = Widget(control)) w->setFocus(Qt::OtherFocusReason);
 }
 
+bool HasKeyboardFocus(int control) {
+  QWidget* w = Widget(control);
+  if (w == nullptr) return false;
+  // The window's focus widget is kept while the window is inactive.
+  const QWidget* focus = w->window()->focusWidget();
+  return focus != nullptr && (focus == w || w->isAncestorOf(focus));
+}
+
 void SetControlColor(int control, int slot, Color color) {
   ControlRecord* record = detail::FindControl(control);
   if (record == nullptr) return;

@@ -67,6 +67,8 @@ std::string ControlTooltip(int control);
 void DisableControl(int control, bool disabled);
 void HideControl(int control, bool hidden);
 void SetActiveControl(int control);
+// Whether keys typed in the control's window go to it (once that window is active).
+bool HasKeyboardFocus(int control);
 
 enum ColorSlot : int {
   ColorFront = 1,
@@ -104,6 +106,10 @@ void ClearList(int list);
 int ListRowCount(int list);
 int ListSelectedRow(int list);  // -1 for none
 void SelectListRow(int list, int row);  // -1 clears the selection; raises no event
+// Scrolls the list, if needed, so that the whole row is in view.
+void ShowListRow(int list, int row);
+// Whether the whole row is inside the list's visible area.
+bool IsListRowShown(int list, int row);
 std::string ListCellText(int list, int row, int column);
 void SetListRowData(int list, int row, std::int64_t data);
 std::int64_t ListRowData(int list, int row);

@@ -15,6 +15,7 @@
 
 #include "toolkit/detail/common.h"
 #include "toolkit/detail/file_filters.h"
+#include "toolkit/detail/message_box.h"
 #include "toolkit/detail/painter_document.h"
 
 namespace tk {
@@ -56,6 +57,17 @@ std::vector<std::string> QtFileFilters(const std::string& patterns) {
   return filters;
 }
 
+void SetUpMessageButtons(QMessageBox& box, int flags) {
+  if ((flags & MessageYesNo) == 0) {
+    box.setStandardButtons(QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+    return;
+  }
+  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  box.setDefaultButton((flags & MessageDefaultNo) != 0 ? QMessageBox::No : QMessageBox::Yes);
+}
+
 }  // namespace detail
 
 namespace {
@@ -63,14 +75,12 @@ namespace {
 class QtDialogs : public Dialogs {
  public:
   int MessageBox(const std::string& title, const std::string& text, int flags) override {
-    const bool yesNo = flags == MessageYesNo;
-    QMessageBox box(QMessageBox::NoIcon, detail::Q(title), detail::Q(text),
-                    yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok,
+    QMessageBox box(QMessageBox::NoIcon, detail::Q(title), detail::Q(text), QMessageBox::NoButton,
                     QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
-    if (yesNo) box.setEscapeButton(QMessageBox::No);
+    detail::SetUpMessageButtons(box, flags);
     const int result = box.exec();
-    if (!yesNo) return AnswerOk;
+    if ((flags & MessageYesNo) == 0) return AnswerOk;
     return result == QMessageBox::Yes ? AnswerYes : AnswerNo;
   }
 

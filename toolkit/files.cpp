@@ -2,6 +2,7 @@
 #include "toolkit/files.h"
 
 #include <QCoreApplication>
+#include <QSaveFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -65,6 +66,33 @@ bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes, s
     return false;
   }
   return true;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::vector<unsigned char>& bytes, std::string* reason) {
+  // QSaveFile writes a temporary file in the same folder, syncs it to disk on
+  // commit and renames it over the target.
+  QSaveFile file(detail::Q(path));
+  if (!file.open(QIODevice::WriteOnly)) {
+    if (reason != nullptr) *reason = detail::S(file.errorString());
+    return false;
+  }
+  const auto size = static_cast<qint64>(bytes.size());
+  if (size > 0 && file.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
+    if (reason != nullptr) *reason = detail::S(file.errorString());
+    file.cancelWriting();
+    return false;
+  }
+  if (!file.commit()) {
+    if (reason != nullptr) *reason = detail::S(file.errorString());
+    return false;
+  }
+  return true;
+}
+
+bool RemoveFile(const std::string& path) {
+  std::error_code error;
+  std::filesystem::remove(path, error);
+  return !error;
 }
 
 std::string ExecutableDirectory() {

@@ -245,6 +245,24 @@ int ListSortMarkColumn(int list, bool* descending) {
   return view->horizontalHeader()->sortIndicatorSection();
 }
 
+void ShowListRow(int list, int row) {
+  detail::ListView* view = detail::View(list);
+  if (view == nullptr || row < 0 || row >= view->Model()->RowTotal()) return;
+  view->Model()->Publish();
+  // Rows just added have not reached the scroll bar's range yet; without the
+  // layout scrollTo would stop at the old end of the list.
+  view->doItemsLayout();
+  view->scrollTo(view->Model()->index(row, 0));
+}
+
+bool IsListRowShown(int list, int row) {
+  detail::ListView* view = detail::View(list);
+  if (view == nullptr || row < 0 || row >= view->Model()->RowTotal()) return false;
+  view->Model()->Publish();
+  const QRect cell = view->visualRect(view->Model()->index(row, 0));
+  return cell.isValid() && view->viewport()->rect().contains(cell);
+}
+
 std::string ListCellText(int list, int row, int column) {
   detail::ListView* view = detail::View(list);
   if (view == nullptr || column < 0) return {};

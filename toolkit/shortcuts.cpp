@@ -1,3 +1,5 @@
+// Shortcuts are QShortcut objects owned by the window or control they belong
+// to, so they go with it.
 #include "toolkit/shortcuts.h"
 
 #include <QKeySequence>
@@ -8,45 +10,63 @@
 #include <utility>
 
 #include "toolkit/detail/common.h"
+#include "toolkit/detail/control_registry.h"
 #include "toolkit/detail/qt_access.h"
 #include "toolkit/events.h"
 
 namespace tk {
 namespace {
 
-// The window owns its shortcuts: they go with it, and the pointers here
-// then read null.
-std::map<std::pair<int, QString>, QPointer<QShortcut>> g_shortcuts;
+// (window, keys) -> the shortcut; a pointer reads null once its window went.
+std::map<std::pair<int, QString>, QPointer<QShortcut>> g_windowShortcuts;
+
+bool ReadKeys(const std::string& keys, QKeySequence& sequence) {
+  sequence = QKeySequence(detail::Q(keys), QKeySequence::PortableText);
+  return !sequence.isEmpty() && sequence[0] != QKeyCombination();
+}
 
 QString Normalised(const QKeySequence& sequence) { return sequence.toString(QKeySequence::PortableText); }
+
+QShortcut* MakeShortcut(QWidget* owner, const QKeySequence& sequence, Qt::ShortcutContext context, int window,
+                        int item) {
+  auto* shortcut = new QShortcut(sequence, owner);
+  shortcut->setContext(context);
+  shortcut->setAutoRepeat(false);
+  QObject::connect(shortcut, &QShortcut::activated, shortcut, [window, item] {
+    // The toolbar posts its clicks the same way, so a command cannot tell
+    // which of the two asked for it.
+    PostEvent(EventMenu, window, item, 0, 0);
+  });
+  return shortcut;
+}
 
 }  // namespace
 
 bool AddKeyboardShortcut(int window, const std::string& keys, int item) {
   QWidget* widget = detail::WindowWidgetOf(window);
-  const QKeySequence sequence(detail::Q(keys), QKeySequence::PortableText);
-  if (widget == nullptr || sequence.isEmpty() || sequence[0] == QKeyCombination()) return false;
+  QKeySequence sequence;
+  if (widget == nullptr || !ReadKeys(keys, sequence)) return false;
   RemoveKeyboardShortcut(window, keys);
-  auto* shortcut = new QShortcut(sequence, widget);
-  shortcut->setContext(Qt::WindowShortcut);
-  shortcut->setAutoRepeat(false);
-  QObject::connect(shortcut, &QShortcut::activated, shortcut, [window, item] {
-    Event event;
-    event.kind = EventMenu;
-    event.window = window;
-    event.object = item;
-    RaiseEvent(event);
-  });
-  g_shortcuts[{window, Normalised(sequence)}] = shortcut;
+  g_windowShortcuts[{window, Normalised(sequence)}] =
+      MakeShortcut(widget, sequence, Qt::WindowShortcut, window, item);
   return true;
 }
 
 void RemoveKeyboardShortcut(int window, const std::string& keys) {
-  const QKeySequence sequence(detail::Q(keys), QKeySequence::PortableText);
-  const auto it = g_shortcuts.find({window, Normalised(sequence)});
-  if (it == g_shortcuts.end()) return;
+  QKeySequence sequence;
+  if (!ReadKeys(keys, sequence)) return;
+  const auto it = g_windowShortcuts.find({window, Normalised(sequence)});
+  if (it == g_windowShortcuts.end()) return;
   delete it->second.data();
-  g_shortcuts.erase(it);
+  g_windowShortcuts.erase(it);
+}
+
+bool AddControlShortcut(int control, const std::string& keys, int item) {
+  detail::ControlRecord* record = detail::FindControl(control);
+  QKeySequence sequence;
+  if (record == nullptr || record->widget == nullptr || !ReadKeys(keys, sequence)) return false;
+  MakeShortcut(record->widget, sequence, Qt::WidgetWithChildrenShortcut, record->window, item);
+  return true;
 }
 
 }  // namespace tk

@@ -10,5 +10,9 @@ namespace tk {
 // keys that cannot be read. Adding the same keys again replaces the item.
 bool AddKeyboardShortcut(int window, const std::string& keys, int item);
 void RemoveKeyboardShortcut(int window, const std::string& keys);
+// The same for keys that count only while the control has the keyboard focus
+// ("Delete" in a list must not reach it from a text field). False for unknown
+// controls or keys.
+bool AddControlShortcut(int control, const std::string& keys, int item);
 
 }  // namespace tk

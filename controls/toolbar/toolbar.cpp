@@ -230,4 +230,15 @@ std::int64_t ToolbarSetEventKind(std::int64_t toolbar, int kind) {
   return 0;
 }
 
+std::int64_t ToolbarSetButtonTooltip(std::int64_t toolbar, int item, const std::string& text) {
+  ToolbarRecord* rec = LookUpToolbar(toolbar);
+  if (rec == nullptr) return 0;
+  for (ToolbarItem& button : rec->items) {
+    if (button.kind != ToolbarKindButton || button.item != item) continue;
+    button.tooltip = text;
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace toolbar

@@ -47,5 +47,8 @@ std::int64_t ToolbarSetFont(std::int64_t toolbar, tk::Handle font);
 // tk::EventMenu posts clicks as menu events of the button's item number; any
 // other kind posts a control event of the canvas plus an event of kind 65536.
 std::int64_t ToolbarSetEventKind(std::int64_t toolbar, int kind);
+// Replaces the tooltip of the button that reports item (shown from the next
+// hover on); "" shows none. Returns 1, or 0 when no button reports item.
+std::int64_t ToolbarSetButtonTooltip(std::int64_t toolbar, int item, const std::string& text);
 
 }  // namespace toolbar

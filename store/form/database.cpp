@@ -41,7 +41,11 @@ bool IsDamage(const StoreStatus& status) {
   return status.error == StoreError::Corrupt || status.error == StoreError::NotADatabase;
 }
 
+std::string databasePath = kDatabaseFile;
+
 }  // namespace
+
+const std::string& DatabasePath() { return databasePath; }
 
 sql::Database& SheetDatabase() { return TheSheetStore().Connection(); }
 
@@ -62,6 +66,7 @@ std::string FailureText(const StoreStatus& status) {
 
 bool DB_Init(const std::string& path) {
   SheetStore& sheets = TheSheetStore();
+  databasePath = path;
   sheets.Close();
   ResetSheetList();
   SetLastLoadedRow(-1);

@@ -21,6 +21,7 @@ constexpr const char* kRequesterTitle = "Choisissez une image à charger";
 constexpr const char* kPatterns = "Fichiers Images|*.png;*.bmp;*.jpg;*.jpeg|Tous les fichiers (*.*)|*.*";
 
 std::vector<unsigned char> currentPhoto;
+std::uint64_t photoRevision = 0;
 // The preview image this file made and ImagePhoto shows (or showed last); 0 for none.
 int previewImage = 0;
 
@@ -64,9 +65,14 @@ void Display(int image) {
 
 const std::vector<unsigned char>& CurrentPhoto() { return currentPhoto; }
 
+std::uint64_t PhotoRevision() { return photoRevision; }
+
 std::int64_t PhotoSizeLimit() { return TheSheetStore().PhotoSizeLimit(); }
 
-void ClearPhoto() { std::vector<unsigned char>().swap(currentPhoto); }
+void ClearPhoto() {
+  std::vector<unsigned char>().swap(currentPhoto);
+  ++photoRevision;
+}
 
 void ShowPhoto(const unsigned char* bytes, std::size_t size) {
   const int image = MakePreview(bytes, size);
@@ -75,6 +81,7 @@ void ShowPhoto(const unsigned char* bytes, std::size_t size) {
 
 void SetLoadedPhoto(std::vector<unsigned char>&& bytes) {
   currentPhoto = std::move(bytes);
+  ++photoRevision;
   ShowPhoto(currentPhoto.data(), currentPhoto.size());
 }
 
@@ -110,6 +117,9 @@ void LoadPhoto() {
   if (image == 0) return;
   Display(image);
   currentPhoto = std::move(bytes);
+  ++photoRevision;
 }
+
+void RestorePhoto(std::vector<unsigned char>&& bytes) { SetLoadedPhoto(std::move(bytes)); }
 
 }  // namespace store

@@ -13,6 +13,8 @@ constexpr const char* kDatabaseFile = "Orvenne.sqlite";
 // failure that leaves no usable database it shows the "Orvenne" box and
 // returns false: the caller ends the program with a non-zero status.
 bool DB_Init(const std::string& path = kDatabaseFile);
+// The path DB_Init was last given; files that belong with the database go beside it.
+const std::string& DatabasePath();
 // Closes the connection (Shutdown).
 void DB_Close();
 bool DB_IsOpen();
@@ -39,5 +41,11 @@ void LoadPhoto();
 void ShowPhoto(const unsigned char* bytes, std::size_t size);
 void ClearPhoto();
 const std::vector<unsigned char>& CurrentPhoto();
+// Counts every change of CurrentPhoto, so a caller can tell a photo chosen
+// since it last looked without comparing the bytes.
+std::uint64_t PhotoRevision();
+// Makes bytes kept elsewhere the current photo and shows them, as loading a
+// sheet would; bytes that are no picture are kept and the preview stays.
+void RestorePhoto(std::vector<unsigned char>&& bytes);
 
 }  // namespace store

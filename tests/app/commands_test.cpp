@@ -173,16 +173,35 @@ INSTANTIATE_TEST_SUITE_P(
                     EmptyFieldCase{FieldDetails, "Détails de l'observation", "FieldDetails"}),
     [](const testing::TestParamInfo<EmptyFieldCase>& p) { return std::string(p.param.name); });
 
-TEST_F(Commands, SaveNamesTheFirstEmptyFieldInColumnOrder) {
+// One box names every empty field, in column order, and the cursor waits in
+// the first of them; a blank counts as filled.
+TEST_F(Commands, SaveNamesEveryEmptyFieldInOneBoxAndFocusesTheFirst) {
   apptest::FillForm("-");
   tk::SetControlText(FieldDetails, "");
+  tk::SetControlText(FieldName, "");
   tk::SetControlText(FieldPlace, "");
-  tk::SetControlText(FieldType, " ");  // a blank counts as filled
+  tk::SetControlText(FieldType, " ");
+  tk::SetActiveControl(FieldAtmosphere);
   dialogs.QueueAnswer(tk::AnswerYes);
   dialogs.QueueAnswer(tk::AnswerOk);
   HandleEvent(MenuEvent(ItemSave));
   ASSERT_EQ(dialogs.messages.size(), 2u);
-  EXPECT_NE(dialogs.messages[1].text.find("« Lieu »"), std::string::npos) << dialogs.messages[1].text;
+  EXPECT_EQ(dialogs.messages[1].text,
+            "Les champs « Nom », « Lieu » et « Détails de l'observation » ne sont pas renseignés. Si un champ "
+            "doit rester sans informations, ajoutez simplement un tiret (-).");
+  EXPECT_TRUE(tk::HasKeyboardFocus(FieldName)) << "the focus is not in « Nom », the first empty field";
+  EXPECT_FALSE(tk::HasKeyboardFocus(FieldAtmosphere));
+  EXPECT_EQ(tk::ListRowCount(ListSheets), 0);
+
+  tk::SetControlText(FieldName, "M81");
+  tk::SetControlText(FieldDetails, "-");
+  dialogs.QueueAnswer(tk::AnswerYes);
+  dialogs.QueueAnswer(tk::AnswerOk);
+  HandleEvent(MenuEvent(ItemSave));
+  ASSERT_EQ(dialogs.messages.size(), 4u);
+  EXPECT_NE(dialogs.messages[3].text.find("Le champ « Lieu » n'est pas renseigné."), std::string::npos)
+      << dialogs.messages[3].text;
+  EXPECT_TRUE(tk::HasKeyboardFocus(FieldPlace)) << "the focus is not in « Lieu »";
 }
 
 TEST_F(Commands, FailedInsertKeepsTheFormAfterTheStoreReportedIt) {
@@ -233,15 +252,19 @@ TEST_F(Commands, DeleteAsksWithTheRowsNameAndOnlyYesDeletes) {
   dialogs.messages.clear();
   const std::string question = "Voulez vous vraiment supprimer la fiche sélectionnée. \"M31\" ?";
 
+  // No is the default button: Return alone deletes nothing.
   dialogs.QueueAnswer(tk::AnswerNo);
   HandleEvent(MenuEvent(ItemDelete));
-  ExpectOnlyMessage("Orvenne", question, tk::MessageYesNo);
+  ExpectOnlyMessage("Orvenne", question, tk::MessageYesNo | tk::MessageDefaultNo);
   EXPECT_EQ(tk::ListRowCount(ListSheets), 2);
+  dialogs.QueueAnswer(tk::test::kAnswerReturn);
+  HandleEvent(MenuEvent(ItemDelete));
+  EXPECT_EQ(tk::ListRowCount(ListSheets), 2) << "Return on the delete question deleted the sheet";
 
   dialogs.QueueAnswer(tk::AnswerYes);
   HandleEvent(MenuEvent(ItemDelete));
-  ASSERT_EQ(dialogs.messages.size(), 2u);
-  EXPECT_EQ(dialogs.messages[1].text, question);
+  ASSERT_EQ(dialogs.messages.size(), 3u);
+  EXPECT_EQ(dialogs.messages[2].text, question);
   ASSERT_EQ(tk::ListRowCount(ListSheets), 1);
   EXPECT_EQ(tk::ListCellText(ListSheets, 0, 0), "M57");
 }

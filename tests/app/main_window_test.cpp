@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDateTimeEdit>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QKeySequence>
+#include <QTest>
 #include <QTableView>
 #include <QWidget>
 #include <algorithm>
@@ -23,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "app/main_window.h"
 #include "store/form/form_controls.h"
 #include "store/form/sheet_list.h"
@@ -309,8 +313,56 @@ TEST_F(MainWindow, ToolbarButtonsPostTheirItemsAsMenuEventsLeftToRight) {
   }
   EXPECT_EQ(items, (std::vector<int>{ItemNew, ItemSave, ItemUpdate, ItemDelete, ItemSheetForm, ItemMoonPhases,
                                      ItemHelp, ItemAbout, ItemQuit}));
-  EXPECT_EQ(tooltips, (std::vector<std::string>{"Nouveau", "Enregistrer", "Mise à jour", "Supprimer", "Fiche",
-                                                "Selvane", "Aide", "A propos...", "Quitter"}));
+  EXPECT_EQ(tooltips, (std::vector<std::string>{"Nouveau (Ctrl+N)", "Enregistrer (Ctrl+S)", "Mise à jour (Ctrl+M)",
+                                                "Supprimer (Suppr)", "Fiche", "Selvane", "Aide", "A propos...",
+                                                "Quitter (Ctrl+Q)"}));
+}
+
+// The keys post the very menu event of the toolbar's button, so the command
+// runs with its questions; Suppr counts in the list only.
+TEST_F(MainWindow, ShortcutKeysRunTheToolbarsCommands) {
+  QWidget* window = tk::detail::WindowWidgetOf(WindowMain);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window)) << "the main window never became active";
+  struct Case {
+    int control;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::vector<int> items;
+  };
+  const Case cases[] = {
+      {FieldName, Qt::Key_N, Qt::ControlModifier, {ItemNew}},
+      {FieldDetails, Qt::Key_S, Qt::ControlModifier, {ItemSave}},
+      {FieldPlace, Qt::Key_M, Qt::ControlModifier, {ItemUpdate}},
+      {ListSheets, Qt::Key_Delete, Qt::NoModifier, {ItemDelete}},
+      {FieldName, Qt::Key_Delete, Qt::NoModifier, {}},
+      {FieldDetails, Qt::Key_Delete, Qt::NoModifier, {}},
+      {ListSheets, Qt::Key_Q, Qt::ControlModifier, {ItemQuit}},
+  };
+  for (const Case& c : cases) {
+    tk::ClearQueue();
+    tk::SetActiveControl(c.control);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "control " << c.control;
+    QTest::keyClick(focus, c.key, c.modifiers);
+    tk::ProcessPending();
+    std::vector<int> items;
+    tk::Event e;
+    while (tk::PollEvent(e)) {
+      if (e.kind != tk::EventMenu) continue;
+      items.push_back(e.object);
+      EXPECT_EQ(e.window, WindowMain);
+      if (e.object == ItemSave) {
+        dialogs.QueueAnswer(tk::AnswerNo);
+        app::HandleEvent(e);
+        ASSERT_FALSE(dialogs.messages.empty());
+        EXPECT_EQ(dialogs.messages.back().text.rfind("Vous ête sur le point d'enregistrer", 0), 0u)
+            << "Ctrl+S asked " << dialogs.messages.back().text;
+      }
+    }
+    EXPECT_EQ(items, c.items) << "key " << QKeySequence(c.key | c.modifiers).toString().toStdString()
+                              << " in control " << c.control;
+  }
 }
 
 }  // namespace

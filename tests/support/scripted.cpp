@@ -21,11 +21,13 @@ int ScriptedDialogs::MessageBox(const std::string& title, const std::string& tex
   if (onMessage) onMessage(messages.back());
   if (answers_.empty()) {
     ADD_FAILURE() << "unexpected message box \"" << title << "\": \"" << text << "\"";
-    return flags == tk::MessageYesNo ? tk::AnswerNo : tk::AnswerOk;
+    return (flags & tk::MessageYesNo) != 0 ? tk::AnswerNo : tk::AnswerOk;
   }
   const int answer = answers_.front();
   answers_.pop_front();
-  return answer;
+  if (answer != kAnswerReturn) return answer;
+  if ((flags & tk::MessageYesNo) == 0) return tk::AnswerOk;
+  return (flags & tk::MessageDefaultNo) != 0 ? tk::AnswerNo : tk::AnswerYes;
 }
 
 std::string ScriptedDialogs::OpenFile(const std::string& title, const std::string& defaultPath,

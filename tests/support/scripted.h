@@ -16,6 +16,10 @@
 
 namespace tk::test {
 
+// A queued answer that stands for the Return key: the box's default button
+// (Yes, or No when the box was asked with tk::MessageDefaultNo; OK for an OK box).
+constexpr int kAnswerReturn = -1000;
+
 struct MessageCall {
   std::string title;
   std::string text;
@@ -46,7 +50,7 @@ class ScriptedDialogs : public tk::Dialogs {
   ScriptedDialogs(const ScriptedDialogs&) = delete;
   ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
 
-  void QueueAnswer(int answer);              // tk::AnswerYes, AnswerNo, AnswerOk
+  void QueueAnswer(int answer);              // tk::AnswerYes, AnswerNo, AnswerOk, kAnswerReturn
   void QueueFile(const std::string& path);   // "" for a cancelled requester
   void QueueSaveFile(const std::string& path);  // "" for a cancelled requester
   void QueueMenuChoice(int index);           // -1 for a menu closed without a choice

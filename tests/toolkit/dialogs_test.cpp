@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
 
 #include "tests/support/scripted.h"
 #include "toolkit/app.h"
 #include "toolkit/clock.h"
 #include "toolkit/detail/file_filters.h"
+#include "toolkit/detail/message_box.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/programs.h"
 
@@ -40,6 +43,42 @@ TEST(ScriptedDialogs, AnUnexpectedQuestionFailsTheTest) {
   std::string path = "x";
   EXPECT_NONFATAL_FAILURE(path = tk::OpenFileRequester("Photo", "", "", 0), "unexpected file requester");
   EXPECT_EQ(path, "");
+}
+
+// Return presses the default button: Yes, except where Yes cannot be undone.
+TEST(MessageButtons, ReturnPressesYesUnlessTheQuestionAsksForNo) {
+  struct Case {
+    const char* name;
+    int flags;
+    QMessageBox::StandardButton returnPresses;
+    QMessageBox::StandardButton escapePresses;
+  };
+  const Case cases[] = {
+      {"OK box", tk::MessageOk, QMessageBox::Ok, QMessageBox::Ok},
+      {"Yes/No", tk::MessageYesNo, QMessageBox::Yes, QMessageBox::No},
+      {"Yes/No, default No", tk::MessageYesNo | tk::MessageDefaultNo, QMessageBox::No, QMessageBox::No},
+  };
+  for (const Case& c : cases) {
+    QMessageBox box;
+    tk::detail::SetUpMessageButtons(box, c.flags);
+    QPushButton* byReturn = box.defaultButton();
+    ASSERT_NE(byReturn, nullptr) << c.name << ": no default button";
+    EXPECT_EQ(box.standardButton(byReturn), c.returnPresses) << c.name;
+    // Qt finds an OK box's escape button itself when it is shown.
+    if ((c.flags & tk::MessageYesNo) != 0) {
+      ASSERT_NE(box.escapeButton(), nullptr) << c.name << ": no escape button";
+      EXPECT_EQ(box.standardButton(box.escapeButton()), c.escapePresses) << c.name;
+    }
+    EXPECT_EQ(box.buttons().size(), (c.flags & tk::MessageYesNo) != 0 ? 2 : 1) << c.name;
+  }
+}
+
+TEST(ScriptedDialogs, TheReturnKeyAnswersWithTheDefaultButton) {
+  tk::test::ScriptedDialogs dialogs;
+  for (int i = 0; i < 3; ++i) dialogs.QueueAnswer(tk::test::kAnswerReturn);
+  EXPECT_EQ(tk::MessageRequester("Orvenne", "Supprimer ?", tk::MessageYesNo | tk::MessageDefaultNo), tk::AnswerNo);
+  EXPECT_EQ(tk::MessageRequester("Information:", "Quitter ?", tk::MessageYesNo), tk::AnswerYes);
+  EXPECT_EQ(tk::MessageRequester("Information:", "Mis à jour.", tk::MessageOk), tk::AnswerOk);
 }
 
 TEST(ScriptedDialogs, GoingOutOfScopeRestoresTheRealDialogs) {

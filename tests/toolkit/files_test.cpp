@@ -68,6 +68,26 @@ TEST_F(Files, ReadWholeFileGivesEveryByte) {
   EXPECT_EQ(reason, "Is a directory");
 }
 
+TEST_F(Files, AtomicWriteReplacesTheWholeFileAndLeavesNothingBeside) {
+  Write("draft", "old contents, longer than the new ones");
+  const std::vector<unsigned char> bytes = {'n', 0, 'e', 0xff, 'w'};
+  std::string reason;
+  ASSERT_TRUE(tk::WriteFileAtomically(Path("draft"), bytes, &reason)) << reason;
+  std::vector<unsigned char> back;
+  ASSERT_TRUE(tk::ReadWholeFile(Path("draft"), back));
+  EXPECT_EQ(back, bytes);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"draft"}) << "a temporary file was left in the folder";
+
+  EXPECT_FALSE(tk::WriteFileAtomically(Path("no/such/dir/draft"), bytes, &reason));
+  EXPECT_FALSE(reason.empty());
+
+  EXPECT_TRUE(tk::RemoveFile(Path("draft")));
+  EXPECT_EQ(tk::FileSize(Path("draft")), -1);
+  EXPECT_TRUE(tk::RemoveFile(Path("draft"))) << "removing a missing file is no failure";
+}
+
 TEST_F(Files, ExecutableAndCurrentDirectories) {
   EXPECT_EQ(tk::ExecutableDirectory(), fs::read_symlink("/proc/self/exe").parent_path().string());
   EXPECT_EQ(tk::CurrentDirectory(), fs::current_path().string());

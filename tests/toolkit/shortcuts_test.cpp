@@ -1,10 +1,14 @@
-// Keyboard shortcuts post menu events of their window, only while it is active.
+// Keyboard shortcuts post the menu event a toolbar click posts: window-wide
+// ones from any control of the active window, control ones only from there.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 #include <QWidget>
+#include <string>
 #include <vector>
 
+#include "toolkit/controls.h"
 #include "toolkit/detail/qt_access.h"
 #include "toolkit/events.h"
 #include "toolkit/shortcuts.h"
@@ -12,37 +16,82 @@
 
 namespace {
 
-std::vector<int> MenuItems() {
-  std::vector<int> items;
-  tk::Event e;
-  while (tk::PollEvent(e)) {
-    if (e.kind == tk::EventMenu) items.push_back(e.object);
+constexpr int kWindow = 80;
+constexpr int kField = 81;
+constexpr int kList = 82;
+
+class Shortcuts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(tk::OpenWindow(kWindow, 0, 0, 300, 200, "raccourcis", 0), kWindow);
+    ASSERT_EQ(tk::StringControl(kField, 10, 10, 120, 20, "abc"), kField);
+    ASSERT_EQ(tk::ListControl(kList, 10, 40, 200, 100, "Nom", 100, 0), kList);
+    window_ = tk::detail::WindowWidgetOf(kWindow);
+    ASSERT_NE(window_, nullptr);
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_)) << "the test window never became active";
+    tk::ProcessPending();
+    tk::ClearQueue();
   }
-  return items;
+  void TearDown() override {
+    tk::CloseWindow(kWindow);
+    tk::ClearQueue();
+  }
+
+  // Presses keys in the control, as the window system would deliver them,
+  // and returns the items of the menu events that followed.
+  std::vector<int> Press(int control, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    tk::SetActiveControl(control);
+    QWidget* target = QApplication::focusWidget();
+    EXPECT_NE(target, nullptr);
+    if (target == nullptr) return {};
+    QTest::keyClick(target, key, modifiers);
+    tk::ProcessPending();
+    std::vector<int> items;
+    tk::Event e;
+    while (tk::PollEvent(e)) {
+      if (e.kind == tk::EventMenu) {
+        EXPECT_EQ(e.window, kWindow) << "menu event of item " << e.object;
+        items.push_back(e.object);
+      }
+    }
+    return items;
+  }
+
+  QWidget* window_ = nullptr;
+};
+
+TEST_F(Shortcuts, WindowKeysPostTheirItemFromAnyControl) {
+  ASSERT_TRUE(tk::AddKeyboardShortcut(kWindow, "Ctrl+N", 5));
+  ASSERT_TRUE(tk::AddKeyboardShortcut(kWindow, "Ctrl+Q", 12));
+  EXPECT_EQ(Press(kField, Qt::Key_N, Qt::ControlModifier), std::vector<int>{5});
+  EXPECT_EQ(Press(kList, Qt::Key_Q, Qt::ControlModifier), std::vector<int>{12});
+  EXPECT_EQ(Press(kField, Qt::Key_S, Qt::ControlModifier), std::vector<int>{}) << "Ctrl+S was never added";
+  // Adding the same keys again replaces the item rather than posting twice.
+  ASSERT_TRUE(tk::AddKeyboardShortcut(kWindow, "ctrl+n", 6));
+  EXPECT_EQ(Press(kField, Qt::Key_N, Qt::ControlModifier), std::vector<int>{6});
+  tk::RemoveKeyboardShortcut(kWindow, "Ctrl+N");
+  EXPECT_EQ(Press(kField, Qt::Key_N, Qt::ControlModifier), std::vector<int>{});
 }
 
-TEST(Shortcuts, KeysPostTheirItemsAsMenuEvents) {
-  ASSERT_EQ(tk::OpenWindow(8, 0, 0, 300, 200, "raccourcis", 0), 8);
-  EXPECT_TRUE(tk::AddKeyboardShortcut(8, "F1", 8));
-  EXPECT_TRUE(tk::AddKeyboardShortcut(8, "Ctrl+P", 15));
-  EXPECT_FALSE(tk::AddKeyboardShortcut(8, "", 1));
-  EXPECT_FALSE(tk::AddKeyboardShortcut(999, "F2", 1));
-  QWidget* window = tk::detail::WindowWidgetOf(8);
-  tk::ActivateWindow(8);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-  tk::ClearQueue();
+TEST_F(Shortcuts, ControlKeysCountOnlyWhileTheControlHasTheFocus) {
+  ASSERT_TRUE(tk::AddControlShortcut(kList, "Delete", 14));
+  EXPECT_EQ(Press(kList, Qt::Key_Delete), std::vector<int>{14});
+  tk::SetControlText(kField, "abc");
+  tk::SetActiveControl(kField);
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  QTest::keyClick(focus, Qt::Key_Home);
+  EXPECT_EQ(Press(kField, Qt::Key_Delete), std::vector<int>{}) << "Suppr in a field reached the list's command";
+  EXPECT_EQ(tk::ControlText(kField), "bc") << "Suppr no longer deletes in a field";
+}
 
-  QTest::keyClick(window, Qt::Key_F1);
-  QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
-  QTest::keyClick(window, Qt::Key_P);  // without Ctrl: nothing
-  EXPECT_EQ(MenuItems(), (std::vector<int>{8, 15}));
-
-  tk::AddKeyboardShortcut(8, "F1", 9);  // replaces the item
-  tk::RemoveKeyboardShortcut(8, "Ctrl+P");
-  QTest::keyClick(window, Qt::Key_F1);
-  QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
-  EXPECT_EQ(MenuItems(), std::vector<int>{9});
-  tk::CloseWindow(8);
+TEST(ShortcutsRefused, UnknownWindowsControlsAndKeys) {
+  EXPECT_FALSE(tk::AddKeyboardShortcut(9999, "Ctrl+N", 5));
+  EXPECT_FALSE(tk::AddControlShortcut(9999, "Delete", 14));
+  ASSERT_EQ(tk::OpenWindow(kWindow, 0, 0, 100, 100, "x", 0), kWindow);
+  EXPECT_FALSE(tk::AddKeyboardShortcut(kWindow, "", 5));
+  tk::CloseWindow(kWindow);
 }
 
 }  // namespace

@@ -337,7 +337,12 @@ class Dialog:
         self.x.wait_gone(self.wid, 10, f'the box "{self.title}" to close after {what}')
 
     def yes(self):
-        self._answer("Return", "Return (Yes)")
+        # Alt and the underlined letter of "Oui": Return presses the default
+        # button, which is No for the delete question.
+        self._answer("alt+o", "Alt+O (Oui)")
+
+    def press_return(self):
+        self._answer("Return", "Return (the default button)")
 
     def no(self):
         self._answer("Escape", "Escape (No)")

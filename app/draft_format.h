@@ -1,0 +1,24 @@
+// The draft file: the form's unsaved sheet as bytes and back. Every text and
+// the photo are length-prefixed, so any byte may appear in them; a file that
+// is cut short or altered anywhere does not decode.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "store/sheet.h"
+
+namespace app {
+
+struct Draft {
+  std::int64_t sheetId = 0;  // the stored sheet being edited, 0 for a new one
+  store::SheetTexts texts;   // as the form's controls give them
+  std::vector<unsigned char> photo;  // a photo chosen since; empty for none
+
+  bool operator==(const Draft&) const = default;
+};
+
+std::vector<unsigned char> EncodeDraft(const Draft& draft);
+// False (out unchanged) unless bytes are one whole draft.
+bool DecodeDraft(const std::vector<unsigned char>& bytes, Draft& out);
+
+}  // namespace app
