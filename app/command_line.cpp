@@ -37,19 +37,11 @@ void ShowVersion(Operands, CommandLine& line) {
 
 void StartFromMenu(Operands, CommandLine& line) { line.settings.fromMenu = true; }
 
-// The PDF work is done before this table is read (see pdf_command.h); here it
-// is only met mixed with other options.
-void PdfNotAlone(Operands, CommandLine& line) {
-  line.err = "orvenne : l'option « --pdf » s'emploie seule : orvenne --pdf NUMÉRO SORTIE.pdf\n";
-  line.exitStatus = ExitUsage;
-}
-
 constexpr Option kOptions[] = {
     {"--depuis-menu", "", "", 0,
      "garder les fiches dans Documents/Orvenne, créé au besoin",
      StartFromMenu},
     {"--help", "-h", "", 0, "afficher cette aide et quitter", ShowHelp},
-    {"--pdf", "", "NUMÉRO SORTIE.pdf", 2, "écrire la fiche NUMÉRO dans SORTIE.pdf et quitter", PdfNotAlone},
     {"--version", "", "", 0, "afficher la version et quitter", ShowVersion},
 };
 
@@ -85,6 +77,9 @@ std::string UsageText() {
       "\n"
       "Sans option, Orvenne garde ses fiches dans le fichier Orvenne.sqlite du dossier\n"
       "d'où il est lancé. L'entrée du menu des applications ajoute --depuis-menu.\n"
+      "\n"
+      "orvenne --pdf NUMÉRO SORTIE.pdf écrit la fiche NUMÉRO dans SORTIE.pdf, sans\n"
+      "fenêtre, et quitte.\n"
       "\n"
       "Options :\n";
   std::size_t column = 0;
