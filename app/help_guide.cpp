@@ -125,7 +125,9 @@ suivante</td></tr>
 <p>Toutes les fiches, photos comprises, sont dans un seul fichier, <b>Orvenne.sqlite</b>, situé dans le
 dossier depuis lequel Orvenne a été lancé (le dossier de travail). Orvenne le crée au premier
 lancement. Lancé depuis un autre dossier, Orvenne ouvre ou crée un autre fichier : lancez-le toujours
-depuis le même dossier.</p>
+depuis le même dossier. Lancé depuis le menu des applications, Orvenne travaille dans le dossier
+Orvenne de vos Documents (à défaut, ~/Orvenne), qu'il crée au besoin. La barre d'état montre le
+chemin complet du fichier ouvert.</p>
 <h2 id="sauvegarde">Sauvegarder</h2>
 <p>Quittez Orvenne, puis copiez Orvenne.sqlite ailleurs : sur une clé USB, un disque externe ou un
 autre ordinateur. Datez vos copies, par exemple Orvenne-2026-03-14.sqlite. Orvenne ouvert, utilisez
