@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "app/file_commands.h"
 #include "app/startup.h"
 
 #ifndef ORVENNE_VERSION
@@ -37,10 +38,21 @@ void ShowVersion(Operands, CommandLine& line) {
 
 void StartFromMenu(Operands, CommandLine& line) { line.settings.fromMenu = true; }
 
+void Report(const FileCommandResult& result, CommandLine& line) {
+  line.out = result.out;
+  line.err = result.err;
+  line.exitStatus = result.status;
+}
+
+void ExportCsv(Operands operands, CommandLine& line) { Report(ExportCsvCommand(operands[0]), line); }
+
 constexpr Option kOptions[] = {
     {"--depuis-menu", "", "", 0,
      "garder les fiches dans Documents/Orvenne, créé au besoin",
      StartFromMenu},
+    {"--export-csv", "", "SORTIE", 1,
+     "écrire toutes les fiches en CSV dans SORTIE et quitter",
+     ExportCsv},
     {"--help", "-h", "", 0, "afficher cette aide et quitter", ShowHelp},
     {"--version", "", "", 0, "afficher la version et quitter", ShowVersion},
 };

@@ -66,6 +66,20 @@ bool Database::OpenReadWrite(const std::string& path) {
   return true;
 }
 
+bool Database::OpenReadOnly(const std::string& path) {
+  Close();
+  ClearError();
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  if (rc != SQLITE_OK) {
+    RecordError(CodeOf(rc), MessageOf(db, rc));
+    sqlite3_close_v2(db);
+    return false;
+  }
+  db_ = db;
+  return true;
+}
+
 void Database::Close() noexcept {
   if (db_ != nullptr) {
     // close_v2 defers the release while statements are still alive instead of

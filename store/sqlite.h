@@ -28,6 +28,8 @@ class Database {
   // Opens an existing file for reading and writing; never creates it. An open
   // that the engine could only do read-only counts as a failure.
   bool OpenReadWrite(const std::string& path);
+  // Opens an existing file that is only read (exports, backups); never creates it.
+  bool OpenReadOnly(const std::string& path);
   void Close() noexcept;
   bool IsOpen() const { return db_ != nullptr; }
 

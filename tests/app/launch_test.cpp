@@ -70,6 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"file_argument", {"fiches.sqlite"}, 64, false, "",
                    "orvenne : argument inattendu « fiches.sqlite »\nEssayez « orvenne --help » pour plus "
                    "d'informations.\n"},
+        OptionCase{"export_csv_without_file", {"--export-csv"}, 64, false, "",
+                   "orvenne : l'option « --export-csv » attend SORTIE\nEssayez « orvenne --help » pour plus "
+                   "d'informations.\n"},
         OptionCase{"empty_argument", {""}, 64, false, "",
                    "orvenne : argument inattendu «  »\nEssayez « orvenne --help » pour plus d'informations.\n"}),
     [](const testing::TestParamInfo<OptionCase>& p) { return std::string(p.param.name); });
@@ -95,10 +98,12 @@ TEST(Help, EveryOptionLineIsShortAndNamesAKnownOption) {
     if (at <= start || line.rfind("  -", 0) != 0) continue;
     ++options;
     const std::string name = line.substr(2, line.find_first_of(", ", 2) - 2);
-    EXPECT_NE(app::ParseCommandLine({name}).exitStatus.value_or(-1), app::ExitUsage)
-        << "the help shows " << name << " but the program refuses it";
+    // Alone, an option that needs operands is refused for want of them, never as unknown.
+    const app::CommandLine alone = app::ParseCommandLine({name});
+    EXPECT_EQ(alone.err.find("option inconnue"), std::string::npos)
+        << "the help shows " << name << " but the program does not know it: " << alone.err;
   }
-  EXPECT_EQ(options, 3) << help;
+  EXPECT_EQ(options, 4) << help;
 }
 
 // The real program, with no display at all: the options need none.
