@@ -93,6 +93,11 @@ std::string UsageText() {
       "orvenne --pdf NUMÉRO SORTIE.pdf écrit la fiche NUMÉRO dans SORTIE.pdf, sans\n"
       "fenêtre, et quitte.\n"
       "\n"
+      "orvenne --export-oal SORTIE.xml [NUMÉRO…] écrit en OAL 2.1 les fiches des\n"
+      "numéros (toutes sans numéro), leurs photos à côté ; orvenne --import-oal\n"
+      "ENTRÉE.xml ajoute les fiches d'un fichier OAL. Sans fenêtre ; --depuis-menu\n"
+      "peut les précéder.\n"
+      "\n"
       "Options :\n";
   std::size_t column = 0;
   std::vector<std::string> heads;

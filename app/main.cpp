@@ -1,7 +1,9 @@
+#include "app/oal_command.h"
 #include "app/pdf_command.h"
 #include "app/startup.h"
 
 int main(int argc, char** argv) {
   if (const auto status = app::RunPdfCommand(argc, argv)) return *status;
+  if (const auto status = app::RunOalCommand(argc, argv)) return *status;
   return app::RunOrvenne(argc, argv);
 }

@@ -5,13 +5,13 @@ set -eu
 
 PACKAGES="build-essential cmake ninja-build pkg-config ccache
 qt6-base-dev qt6-translations-l10n
-libsqlite3-dev sqlite3 libpng-dev libjpeg62-turbo-dev libopenjp2-7-dev
+libsqlite3-dev sqlite3 libxml2-dev libpng-dev libjpeg62-turbo-dev libopenjp2-7-dev
 libx11-dev libxrandr-dev
 fonts-crosextra-carlito fonts-liberation2"
 # Only the test command needs these.
 TEST_PACKAGES="dpkg-dev libgtest-dev libbenchmark-dev libjpeg-turbo-progs libopenjp2-tools
 xvfb xauth openbox xdotool imagemagick x11-utils procps python3
-desktop-file-utils appstream groff-base poppler-utils
+desktop-file-utils appstream groff-base poppler-utils libxml2-utils
 clang libclang-rt-14-dev"
 
 want="$PACKAGES"

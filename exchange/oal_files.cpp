@@ -1,0 +1,218 @@
+// OAL files and the store; see oal_files.h.
+#include "exchange/oal_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "exchange/oal_read.h"
+#include "exchange/oal_write.h"
+
+namespace exchange {
+namespace {
+
+// Photos above this size are refused on import, whatever the store takes.
+constexpr std::int64_t kMaxPhotoBytes = std::int64_t{256} << 20;
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseName(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string StemOf(const std::string& path) {
+  std::string name = BaseName(path);
+  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0) name.resize(name.size() - 4);
+  return name;
+}
+
+bool WriteAll(const std::string& path, const void* data, std::size_t size, std::string& reason) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  const char* at = static_cast<const char*>(data);
+  std::size_t left = size;
+  while (left > 0) {
+    const ssize_t written = ::write(fd, at, left);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      reason = std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    at += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+// The whole of a regular file of at most limit bytes.
+bool ReadAll(const std::string& path, std::int64_t limit, std::string& into, std::string& reason) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    reason = "ce n'est pas un fichier ordinaire";
+    ::close(fd);
+    return false;
+  }
+  if (info.st_size > limit) {
+    reason = "plus de " + std::to_string(limit >> 20) + " Mo";
+    ::close(fd);
+    return false;
+  }
+  into.assign(static_cast<std::size_t>(info.st_size), '\0');
+  std::size_t got = 0;
+  while (got < into.size()) {
+    const ssize_t n = ::read(fd, into.data() + got, into.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  into.resize(got);
+  ::close(fd);
+  return true;
+}
+
+// A name an <image> may give: a file of the document's folder, nothing else.
+bool PlainFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+bool Rollback(store::SheetStore& sheets) { return sheets.Connection().Exec("ROLLBACK"); }
+
+}  // namespace
+
+ExportOutcome ExportOal(store::SheetStore& sheets, std::span<const std::int64_t> ids, const std::string& path) {
+  ExportOutcome outcome;
+  std::vector<std::int64_t> wanted(ids.begin(), ids.end());
+  if (wanted.empty()) {
+    const store::StoreStatus listed =
+        sheets.ForEachListRow([&wanted](const store::ListRowView& row) { wanted.push_back(row.id); });
+    if (!listed.ok()) {
+      outcome.message = "Les fiches n'ont pas pu être lues : " + listed.message + ".";
+      return outcome;
+    }
+  }
+  const std::string folder = FolderOf(path);
+  const std::string stem = StemOf(path);
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    outcome.message = "Impossible d'écrire " + path + " : " + std::strerror(errno) + ".";
+    return outcome;
+  }
+  // Every number is checked before anything is written, so an unknown one
+  // leaves no file behind; then one sheet at a time, its photo written and dropped.
+  const auto failure = [](std::int64_t id, const store::StoreStatus& status) {
+    return status.error == store::StoreError::NotFound
+               ? "Aucune fiche ne porte le numéro " + std::to_string(id) + "."
+               : "La fiche n° " + std::to_string(id) + " n'a pas pu être lue : " + status.message + ".";
+  };
+  for (const std::int64_t id : wanted) {
+    const store::StoreResult<store::ListRow> row = sheets.ReadListRow(id);
+    if (!row.ok()) {
+      outcome.message = failure(id, row.status);
+      return outcome;
+    }
+  }
+  OalWriter writer;
+  std::string reason;
+  for (const std::int64_t id : wanted) {
+    const store::StoreResult<store::Sheet> sheet = sheets.Read(id);
+    if (!sheet.ok()) {
+      outcome.message = failure(id, sheet.status);
+      return outcome;
+    }
+    const std::string photo = PhotoFileName(stem, sheet.value);
+    if (!photo.empty() && !WriteAll(folder + "/" + photo, sheet.value.photo.data(), sheet.value.photo.size(), reason)) {
+      outcome.message = "Impossible d'écrire la photo " + folder + "/" + photo + " : " + reason + ".";
+      return outcome;
+    }
+    writer.Add(sheet.value, photo);
+  }
+  const std::string document = writer.Finish();
+  // Written aside, then put in place: a failure never leaves half a file.
+  const std::string part = folder + "/." + BaseName(path) + ".part";
+  if (!WriteAll(part, document.data(), document.size(), reason) ||
+      (std::rename(part.c_str(), path.c_str()) != 0 && (reason = std::strerror(errno), true))) {
+    ::unlink(part.c_str());
+    outcome.message = "Impossible d'écrire " + path + " : " + reason + ".";
+    return outcome;
+  }
+  outcome.ok = true;
+  outcome.sheets = wanted.size();
+  return outcome;
+}
+
+ImportOutcome ImportOal(store::SheetStore& sheets, const std::string& path) {
+  ImportOutcome outcome;
+  const std::string refused = "Le fichier " + path + " n'a pas été importé, aucune fiche n'a été ajoutée : ";
+  std::string document, reason;
+  if (!ReadAll(path, static_cast<std::int64_t>(kMaxDocumentBytes), document, reason)) {
+    outcome.message = refused + "il n'a pas pu être lu (" + reason + ").";
+    return outcome;
+  }
+  const std::string folder = FolderOf(path);
+  const std::int64_t photoLimit = std::min(kMaxPhotoBytes, sheets.PhotoSizeLimit());
+  const PhotoReader photos = [&folder, photoLimit](const std::string& name, std::vector<unsigned char>& bytes,
+                                                    std::string& why) {
+    if (!PlainFileName(name)) {
+      why = "seul un nom de fichier du dossier du journal est accepté";
+      return false;
+    }
+    std::string content;
+    if (!ReadAll(folder + "/" + name, photoLimit, content, why)) return false;
+    bytes.assign(content.begin(), content.end());
+    return true;
+  };
+  const OalReadResult read = ReadOal(document, photos);
+  if (!read.ok()) {
+    outcome.message = refused + read.error;
+    return outcome;
+  }
+  if (!sheets.Connection().Exec("BEGIN IMMEDIATE")) {
+    outcome.message = refused + "la base de données n'accepte pas d'écriture (" + sheets.Connection().LastError() + ").";
+    return outcome;
+  }
+  for (std::size_t i = 0; i < read.sheets.size(); ++i) {
+    const store::StoreResult<std::int64_t> stored = sheets.Insert(read.sheets[i]);
+    if (!stored.ok()) {
+      Rollback(sheets);
+      outcome.ids.clear();
+      outcome.message = refused + "la fiche " + std::to_string(i + 1) + " du fichier n'a pas pu être enregistrée (" +
+                        stored.status.message + ").";
+      return outcome;
+    }
+    outcome.ids.push_back(stored.value);
+  }
+  if (!sheets.Connection().Exec("COMMIT")) {
+    const std::string why = sheets.Connection().LastError();
+    Rollback(sheets);
+    outcome.ids.clear();
+    outcome.message = refused + "l'enregistrement a échoué (" + why + ").";
+    return outcome;
+  }
+  outcome.ok = true;
+  return outcome;
+}
+
+}  // namespace exchange

@@ -1,0 +1,35 @@
+// OAL files and the sheet store: export of chosen or all sheets with their
+// photos beside the document, and import of a file in one transaction.
+// Messages are French sentences for the user; nothing throws.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "store/sheet_store.h"
+
+namespace exchange {
+
+struct ExportOutcome {
+  bool ok = false;
+  std::size_t sheets = 0;
+  std::string message;  // why it failed
+};
+
+// Writes the sheets of ids, in that order (every sheet in ascending id when
+// ids is empty), to path, replacing it as a whole; each photo goes beside it
+// as "<name without .xml>-<id>.<ext>". An unknown id writes nothing.
+ExportOutcome ExportOal(store::SheetStore& sheets, std::span<const std::int64_t> ids, const std::string& path);
+
+struct ImportOutcome {
+  bool ok = false;
+  std::vector<std::int64_t> ids;  // of the new sheets, in document order
+  std::string message;            // why nothing was imported
+};
+
+// Reads path and stores every sheet it gives, or none. Photos are read only
+// from plain file names in the document's own folder.
+ImportOutcome ImportOal(store::SheetStore& sheets, const std::string& path);
+
+}  // namespace exchange

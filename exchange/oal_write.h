@@ -1,0 +1,44 @@
+// Sheets as an OAL 2.1 document (valid against the schema): one observer,
+// one site per place, one scope per instrument text, and per sheet one
+// session, one target and one observation. Texts go through CarryText.
+#pragma once
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "store/sheet.h"
+
+namespace exchange {
+
+inline constexpr const char* kOalNamespace = "http://groups.google.com/group/openastronomylog";
+// Every target this program writes names it as its data source; a target
+// that does is read back field for field.
+inline constexpr const char* kOurDataSource = "Orvenne";
+// Target notes start with this line holding the sheet's own type text.
+inline constexpr const char* kTypeLine = "Type : ";
+// Session comments hold the date or time text that begin cannot reproduce.
+inline constexpr const char* kDateLine = "Date : ";
+inline constexpr const char* kTimeLine = "Heure : ";
+
+// The file a sheet's photo is written to beside the document: "<stem>-<id>.<ext>"
+// with the extension its bytes call for (".bin" when unknown).
+std::string PhotoFileName(std::string_view stem, const store::Sheet& sheet);
+
+class OalWriter {
+ public:
+  // photoName: the file name the observation's <image> gives, "" for none.
+  void Add(const store::Sheet& sheet, const std::string& photoName);
+  // The whole document; the writer is empty again afterwards.
+  std::string Finish();
+
+ private:
+  std::string SiteId(const std::string& place, int year);
+  std::string ScopeId(const std::string& model);
+
+  std::map<std::string, std::string> siteIds_, scopeIds_;
+  std::string sites_, sessions_, targets_, scopes_, observations_;
+  int serial_ = 0;
+};
+
+}  // namespace exchange
