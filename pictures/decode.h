@@ -31,9 +31,9 @@ Format Sniff(const std::uint8_t* data, std::size_t size);
 
 // Decodes data into out. With minWidth/minHeight > 0 (a preview) a JPEG is
 // decoded with the smallest DCT scale and a JPEG 2000 with the largest
-// resolution reduction that still give at least minWidth x minHeight pixels; a
-// result still above 2 megapixels is averaged down by whole blocks as its rows
-// arrive. A preview holds at most about 64 MB whatever the file claims, and a
+// resolution reduction that still give at least minWidth x minHeight pixels (a
+// progressive JPEG that 1/8 covers is read from its DC scans alone); a result
+// still above 2 megapixels is averaged down by whole blocks as its rows arrive. A preview holds at most about 64 MB whatever the file claims, and a
 // file that would need more (or, being small, claims more pixels than it could
 // honestly hold) is refused. On failure out is left as it was.
 Outcome Decode(const std::uint8_t* data, std::size_t size, Pixels& out, int minWidth = 0, int minHeight = 0);

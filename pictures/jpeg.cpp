@@ -7,8 +7,11 @@
 #include <jpeglib.h>
 
 #include <csetjmp>
+#include <vector>
 
 #include "pictures/detail.h"
+#include "pictures/jpeg_dc.h"
+#include "pictures/jpeg_scans.h"
 #include "pictures/sink.h"
 
 namespace pictures::detail {
@@ -18,11 +21,18 @@ namespace {
 // progressive files, 2 bytes a pixel and component, whatever the scale):
 // past it, decoding fails instead of growing, so a small hostile file cannot
 // make it claim gigabytes. A preview gets much less, which is what keeps it
-// within its 64 MB; the price is that progressive pictures above about
-// 18 megapixels (4:2:0; 9 in 4:4:4) do not preview. Baseline ones, as
-// cameras write them, need no such buffers.
+// within its 64 MB. Baseline files, as most cameras write them, need no such
+// buffers; a progressive one previewed at 1/8 scale (or too big for these
+// buffers) is read from its DC scans alone into a store of 2 bytes a block.
 constexpr long kJpegWorkMemory = 1L << 30;
 constexpr long kJpegPreviewWorkMemory = 56L << 20;
+// The DC store and its windows: a 24 megapixel 4:2:0 picture needs about 1 MB.
+constexpr std::size_t kDcStoreMemory = 24u << 20;
+// Blocks visited by all DC scans together. Huffman-coded scans cost at least a
+// bit a block, but arithmetic-coded ones next to nothing, so a small file could
+// otherwise ask for a long walk over a big picture, scan after scan. Cameras
+// write two DC scans: 1.1 M blocks at 24 megapixels.
+constexpr std::int64_t kMaxDcScanBlocks = 24'000'000;
 // Every scan of a progressive file runs over the whole picture, and a scan
 // can cost a few bytes: more than this many are a hostile file's way to take
 // seconds. Encoders write about ten.
@@ -63,6 +73,7 @@ struct JpegJob {
   std::size_t size;
   int minWidth;
   int minHeight;
+  bool dcOnly;  // data holds no AC scans: decode at 1/8 scale into a DC store
   RowSink* sink;
 };
 
@@ -132,7 +143,22 @@ bool RunJpeg(JpegJob* job, JpegFailure* failure) {
 
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
   cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
-  ChooseScale(&cinfo, job->minWidth, job->minHeight);
+  DcOnlyStore store;
+  if (job->dcOnly) {
+    if (!cinfo.progressive_mode) Refuse(&cinfo, "not the progressive file it looked like");
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = 8;
+    cinfo.dct_method = JDCT_IFAST;
+    cinfo.do_fancy_upsampling = FALSE;
+    // Smoothing guesses AC terms from neighbouring blocks, and reads more rows
+    // at a time than the store's window needs to hold otherwise.
+    cinfo.do_block_smoothing = FALSE;
+    store.refuse = Refuse;
+    store.limitBytes = kDcStoreMemory;
+    UseDcOnlyStore(&cinfo, &store);
+  } else {
+    ChooseScale(&cinfo, job->minWidth, job->minHeight);
+  }
   jpeg_calc_output_dimensions(&cinfo);
   if (!SizeAcceptable(cinfo.output_width, cinfo.output_height)) Refuse(&cinfo, "picture size refused");
 
@@ -157,11 +183,31 @@ bool RunJpeg(JpegJob* job, JpegFailure* failure) {
   return true;
 }
 
+// A progressive preview is read from the DC scans alone when 1/8 scale gives
+// the size wanted (all the 1x1 inverse DCT uses is the DC term) or when the
+// whole-picture coefficient buffers would not fit the preview's memory (the
+// toolkit then enlarges what comes out a little).
+bool PreviewFromDcScans(const JpegSurvey& survey, int minWidth, int minHeight) {
+  if (!survey.progressive || (minWidth <= 0 && minHeight <= 0)) return false;
+  const bool eighthIsEnough = (survey.width + 7) / 8 >= minWidth && (survey.height + 7) / 8 >= minHeight;
+  return eighthIsEnough || survey.blocks * static_cast<std::int64_t>(sizeof(JBLOCK)) > kJpegPreviewWorkMemory;
+}
+
 }  // namespace
 
 std::string DecodeJpeg(const std::uint8_t* data, std::size_t size, Pixels* out, int minWidth, int minHeight) {
+  const JpegSurvey survey = SurveyJpeg(data, size, nullptr);
+  if (survey.scans > kMaxScans) return "too many scans";
+  const bool dcOnly = PreviewFromDcScans(survey, minWidth, minHeight);
+  std::vector<std::uint8_t> dcScans;
+  if (dcOnly) {
+    if (survey.dcScans * survey.blocks > kMaxDcScanBlocks) return "too big to preview";
+    SurveyJpeg(data, size, &dcScans);
+    data = dcScans.data();
+    size = dcScans.size();
+  }
   RowSink sink;
-  JpegJob job{data, size, minWidth, minHeight, &sink};
+  JpegJob job{data, size, minWidth, minHeight, dcOnly, &sink};
   JpegFailure failure{};
   if (!RunJpeg(&job, &failure)) return failure.message[0] != '\0' ? failure.message : "libjpeg error";
   if (!sink.Finish(out)) return "out of memory for the pixels";

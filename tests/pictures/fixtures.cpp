@@ -166,6 +166,7 @@ Bytes EncodeJpeg(int width, int height, const PixelFn& pixel, const JpegOptions&
   c.write_Adobe_marker = o.kind == JpegKind::CmykAdobe || o.kind == JpegKind::Ycck ? TRUE : FALSE;
   jpeg_set_quality(&c, o.quality, TRUE);
   if (o.progressive) jpeg_simple_progression(&c);
+  c.arith_code = o.arithmetic ? TRUE : FALSE;
   jpeg_start_compress(&c, TRUE);
   Bytes row(static_cast<std::size_t>(width) * 4);
   while (c.next_scanline < c.image_height) {

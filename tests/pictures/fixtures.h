@@ -37,6 +37,7 @@ struct JpegOptions {
   JpegKind kind = JpegKind::YCbCr;
   int quality = 95;
   bool progressive = false;
+  bool arithmetic = false;  // arithmetic coding instead of Huffman
 };
 Bytes EncodeJpeg(int width, int height, const PixelFn& pixel, const JpegOptions& options);
 

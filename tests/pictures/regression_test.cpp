@@ -17,8 +17,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <fstream>
 #include <set>
 #include <string>
+
+#include "tests/pictures/fixtures.h"
 
 namespace {
 
@@ -62,7 +65,13 @@ const std::map<std::string, Expected>& Cases() {
       {"png_gray1_2800sq_interlaced_allowed.png", {true, ""}},
       // A 64 x 48 JPEG whose header says 65000 x 65000, baseline and progressive.
       {"jpeg_3k_65000sq_baseline.jpg", {false, "Corrupt JPEG data"}},
-      {"jpeg_3k_18000sq_progressive.jpg", {false, "Backing store not supported"}},
+      // Read from its DC scans into a 2-byte-a-block store (19 MB), whose data
+      // ends long before the picture does.
+      {"jpeg_3k_18000sq_progressive.jpg", {false, "premature end of data segment"}},
+      // Arithmetic coding: a block of zeros costs next to nothing, so these do
+      // walk the picture they claim, within the bound on DC work.
+      {"jpeg_2k_16000sq_progressive_arith_allowed.jpg", {true, ""}},
+      {"jpeg_3k_16000sq_arith_32_dc_scans.jpg", {false, "too big to preview"}},
       {"jpeg_120_scans.jpg", {false, "too many scans"}},
   };
   return cases;
@@ -74,8 +83,11 @@ struct ProbeRun {
   int status = -1;
 };
 
-// Runs the probe on one file, killing it after kKillAfterMs.
-ProbeRun Probe(const fs::path& file) {
+// Runs the probe on one file, killing it after kKillAfterMs. With oneArena,
+// glibc keeps a single malloc arena: the toolkit's smooth scaling runs on a
+// few threads, and each thread's arena reserves 64 MB of address space it
+// never touches, which would hide what decoding itself asks for.
+ProbeRun Probe(const fs::path& file, bool oneArena = false) {
   ProbeRun run;
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return run;
@@ -84,6 +96,7 @@ ProbeRun Probe(const fs::path& file) {
     dup2(pipeFds[1], 1);
     close(pipeFds[0]);
     close(pipeFds[1]);
+    if (oneArena) setenv("MALLOC_ARENA_MAX", "1", 1);
     execl(ORVENNE_PREVIEW_PROBE, ORVENNE_PREVIEW_PROBE, file.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -152,6 +165,44 @@ TEST(PreviewOfHostileFiles, StaysWithinMemoryAndTime) {
     CheckPreview(entry.path(), expected->second);
   }
   for (const auto& [name, expected] : Cases()) EXPECT_TRUE(seen.count(name)) << name << " is missing from " << folder;
+}
+
+// A 24 megapixel photo, as a camera writes it (baseline) and as an editor may
+// save it (progressive, whose whole-picture coefficients alone would take
+// 72 MB), previews within the same budget above its own size. The picture is
+// made here, a sky-like gradient with grain, so that the file has a photo's
+// weight (about 9 MB at quality 90).
+TEST(PreviewOfAPhoto, TwentyFourMegapixelsStayWithinTheBudget) {
+  const decode_fixtures::PixelFn sky = [](int x, int y) {
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
+    h ^= h >> 13, h *= 0x5bd1e995u, h ^= h >> 15;
+    const int grain = static_cast<int>(h % 24);
+    return decode_fixtures::Rgba{static_cast<std::uint8_t>(x * 200 / 6000 + grain),
+                                 static_cast<std::uint8_t>(y * 200 / 4000 + grain),
+                                 static_cast<std::uint8_t>(((x ^ y) & 255) / 2 + grain), 255};
+  };
+  for (const bool progressive : {false, true}) {
+    const char* name = progressive ? "progressive" : "baseline";
+    SCOPED_TRACE(name);
+    const decode_fixtures::Bytes bytes =
+        decode_fixtures::EncodeJpeg(6000, 4000, sky, {decode_fixtures::JpegKind::YCbCr, 90, progressive});
+    const fs::path file = fs::temp_directory_path() /
+                          ("orvenne_photo_24mp_" + std::string(name) + "_" + std::to_string(getpid()) + ".jpg");
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    const ProbeRun run = Probe(file, true);
+    fs::remove(file);
+    ASSERT_FALSE(run.killed) << "still running after " << kKillAfterMs << " ms";
+    ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
+    std::printf("24 MP %s, %zu bytes: %s", name, bytes.size(), run.output.c_str());
+    EXPECT_EQ(run.output.rfind("ok ", 0), 0u) << run.output;
+    EXPECT_NE(run.output.find("size=315x290"), std::string::npos) << run.output;
+    const long vm = Field(run.output, "vm_kb"), rss = Field(run.output, "rss_kb"), cpu = Field(run.output, "cpu_ms");
+    const long allowed = kBudgetKb + static_cast<long>(bytes.size() / 1024);
+    EXPECT_LE(vm, allowed) << "address space grew by " << vm << " KB, allowed " << allowed << " KB";
+    EXPECT_LE(rss, allowed) << "resident memory grew by " << rss << " KB, allowed " << allowed << " KB";
+    EXPECT_LE(cpu, kTimeBudgetMs) << "the preview took " << cpu << " ms of processor time";
+  }
 }
 
 }  // namespace
