@@ -16,6 +16,7 @@ struct DcArray {
   JCOEF* dc = nullptr;            // rows x blocksPerRow
   JBLOCKARRAY window = nullptr;   // maxAccess rows
   JDIMENSION windowStart = 0, windowRows = 0;
+  JDIMENSION zeroedRows = 0;  // rows of dc cleared so far: the rest is cleared when first reached
   bool dirty = false;
   DcArray* next = nullptr;
 };
@@ -60,7 +61,6 @@ void RealizeArrays(j_common_ptr cinfo) {
   for (DcArray* a = store->arrays; a != nullptr; a = a->next) {
     const std::size_t dcBytes = static_cast<std::size_t>(a->rows) * a->blocksPerRow * sizeof(JCOEF);
     a->dc = static_cast<JCOEF*>((*cinfo->mem->alloc_large)(cinfo, JPOOL_IMAGE, dcBytes));
-    std::memset(a->dc, 0, dcBytes);  // libjpeg's arrays start zeroed, and DC refinement scans add to them
     a->window = (*cinfo->mem->alloc_barray)(cinfo, JPOOL_IMAGE, a->blocksPerRow, a->maxAccess);
     for (JDIMENSION r = 0; r < a->maxAccess; ++r) std::memset(a->window[r], 0, a->blocksPerRow * sizeof(JBLOCK));
   }
@@ -71,6 +71,14 @@ JBLOCKARRAY AccessArray(j_common_ptr cinfo, jvirt_barray_ptr handle, JDIMENSION 
   auto* a = reinterpret_cast<DcArray*>(handle);
   if (a->dc == nullptr || count > a->maxAccess || start > a->rows || count > a->rows - start) BadAccess(cinfo);
   const JDIMENSION width = a->blocksPerRow;
+  // libjpeg's arrays start zeroed, and DC refinement scans add to what is
+  // there. Cleared as reached, so that a file whose data ends early (most
+  // hostile ones) never pays for the whole picture it claims.
+  if (start + count > a->zeroedRows) {
+    std::memset(a->dc + static_cast<std::size_t>(a->zeroedRows) * width, 0,
+                static_cast<std::size_t>(start + count - a->zeroedRows) * width * sizeof(JCOEF));
+    a->zeroedRows = start + count;
+  }
   if (a->dirty) {
     for (JDIMENSION r = 0; r < a->windowRows; ++r) {
       JCOEF* dc = a->dc + static_cast<std::size_t>(a->windowStart + r) * width;
