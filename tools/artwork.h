@@ -19,5 +19,9 @@ QImage MakeMoonIcon();
 QImage MakeBanner();        // 476 x 130
 QImage MakeSwitchOn();      // 16 x 16
 QImage MakeSwitchOff();     // 16 x 16
+QImage MakeAppIcon(int size);  // size x size, for the desktop's icon theme
+
+// The sizes the program's icon is drawn at, as the hicolor theme names them.
+constexpr int kAppIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 }  // namespace artwork

@@ -140,9 +140,7 @@ QPainterPath TextPath(const QString& text, const QString& family, int pixelSize,
   return path;
 }
 
-namespace {
-
-// A glow layer: the letters' shape blurred, coloured and scaled in strength.
+// A glow layer: the shape blurred, coloured and scaled in strength.
 QImage Halo(const QSize& size, const QPainterPath& letters, double radius, QColor colour, double strength) {
   QImage halo = NewCanvas(size.width(), size.height());
   {
@@ -161,8 +159,6 @@ QImage Halo(const QSize& size, const QPainterPath& letters, double radius, QColo
   }
   return halo;
 }
-
-}  // namespace
 
 void DrawGlowingText(QImage& target, const QPainterPath& letters, double glowRadius) {
   const QImage wide = Halo(target.size(), letters, glowRadius, QColor(0, 170, 255), 1.6);

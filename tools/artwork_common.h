@@ -38,6 +38,10 @@ void Blur(QImage& image, double radius);
 QPainterPath TextPath(const QString& text, const QString& family, int pixelSize,
                       bool bold, QPointF centre);
 
+// A glow layer the size of the picture: shape filled, blurred by radius, in
+// colour, its alpha multiplied by strength (clamped); to be added with Screen.
+QImage Halo(const QSize& size, const QPainterPath& shape, double radius, QColor colour, double strength);
+
 // The program's name as glowing cyan letters: a wide and a tight halo added
 // to the picture, then the letters themselves.
 void DrawGlowingText(QImage& target, const QPainterPath& letters, double glowRadius);

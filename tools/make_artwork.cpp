@@ -1,6 +1,8 @@
-// make_artwork OUTPUT_DIR: draws every picture embedded in the program and writes
-// them as PNG files. The drawing uses fixed seeds, so a second run writes the
-// same files again; the results are kept under resources/pictures/.
+// make_artwork OUTPUT_DIR [ICON_DIR]: draws every picture embedded in the
+// program and writes them as PNG files; with ICON_DIR, also the program's
+// desktop icon at every size, as org.orvenne.Orvenne-SIZE.png. The drawing uses
+// fixed seeds, so a second run writes the same files again; the results are
+// kept under resources/pictures/ and packaging/icons/.
 #include "artwork.h"
 #include "artwork_common.h"
 
@@ -10,8 +12,8 @@
 #include <functional>
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: %s OUTPUT_DIR [ICON_DIR]\n", argv[0]);
     return 2;
   }
   // Fonts need an application object; no screen is ever used.
@@ -37,5 +39,15 @@ int main(int argc, char** argv) {
   };
   bool ok = true;
   for (const auto& picture : pictures) ok = artwork::SavePng(picture.make(), dir, picture.name) && ok;
+  if (argc == 3) {
+    const QString icons = QString::fromLocal8Bit(argv[2]);
+    if (!QDir().mkpath(icons)) {
+      std::fprintf(stderr, "cannot create %s\n", argv[2]);
+      return 1;
+    }
+    for (const int size : artwork::kAppIconSizes) {
+      ok = artwork::SavePng(artwork::MakeAppIcon(size), icons, QString("org.orvenne.Orvenne-%1.png").arg(size)) && ok;
+    }
+  }
   return ok ? 0 : 1;
 }

@@ -20,7 +20,9 @@ for lib in libqt6widgets6 libsqlite3 libpng16 libjpeg62-turbo libopenjp2-7 libc6
 done
 listing=$(dpkg-deb --contents "$deb") || fail "the package cannot be listed"
 for path in ./usr/bin/orvenne ./usr/lib/orvenne/orvenne ./usr/lib/orvenne/Selvane ./usr/lib/orvenne/Carmelle \
-            ./usr/share/applications/org.orvenne.Orvenne.desktop ./usr/share/man/man1/orvenne.1; do
+            ./usr/share/applications/org.orvenne.Orvenne.desktop ./usr/share/man/man1/orvenne.1 \
+            ./usr/share/icons/hicolor/16x16/apps/org.orvenne.Orvenne.png \
+            ./usr/share/icons/hicolor/256x256/apps/org.orvenne.Orvenne.png; do
   echo "$listing" | grep -q " $path\( \|$\)" || fail "the package lacks $path"
 done
 

@@ -20,6 +20,17 @@ for file in share/applications/org.orvenne.Orvenne.desktop share/metainfo/org.or
             share/man/man1/orvenne.1 share/man/fr/man1/orvenne.1; do
   [ -f "$root/usr/$file" ] || fail "$file is missing"
 done
+# The icon at every hicolor size, each a PNG of exactly that many pixels
+# (width and height are the big-endian words at bytes 16 and 20).
+for size in 16 24 32 48 64 128 256; do
+  icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/org.orvenne.Orvenne.png"
+  [ -f "$icon" ] || fail "no ${size}x${size} icon"
+  [ "$(od -An -tx1 -N8 "$icon" | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "the ${size}x${size} icon is not a PNG"
+  dims=$(od -An -tu1 -j16 -N8 "$icon" | awk '{ print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8 }')
+  [ "$dims" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $dims pixels"
+done
+grep -qx 'Icon=org.orvenne.Orvenne' "$root/usr/share/applications/org.orvenne.Orvenne.desktop" ||
+  fail "the menu entry does not name the icon org.orvenne.Orvenne"
 grep -qx 'Exec=orvenne --depuis-menu' "$root/usr/share/applications/org.orvenne.Orvenne.desktop" ||
   fail "the menu entry does not start orvenne --depuis-menu"
 
