@@ -1,0 +1,212 @@
+// Backups of the sheet file; see backup.h.
+#include "store/backup.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+#include "store/sheet_store.h"
+
+namespace store {
+namespace {
+
+constexpr std::string_view kPrefix = "Orvenne-";
+constexpr std::string_view kSuffix = ".sqlite";
+// "AAAA-MM-JJ-HHMMSS"
+constexpr std::string_view kStampShape = "0000-00-00-000000";
+// A writer holding the file keeps the copy waiting this long at most.
+constexpr int kBusyPauseMs = 50;
+
+BackupResult Failed(BackupFailure failure, std::string message, std::string path) {
+  return {failure, std::move(message), std::move(path)};
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+void PauseBriefly() {
+  const timespec pause{0, kBusyPauseMs * 1000000L};
+  nanosleep(&pause, nullptr);
+}
+
+// The whole file in one step: the source stays read-locked for the copy, so
+// the copy is one moment of it, whoever writes meanwhile.
+bool CopyPages(sql::Database& source, sql::Database& copy, std::string& message) {
+  sqlite3_backup* backup = sqlite3_backup_init(copy.Handle(), "main", source.Handle(), "main");
+  if (backup == nullptr) {
+    message = sqlite3_errmsg(copy.Handle());
+    return false;
+  }
+  // The source's own busy timeout may already wait inside a step.
+  const auto start = std::chrono::steady_clock::now();
+  int rc = SQLITE_OK;
+  for (;;) {
+    rc = sqlite3_backup_step(backup, -1);
+    if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) break;
+    if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(kBusyTimeoutMs)) break;
+    PauseBriefly();
+  }
+  const int finished = sqlite3_backup_finish(backup);
+  if (rc == SQLITE_DONE && finished == SQLITE_OK) return true;
+  message = rc != SQLITE_DONE ? sqlite3_errstr(rc) : sqlite3_errmsg(copy.Handle());
+  return false;
+}
+
+// Gives the checked copy its name unless that name is taken meanwhile.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+  // A file system without that flag: a hard link is just as exclusive.
+  if (link(from.c_str(), to.c_str()) != 0) return errno;
+  unlink(from.c_str());
+  return 0;
+}
+
+void SyncFolder(const std::string& folder) {
+  const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+LocalTime Today(const LocalTime& now) { return {now.year, now.month, now.day, 0, 0, 0}; }
+
+bool HasSheets(sql::Database& source) {
+  sql::Statement query(source, "SELECT EXISTS (SELECT 1 FROM orvenne)");
+  return query.ok() && query.Next() == sql::Statement::Step::Row && query.ColumnInt64(0) != 0;
+}
+
+std::vector<std::string> BackupsIn(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = readdir(dir)) {
+    if (IsBackupFileName(entry->d_name)) names.emplace_back(entry->d_name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+std::string BackupFileName(const LocalTime& when) {
+  char name[64];
+  std::snprintf(name, sizeof name, "Orvenne-%04d-%02d-%02d-%02d%02d%02d.sqlite", when.year, when.month, when.day,
+                when.hour, when.minute, when.second);
+  return name;
+}
+
+bool IsBackupFileName(std::string_view name) {
+  if (name.size() != kPrefix.size() + kStampShape.size() + kSuffix.size()) return false;
+  if (name.substr(0, kPrefix.size()) != kPrefix || name.substr(name.size() - kSuffix.size()) != kSuffix) return false;
+  const std::string_view stamp = name.substr(kPrefix.size(), kStampShape.size());
+  for (std::size_t i = 0; i < stamp.size(); ++i) {
+    const bool digit = stamp[i] >= '0' && stamp[i] <= '9';
+    if (kStampShape[i] == '0' ? !digit : stamp[i] != kStampShape[i]) return false;
+  }
+  return true;
+}
+
+BackupResult CheckBackupFile(const std::string& path) {
+  sql::Database copy;
+  if (!copy.OpenReadOnly(path)) return Failed(BackupFailure::Check, copy.LastError(), path);
+  sql::Statement check(copy, "PRAGMA integrity_check");
+  if (!check.ok()) return Failed(BackupFailure::Check, copy.LastError(), path);
+  std::vector<std::string> lines;
+  for (;;) {
+    const auto step = check.Next();
+    if (step == sql::Statement::Step::Error) return Failed(BackupFailure::Check, copy.LastError(), path);
+    if (step == sql::Statement::Step::Done) break;
+    lines.push_back(check.ColumnText(0));
+  }
+  if (lines.size() == 1 && lines[0] == "ok") return {BackupFailure::None, "", path};
+  std::string message;
+  for (std::size_t i = 0; i < lines.size() && i < 3; ++i) message += (i > 0 ? " ; " : "") + lines[i];
+  return Failed(BackupFailure::Check, message.empty() ? "aucune réponse" : message, path);
+}
+
+BackupResult BackupInto(sql::Database& source, const std::string& folder, const LocalTime& when) {
+  const std::string path = Join(folder, BackupFileName(when));
+  struct stat info {};
+  if (stat(folder.empty() ? "." : folder.c_str(), &info) != 0) return Failed(BackupFailure::Folder, std::strerror(errno), path);
+  if (!S_ISDIR(info.st_mode)) return Failed(BackupFailure::Folder, std::strerror(ENOTDIR), path);
+  if (lstat(path.c_str(), &info) == 0) return Failed(BackupFailure::Exists, std::strerror(EEXIST), path);
+
+  std::string temp = path + ".XXXXXX";
+  const int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return Failed(BackupFailure::Folder, std::strerror(errno), path);
+  close(fd);
+  // From here on the temporary file goes whatever happens, unless renamed.
+  struct Remove {
+    std::string path;
+    ~Remove() {
+      if (!path.empty()) {
+        unlink(path.c_str());
+        unlink((path + "-journal").c_str());
+      }
+    }
+  } remove{temp};
+
+  {
+    sql::Database copy;
+    if (!copy.OpenReadWrite(temp)) return Failed(BackupFailure::Copy, copy.LastError(), path);
+    std::string message;
+    if (!CopyPages(source, copy, message)) return Failed(BackupFailure::Copy, message, path);
+  }
+  BackupResult checked = CheckBackupFile(temp);
+  if (!checked.ok()) {
+    checked.path = path;
+    return checked;
+  }
+  if (const int error = RenameNoReplace(temp, path); error != 0) {
+    return Failed(error == EEXIST ? BackupFailure::Exists : BackupFailure::Copy, std::strerror(error), path);
+  }
+  remove.path.clear();
+  SyncFolder(folder);
+  return {BackupFailure::None, "", path};
+}
+
+std::string DailyBackupFolder(const std::string& sheetFile) {
+  const std::string folder = std::filesystem::path(sheetFile).parent_path().string();
+  return Join(folder, "sauvegardes");
+}
+
+DailyBackupResult TakeDailyBackup(sql::Database& source, const std::string& sheetFile, const LocalTime& now,
+                                  std::size_t keep) {
+  DailyBackupResult result;
+  const std::string folder = DailyBackupFolder(sheetFile);
+  std::vector<std::string> kept = BackupsIn(folder);
+  const std::string today = BackupFileName(Today(now)).substr(0, kPrefix.size() + 11);
+  const bool doneToday =
+      std::any_of(kept.begin(), kept.end(), [&](const std::string& name) { return name.rfind(today, 0) == 0; });
+  if (!doneToday && HasSheets(source)) {
+    if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+      result.backup = Failed(BackupFailure::Folder, std::strerror(errno), Join(folder, BackupFileName(now)));
+      return result;
+    }
+    result.backup = BackupInto(source, folder, now);
+    result.taken = result.backup.ok();
+    if (result.taken) kept = BackupsIn(folder);
+  }
+  while (kept.size() > keep) {
+    const std::string old = Join(folder, kept.front());
+    if (unlink(old.c_str()) == 0) result.removed.push_back(old);
+    kept.erase(kept.begin());
+  }
+  return result;
+}
+
+}  // namespace store
