@@ -45,8 +45,12 @@ void Report(const FileCommandResult& result, CommandLine& line) {
 }
 
 void ExportCsv(Operands operands, CommandLine& line) { Report(ExportCsvCommand(operands[0]), line); }
+void Backup(Operands operands, CommandLine& line) { Report(BackupCommand(operands[0]), line); }
 
 constexpr Option kOptions[] = {
+    {"--backup", "", "DOSSIER", 1,
+     "copier et vérifier les fiches dans DOSSIER et quitter",
+     Backup},
     {"--depuis-menu", "", "", 0,
      "garder les fiches dans Documents/Orvenne, créé au besoin",
      StartFromMenu},

@@ -1,9 +1,11 @@
 #include "app/file_commands.h"
 
+#include "store/backup.h"
 #include "store/csv_export.h"
 #include "store/form/store.h"
 #include "store/sheet_store.h"
 #include "store/sqlite.h"
+#include "toolkit/clock.h"
 #include "toolkit/files.h"
 
 namespace app {
@@ -47,6 +49,39 @@ FileCommandResult ExportCsvCommand(const std::string& out) {
   const store::StoreStatus written = store::ExportCsv(db, out, &rows);
   if (!written.ok()) return Failed("les fiches de " + file + " n'ont pas pu être exportées dans " + out + " : " + written.message + ".");
   result.out = Sheets(rows) + " exportée" + (rows > 1 ? "s" : "") + " dans " + out + ".\n";
+  return result;
+}
+
+store::LocalTime LocalNow() {
+  const std::int64_t now = tk::Now();
+  return {tk::DateYear(now), tk::DateMonth(now), tk::DateDay(now),
+          tk::DateHour(now), tk::DateMinute(now), tk::DateSecond(now)};
+}
+
+std::string BackupOutcomeText(const store::BackupResult& result) {
+  switch (result.failure) {
+    case store::BackupFailure::None:
+      return "Copie vérifiée des fiches écrite dans " + result.path + ".";
+    case store::BackupFailure::Folder:
+      return "le dossier de " + result.path + " ne peut pas recevoir la copie (" + result.message + ").";
+    case store::BackupFailure::Exists:
+      return "le fichier " + result.path + " existe déjà ; il n'a pas été remplacé.";
+    case store::BackupFailure::Copy:
+      return "la copie " + result.path + " n'a pas pu être écrite (" + result.message + ").";
+    case store::BackupFailure::Check:
+      return "la copie " + result.path + " était abîmée (" + result.message + ") ; elle a été supprimée.";
+  }
+  return result.message;
+}
+
+FileCommandResult BackupCommand(const std::string& folder) {
+  const std::string file = SheetFilePath();
+  store::sql::Database db;
+  FileCommandResult result;
+  if (!OpenSheetFile(db, file, "--backup", result)) return result;
+  const store::BackupResult backup = store::BackupInto(db, folder, LocalNow());
+  if (!backup.ok()) return Failed(BackupOutcomeText(backup));
+  result.out = BackupOutcomeText(backup) + "\n";
   return result;
 }
 

@@ -1,8 +1,10 @@
 // Work on the whole sheet file as the command line asks it, without a window
-// or a display: the CSV export (and, later, backups). Each returns the exit
-// status and leaves a French line for standard output or standard error.
+// or a display: the CSV export and backups. Each returns the exit status and
+// leaves a French line for standard output or standard error.
 #pragma once
 #include <string>
+
+#include "store/backup.h"
 
 namespace app {
 
@@ -16,5 +18,14 @@ struct FileCommandResult {
 // working directory to OUT.csv. The file is only read, so a running Orvenne
 // may keep working on it meanwhile.
 FileCommandResult ExportCsvCommand(const std::string& out);
+
+// `orvenne --backup DIR`: a checked copy of Orvenne.sqlite in the working
+// directory, named for the clock's local time, in DIR.
+FileCommandResult BackupCommand(const std::string& folder);
+
+// The toolkit clock's moment as the backups name it.
+store::LocalTime LocalNow();
+// A French sentence for a backup's outcome, without the program's name.
+std::string BackupOutcomeText(const store::BackupResult& result);
 
 }  // namespace app

@@ -73,6 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"export_csv_without_file", {"--export-csv"}, 64, false, "",
                    "orvenne : l'option « --export-csv » attend SORTIE\nEssayez « orvenne --help » pour plus "
                    "d'informations.\n"},
+        OptionCase{"backup_without_folder", {"--backup"}, 64, false, "",
+                   "orvenne : l'option « --backup » attend DOSSIER\nEssayez « orvenne --help » pour plus "
+                   "d'informations.\n"},
         OptionCase{"empty_argument", {""}, 64, false, "",
                    "orvenne : argument inattendu «  »\nEssayez « orvenne --help » pour plus d'informations.\n"}),
     [](const testing::TestParamInfo<OptionCase>& p) { return std::string(p.param.name); });
@@ -103,7 +106,7 @@ TEST(Help, EveryOptionLineIsShortAndNamesAKnownOption) {
     EXPECT_EQ(alone.err.find("option inconnue"), std::string::npos)
         << "the help shows " << name << " but the program does not know it: " << alone.err;
   }
-  EXPECT_EQ(options, 4) << help;
+  EXPECT_EQ(options, 5) << help;
 }
 
 // The real program, with no display at all: the options need none.
