@@ -324,6 +324,27 @@ long LineAt(std::string_view document, std::size_t offset) {
   return line;
 }
 
+// The elements open while parsing, kept beside libxml2's own handlers so a
+// document that is not well formed can be named by the element at fault.
+struct OpenElements {
+  std::vector<std::string> names;
+  startElementNsSAX2Func start = nullptr;
+  endElementNsSAX2Func end = nullptr;
+};
+
+void StartElement(void* context, const xmlChar* name, const xmlChar* prefix, const xmlChar* uri, int namespaces,
+                  const xmlChar** namespaceList, int attributes, int defaulted, const xmlChar** attributeList) {
+  auto* open = static_cast<OpenElements*>(static_cast<xmlParserCtxt*>(context)->_private);
+  open->names.emplace_back(reinterpret_cast<const char*>(name));
+  open->start(context, name, prefix, uri, namespaces, namespaceList, attributes, defaulted, attributeList);
+}
+
+void EndElement(void* context, const xmlChar* name, const xmlChar* prefix, const xmlChar* uri) {
+  auto* open = static_cast<OpenElements*>(static_cast<xmlParserCtxt*>(context)->_private);
+  if (!open->names.empty()) open->names.pop_back();
+  open->end(context, name, prefix, uri);
+}
+
 struct ParserContext {
   void operator()(xmlParserCtxt* context) const { xmlFreeParserCtxt(context); }
 };
@@ -345,6 +366,12 @@ OalReadResult ReadOal(std::string_view document, const PhotoReader& photos) {
     result.error = "ligne 1, élément <observations> : mémoire insuffisante pour lire le fichier.";
     return result;
   }
+  OpenElements open;
+  open.start = context->sax->startElementNs;
+  open.end = context->sax->endElementNs;
+  context->sax->startElementNs = StartElement;
+  context->sax->endElementNs = EndElement;
+  context->_private = &open;
   // No network, no DTD loading, no entity substitution; nothing printed.
   const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA |
                       XML_PARSE_BIG_LINES;
@@ -354,9 +381,9 @@ OalReadResult ReadOal(std::string_view document, const PhotoReader& photos) {
   if (!doc || !context->wellFormed) {
     const xmlError& error = context->lastError;
     std::string detail = error.message != nullptr ? Trim(error.message) : "erreur inconnue";
-    const std::string element = context->name != nullptr ? reinterpret_cast<const char*>(context->name) : "";
-    result.error = "ligne " + std::to_string(error.line > 0 ? error.line : 1) + ", élément <" +
-                   (element.empty() ? std::string("?") : element) + "> : le XML est mal formé (" + detail + ").";
+    result.error = "ligne " + std::to_string(error.line > 0 ? error.line : 1) +
+                   (open.names.empty() ? std::string(", avant tout élément") : ", élément <" + open.names.back() + ">") +
+                   " : le XML est mal formé (" + detail + ").";
     return result;
   }
   if (doc->intSubset != nullptr || doc->extSubset != nullptr) {

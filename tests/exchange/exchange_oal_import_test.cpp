@@ -1,0 +1,199 @@
+// Files of other programs (a hand-written OAL 2.0 log and an OAL 2.1 one)
+// mapped onto sheets, and bad files: each refused whole with a French
+// message naming the line and the element, the store left as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "exchange/oal_files.h"
+#include "tests/exchange/exchange_fixture.h"
+
+namespace exchange::test {
+namespace {
+
+namespace fs = std::filesystem;
+using store::SheetField;
+
+class OalImport : public ScratchStore {
+ protected:
+  void SetUp() override {
+    ScratchStore::SetUp();
+    store::Sheet sheet;
+    sheet.texts = {"Avant", "", "", "01/01/2026", "20:00:00", "", "", "", "", "", ""};
+    before_ = {Insert(sheet), Insert(sheet)};
+  }
+
+  ImportOutcome Import(const std::string& name, const std::string& document) {
+    WriteFile(Path(name), document);
+    return ImportOal(sheets_, Path(name));
+  }
+
+  std::vector<std::int64_t> before_;
+};
+
+store::Sheet Expected(std::array<const char*, store::kSheetFieldCount> texts) {
+  store::Sheet sheet;
+  for (std::size_t i = 0; i < texts.size(); ++i) sheet.texts[i] = texts[i];
+  return sheet;
+}
+
+TEST_F(OalImport, AnotherProgramsLogIsMappedAsFarAsTheSheetAllows) {
+  fs::create_directories(Path("journal"));
+  fs::copy_file(ORVENNE_OAL_DATA "/foreign_oal20.xml", Path("journal/log.xml"));
+  const std::string png = "\x89PNG\r\n\x1A\n m31";
+  WriteFile(Path("journal/m31.png"), png);
+  WriteFile(Path("bolide.jpg"), "outside the log's folder");  // named as ../bolide.jpg
+  ImportOutcome imported;
+  {
+    ZoneScope zone("Europe/Paris");
+    imported = ImportOal(sheets_, Path("journal/log.xml"));
+  }
+  ASSERT_TRUE(imported.ok) << imported.message;
+  ASSERT_EQ(imported.ids.size(), 2u);
+
+  store::Sheet m31 = Expected({"M 31", "NGC 224; Andromeda Galaxy", "galaxie", "12/08/2025", "23:30:00",
+                               "Observatoire de Haute-Provence (43,8886° N, 5,7133° E)",
+                               "Noyau brillant\r\nConstellation : AND",
+                               "Ciel transparent,\r\nvent faible\r\nSeeing (Antoniadi) : 2\r\n"
+                               "Magnitude limite à l'œil nu : 6.2",
+                               "Newton 200/1000", "Oculaire : Plössl 25 mm\r\nFiltre : Astronomik UHC\r\nGrossissement : 40",
+                               "Bulbe net,\r\nbandes de poussière devinées\r\n\r\nTwo companions seen"});
+  m31.photo.assign(png.begin(), png.end());
+  // No zone in begin: the time as written. The dangling session gives
+  // nothing; images that are no plain name are not read.
+  const store::Sheet bolide = Expected({"Bolide", "", "", "13/08/2025", "01:05:30", "", "", "", "", "",
+                                        "Traînée <verte>"});
+  const auto first = sheets_.Read(imported.ids[0]);
+  const auto second = sheets_.Read(imported.ids[1]);
+  ASSERT_TRUE(first.ok() && second.ok());
+  EXPECT_EQ(Difference(m31, first.value), "");
+  EXPECT_EQ(Difference(bolide, second.value), "");
+  EXPECT_EQ(Ids().size(), 4u);
+}
+
+TEST_F(OalImport, Oal21TargetTypesAndSitesOfUnknownPosition) {
+  const std::string log = R"(<?xml version="1.0" encoding="UTF-8"?>
+<oal:observations xmlns:oal="http://groups.google.com/group/openastronomylog" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" version="2.1">
+<observers><observer id="o"><name>A</name><surname>B</surname></observer></observers>
+<sites><site id="s"><name>Inconnu</name><longitude unit="deg">0</longitude><latitude unit="deg">0</latitude><timezone>0</timezone></site></sites>
+<sessions/>
+<targets>
+<target id="a" xsi:type="oal:PlanetTargetType"><datasource>X</datasource><name>Saturne</name></target>
+<target id="b" xsi:type="oal:deepSkyPN"><datasource>X</datasource><name>M57</name></target>
+<target id="c" xsi:type="oal:MoonTargetType"><datasource>X</datasource><name>Lune</name></target>
+<target id="d"><datasource>X</datasource><name>Sans type</name></target>
+</targets>
+<scopes/><eyepieces/><lenses/><filters/><imagers/>
+<observation><observer>o</observer><site>s</site><target>a</target><begin>2024-01-10T18:00:00-05:00</begin><result><description/></result></observation>
+<observation><observer>o</observer><target>b</target><begin>2024-07-10T23:00:00+02:00</begin><result><description/></result></observation>
+<observation><observer>o</observer><target>c</target><begin>2024-07-10T22:00:00Z</begin><result><description/></result></observation>
+<observation><observer>o</observer><target>d</target><begin>2024-07-10T22:00:00Z</begin><result><description/></result></observation>
+</oal:observations>
+)";
+  ImportOutcome imported;
+  {
+    ZoneScope zone("UTC");
+    imported = Import("log21.xml", log);
+  }
+  ASSERT_TRUE(imported.ok) << imported.message;
+  ASSERT_EQ(imported.ids.size(), 4u);
+  struct Want {
+    const char* type;
+    const char* date;
+    const char* time;
+    const char* place;
+  };
+  const Want wants[] = {{"planète", "10/01/2024", "23:00:00", "Inconnu"},
+                        {"nébuleuse planétaire", "10/07/2024", "21:00:00", ""},
+                        {"Lune", "10/07/2024", "22:00:00", ""},
+                        {"", "10/07/2024", "22:00:00", ""}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const auto read = sheets_.Read(imported.ids[i]);
+    ASSERT_TRUE(read.ok());
+    const std::string got = read.value[SheetField::Type] + "|" + read.value[SheetField::Date] + "|" +
+                            read.value[SheetField::Time] + "|" + read.value[SheetField::Place];
+    EXPECT_EQ(got, std::string(wants[i].type) + "|" + wants[i].date + "|" + wants[i].time + "|" + wants[i].place)
+        << "observation " << i + 1 << " (a site at 0, 0 is no position worth writing)";
+  }
+}
+
+// A small log whose lines are numbered: the observation runs from line 6 to 12.
+std::string Log(const std::string& target, const std::string& begin, const std::string& image = "",
+                const std::string& source = "X", const std::string& name = "<name>N</name>") {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<oal:observations xmlns:oal=\"http://groups.google.com/group/openastronomylog\" "
+         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" version=\"2.1\">\n"
+         "<observers><observer id=\"o\"><name>A</name><surname>B</surname></observer></observers><sites/><sessions/>\n"
+         "<targets><target id=\"t\" xsi:type=\"oal:deepSkyGX\"><datasource>" + source + "</datasource>" + name +
+         "</target></targets>\n"
+         "<scopes/><eyepieces/><lenses/><filters/><imagers/>\n"
+         "<observation>\n"
+         "<observer>o</observer>\n" +
+         target + "\n" + begin + "\n" +
+         "<result><description>x</description></result>\n" + image + "\n"
+         "</observation>\n"
+         "</oal:observations>\n";
+}
+
+TEST_F(OalImport, BadFilesChangeNothingAndNameLineAndElement) {
+  const std::string good = Log("<target>t</target>", "<begin>2025-01-01T20:00:00Z</begin>");
+  WriteFile(Path("secret.txt"), "root:x:0:0");
+  struct Case {
+    const char* name;
+    std::string document;
+    const char* where;  // "ligne N, élément <X>"
+    const char* why;    // a word of the reason
+  };
+  const Case cases[] = {
+      {"dangling_target", Log("<target>t9</target>", "<begin>2025-01-01T20:00:00Z</begin>"), "ligne 8, élément <target>",
+       "« t9 »"},
+      {"no_target", Log("", "<begin>2025-01-01T20:00:00Z</begin>"), "ligne 6, élément <observation>", "<target>"},
+      {"unreadable_begin", Log("<target>t</target>", "<begin>hier soir</begin>"), "ligne 9, élément <begin>",
+       "« hier soir »"},
+      {"impossible_begin", Log("<target>t</target>", "<begin>2025-02-30T20:00:00Z</begin>"),
+       "ligne 9, élément <begin>", "illisibles"},
+      {"no_begin", Log("<target>t</target>", ""), "ligne 6, élément <observation>", "<begin>"},
+      {"own_photo_missing",
+       Log("<target>t</target>", "<begin>2025-01-01T20:00:00Z</begin>", "<image>absente.png</image>", "Orvenne"),
+       "ligne 11, élément <image>", "absente.png"},
+      {"own_photo_outside",
+       Log("<target>t</target>", "<begin>2025-01-01T20:00:00Z</begin>", "<image>../secret.txt</image>", "Orvenne"),
+       "ligne 11, élément <image>", "seul un nom de fichier"},
+      {"tag_mismatch", Log("<target>t</target>", "<begin>2025-01-01T20:00:00Z</begin>", "", "X", "<name>N</nom>"),
+       "ligne 4, élément <name>", "mal formé"},
+      {"truncated", good.substr(0, good.size() / 2), "élément <", "mal formé"},
+      {"empty", "", "ligne 1, avant tout élément", "mal formé"},
+      {"no_namespace",
+       "<?xml version=\"1.0\"?>\n<observations version=\"2.1\"><observers/></observations>\n",
+       "ligne 2, élément <observations>", "ce n'est pas un journal OAL"},
+      {"other_root", "<?xml version=\"1.0\"?>\n\n<html><body/></html>\n", "ligne 3, élément <html>",
+       "ce n'est pas un journal OAL"},
+      {"entity_bomb",
+       "<?xml version=\"1.0\"?>\n<!DOCTYPE oal:observations [\n<!ENTITY a \"aaaaaaaaaa\">\n"
+       "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">\n<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">\n]>\n" +
+           good.substr(good.find('\n') + 1),
+       "ligne 2, élément <!DOCTYPE>", "DTD"},
+      {"external_entity",
+       "<?xml version=\"1.0\"?>\n\n<!DOCTYPE x [<!ENTITY e SYSTEM \"file://" + Path("secret.txt") + "\">]>\n" +
+           [] {
+             const std::string log = Log("<target>t</target>", "<begin>2025-01-01T20:00:00Z</begin>", "", "&e;");
+             return log.substr(log.find('\n') + 1);
+           }(),
+       "ligne 3, élément <!DOCTYPE>", "DTD"},
+  };
+  for (const Case& c : cases) {
+    const ImportOutcome imported = Import(std::string(c.name) + ".xml", c.document);
+    EXPECT_FALSE(imported.ok) << c.name;
+    EXPECT_NE(imported.message.find(c.where), std::string::npos) << c.name << ": " << imported.message;
+    EXPECT_NE(imported.message.find(c.why), std::string::npos) << c.name << ": " << imported.message;
+    EXPECT_NE(imported.message.find("aucune fiche n'a été ajoutée"), std::string::npos) << c.name;
+    EXPECT_EQ(imported.message.find("root:x"), std::string::npos) << c.name << " read a file it must not";
+    EXPECT_EQ(Ids(), before_) << c.name << " changed the store";
+  }
+  // The same log with its faults mended goes in.
+  EXPECT_TRUE(Import("good.xml", good).ok);
+  EXPECT_EQ(Ids().size(), before_.size() + 1);
+}
+
+}  // namespace
+}  // namespace exchange::test
