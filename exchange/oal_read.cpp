@@ -328,6 +328,10 @@ long LineAt(std::string_view document, std::size_t offset) {
 // document that is not well formed can be named by the element at fault.
 struct OpenElements {
   std::vector<std::string> names;
+  // The first error: later ones follow from it.
+  bool failed = false;
+  long line = 1;
+  std::string message, element;
   startElementNsSAX2Func start = nullptr;
   endElementNsSAX2Func end = nullptr;
 };
@@ -343,6 +347,16 @@ void EndElement(void* context, const xmlChar* name, const xmlChar* prefix, const
   auto* open = static_cast<OpenElements*>(static_cast<xmlParserCtxt*>(context)->_private);
   if (!open->names.empty()) open->names.pop_back();
   open->end(context, name, prefix, uri);
+}
+
+// libxml2 hands its parser context to the handler.
+void KeepFirstError(void* context, xmlErrorPtr error) {
+  auto* open = static_cast<OpenElements*>(static_cast<xmlParserCtxt*>(context)->_private);
+  if (open->failed || error == nullptr || error->level < XML_ERR_ERROR) return;
+  open->failed = true;
+  open->line = error->line > 0 ? error->line : 1;
+  open->message = error->message != nullptr ? Trim(error->message) : "erreur inconnue";
+  open->element = open->names.empty() ? "" : open->names.back();
 }
 
 struct ParserContext {
@@ -372,18 +386,18 @@ OalReadResult ReadOal(std::string_view document, const PhotoReader& photos) {
   context->sax->startElementNs = StartElement;
   context->sax->endElementNs = EndElement;
   context->_private = &open;
-  // No network, no DTD loading, no entity substitution; nothing printed.
-  const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA |
-                      XML_PARSE_BIG_LINES;
+  // Errors come here instead of being printed.
+  context->sax->serror = KeepFirstError;
+  // No network, no DTD loading, no entity substitution.
+  const int options = XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_BIG_LINES;
   std::unique_ptr<xmlDoc, Document> doc(xmlCtxtReadMemory(context.get(), document.data(),
                                                           static_cast<int>(document.size()), nullptr, nullptr,
                                                           options));
-  if (!doc || !context->wellFormed) {
-    const xmlError& error = context->lastError;
-    std::string detail = error.message != nullptr ? Trim(error.message) : "erreur inconnue";
-    result.error = "ligne " + std::to_string(error.line > 0 ? error.line : 1) +
-                   (open.names.empty() ? std::string(", avant tout élément") : ", élément <" + open.names.back() + ">") +
-                   " : le XML est mal formé (" + detail + ").";
+  if (!doc || !context->wellFormed || open.failed) {
+    if (!open.failed) KeepFirstError(context.get(), &context->lastError);
+    result.error = "ligne " + std::to_string(open.line) +
+                   (open.element.empty() ? std::string(", avant tout élément") : ", élément <" + open.element + ">") +
+                   " : le XML est mal formé (" + open.message + ").";
     return result;
   }
   if (doc->intSubset != nullptr || doc->extSubset != nullptr) {

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Fuzzes the four picture decoders with libFuzzer under ASan and UBSan:
-#   sh tools/fuzz.sh [SECONDS_PER_FORMAT] [FORMAT...]     (default 25 s; png jpeg jp2 bmp)
+# Fuzzes the four picture decoders and the OAL import parser with libFuzzer
+# under ASan and UBSan:
+#   sh tools/fuzz.sh [SECONDS_PER_FORMAT] [FORMAT...]     (default 25 s; png jpeg jp2 bmp oal)
 # Builds build-fuzz with clang, starts from the seeds of tests/fuzz/corpus/
 # and keeps what it learns in build-fuzz/corpus/. A crash, a leak, an
 # allocation above 64 MB, a run above 2 s or a refusal without a reason stops
@@ -10,7 +11,7 @@ set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-25}
 [ $# -gt 0 ] && shift
-formats=${*:-png jpeg jp2 bmp}
+formats=${*:-png jpeg jp2 bmp oal}
 build="$here/build-fuzz"
 
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DORVENNE_FUZZ=ON -DORVENNE_WERROR=ON >/dev/null
