@@ -1,5 +1,8 @@
 #include "app/print_commands.h"
 
+#include <vector>
+
+#include "app/oal_menu.h"
 #include "paper/moon_line.h"
 #include "store/form/form_controls.h"
 #include "store/form/sheet_list.h"
@@ -82,12 +85,23 @@ void PrintSelectedSheet() {
 }
 
 void SheetContextMenu(int row) {
-  if (!ValidRow(row)) return;
-  switch (tk::PopupMenu({kPrintMenuItem, kExportMenuItem})) {
-    case 0: PrintSheetOfRow(row); break;
-    case 1: ExportSheetOfRow(row); break;
-    default: break;
+  // A click beside the rows still offers what concerns the whole list.
+  struct Entry {
+    const char* label;
+    void (*run)(int row);
+  };
+  std::vector<Entry> entries;
+  if (ValidRow(row)) {
+    entries.push_back({kPrintMenuItem, PrintSheetOfRow});
+    entries.push_back({kExportMenuItem, ExportSheetOfRow});
+    entries.push_back({kExportSelectionOalItem, ExportSheetOfRowOal});
   }
+  entries.push_back({kExportAllOalItem, [](int) { ExportAllSheetsOal(); }});
+  entries.push_back({kImportOalItem, [](int) { ImportOalFile(); }});
+  std::vector<std::string> labels;
+  for (const Entry& entry : entries) labels.emplace_back(entry.label);
+  const int chosen = tk::PopupMenu(labels);
+  if (chosen >= 0 && chosen < static_cast<int>(entries.size())) entries[static_cast<std::size_t>(chosen)].run(row);
 }
 
 }  // namespace app

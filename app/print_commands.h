@@ -22,7 +22,8 @@ void PrintSheetOfRow(int row);
 void ExportSheetOfRow(int row);
 // Ctrl+P: the selected row's sheet, or a word on what to do first.
 void PrintSelectedSheet();
-// A right click on the list: the two choices for the row clicked (-1: none).
+// A right click on the list: print and export for the row clicked (-1: none),
+// then the entries for the whole list (oal_menu.h).
 void SheetContextMenu(int row);
 
 }  // namespace app

@@ -157,6 +157,21 @@ void ShowNewSheet(std::int64_t id) {
   if (Reordered()) ShowOrder();
 }
 
+std::size_t ShowNewSheets(const std::vector<std::int64_t>& ids) {
+  std::size_t hidden = 0;
+  for (const std::int64_t id : ids) {
+    if (!state.book.Contains(id) || !state.filtered) continue;
+    const StoreResult<bool> matches = TheSheetStore().Matches(state.typed, id);
+    if (matches.ok() && !matches.value) {
+      ++hidden;
+      continue;
+    }
+    state.found.insert(std::upper_bound(state.found.begin(), state.found.end(), id), id);
+  }
+  if (Reordered()) ShowOrder();
+  return hidden;
+}
+
 void ReplaceSheetRowTexts(int row) {
   ListBook::Texts texts = FormRowTexts();
   tk::SetListRowTexts(form::ListSheets, row, Joined(texts));

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "store/sheet_store.h"
 
@@ -29,6 +30,9 @@ StoreStatus FillSheetList(SheetStore& sheets);
 // when it does not contain the words searched for, left hidden and the user
 // told so.
 void ShowNewSheet(std::int64_t id);
+// The same for many sheets added at once (an import), without a word: returns
+// how many the search leaves hidden, for the caller's one message.
+std::size_t ShowNewSheets(const std::vector<std::int64_t>& ids);
 // After an update: the row's texts from the form, its data unchanged, its
 // place kept until the next search or sort.
 void ReplaceSheetRowTexts(int row);

@@ -76,7 +76,9 @@ TEST_F(Printing, ContextMenuOffersPrintAndExportForTheRowClicked) {
   dialogs.QueuePrint(Out("menu.pdf"));
   RightClick(0);
   ASSERT_EQ(dialogs.menus.size(), 1u);
-  EXPECT_EQ(dialogs.menus[0], (std::vector<std::string>{"Imprimer la fiche…", "Exporter la fiche en PDF…"}));
+  EXPECT_EQ(dialogs.menus[0],
+            (std::vector<std::string>{"Imprimer la fiche…", "Exporter la fiche en PDF…", "Exporter la sélection en OAL…",
+                                      "Exporter toutes les fiches en OAL…", "Importer un fichier OAL…"}));
   ASSERT_EQ(dialogs.prints.size(), 1u);
   EXPECT_EQ(dialogs.prints[0].title, "Fiche n° 1 – M31");
 
@@ -91,14 +93,17 @@ TEST_F(Printing, ContextMenuOffersPrintAndExportForTheRowClicked) {
   EXPECT_EQ(pdftest::Info(Out("export.pdf")).pages, 1);
   EXPECT_NE(pdftest::Text(Out("export.pdf")).find("Saturne"), std::string::npos);
 
-  // Closed without a choice, cancelled, or below the last row: nothing happens.
+  // Closed without a choice or cancelled: nothing happens. Below the last
+  // row only the entries for the whole list are offered.
   dialogs.QueueMenuChoice(-1);
   RightClick(0);
   dialogs.QueueMenuChoice(1);
   dialogs.QueueSaveFile("");
   RightClick(0);
+  dialogs.QueueMenuChoice(-1);
   RightClick(-1);
-  EXPECT_EQ(dialogs.menus.size(), 4u);
+  ASSERT_EQ(dialogs.menus.size(), 5u);
+  EXPECT_EQ(dialogs.menus[4], (std::vector<std::string>{"Exporter toutes les fiches en OAL…", "Importer un fichier OAL…"}));
   EXPECT_EQ(dialogs.prints.size(), 1u);
   EXPECT_TRUE(dialogs.messages.empty());
 }

@@ -1,0 +1,17 @@
+// The list's context menu entries for OAL files: the clicked sheet or every
+// sheet to a file chosen with the save requester, and a file chosen with the
+// open requester added to the table and shown in the list.
+#pragma once
+
+namespace app {
+
+constexpr const char* kExportSelectionOalItem = "Exporter la sélection en OAL…";
+constexpr const char* kExportAllOalItem = "Exporter toutes les fiches en OAL…";
+constexpr const char* kImportOalItem = "Importer un fichier OAL…";
+
+// The sheet of a valid list row.
+void ExportSheetOfRowOal(int row);
+void ExportAllSheetsOal();
+void ImportOalFile();
+
+}  // namespace app
