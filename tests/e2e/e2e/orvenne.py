@@ -58,9 +58,9 @@ _ICON_ROWS = (9, 37)
 
 
 class Orvenne:
-    def __init__(self, scenario, workdir, executable, env=None):
+    def __init__(self, scenario, workdir, executable, env=None, args=()):
         self.sc, self.x = scenario, scenario.x
-        self.workdir, self.executable = workdir, executable
+        self.workdir, self.executable, self.args = workdir, executable, list(args)
         self.env_changes = env or {}
         self.main = None
         self.origin = None
@@ -75,7 +75,7 @@ class Orvenne:
             self._logs[stream] = open(os.path.join(self.sc.dir, f"orvenne{n}.{stream}"), "wb")
         self.launched_at = time.time()
         self.start_date = time.strftime("%d/%m/%Y")
-        self.proc = self.sc.procs.start("orvenne", [self.executable], cwd=self.workdir,
+        self.proc = self.sc.procs.start("orvenne", [self.executable, *self.args], cwd=self.workdir,
                                         env={**self.x.env, **self.env_changes},
                                         stdout=self._logs["stdout"],
                                         stderr=self._logs["stderr"])

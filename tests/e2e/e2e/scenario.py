@@ -122,11 +122,11 @@ class Scenario:
         os.makedirs(path, exist_ok=True)
         return path
 
-    def start_orvenne(self, workdir=None, executable=None, env=None):
+    def start_orvenne(self, workdir=None, executable=None, env=None, args=()):
         """env: variables that differ for the program (e.g. its PATH); the
-        harness's own tools keep the session's."""
+        harness's own tools keep the session's. args: its command line."""
         from .orvenne import Orvenne
-        app = Orvenne(self, workdir or self.workdir(), executable or self.orvenne, env)
+        app = Orvenne(self, workdir or self.workdir(), executable or self.orvenne, env, args)
         self.apps.append(app)
         return app.launch()
 
