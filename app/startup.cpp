@@ -86,6 +86,9 @@ bool StartUp(int& exitStatus) {
   store::SetLastLoadedRow(-1);
   ResetUnsavedTracking();
   CaptureStartMoment();
+  // A screen too small for the main window gets every window scaled down, so
+  // the factors are settled before the first picture is scaled or window made.
+  tk::FitToScreen(kMainWidth, kMainHeight);
   CaptureScaleFactors();
   DecodeCatalogue();
   RescaleCatalogue(StartScaleX(), StartScaleY());

@@ -11,15 +11,11 @@
 #include "toolkit/detail/canvas_widget.h"
 #include "toolkit/detail/control_registry.h"
 #include "toolkit/detail/objects.h"
+#include "toolkit/detail/screen_scale.h"
 #include "toolkit/drawing.h"
 #include "toolkit/events.h"
 
 namespace tk::detail {
-namespace {
-
-int DeviceLength(double logical, double scale) { return static_cast<int>(std::lround(logical * scale)); }
-
-}  // namespace
 
 CanvasWidget::CanvasWidget(int number, int flags, QWidget* parent)
     : QWidget(parent), number_(number), border_((flags & CanvasBorder) != 0) {
@@ -36,10 +32,8 @@ CanvasWidget::CanvasWidget(int number, int flags, QWidget* parent)
 
 CanvasWidget::~CanvasWidget() { ForgetDrawingTarget(&image_); }
 
-void CanvasWidget::SyncImageSize(const QSize& logical) {
-  logical_ = logical;
-  const QSize device(std::max(DeviceLength(logical.width(), ScaleX()), 0),
-                     std::max(DeviceLength(logical.height(), ScaleY()), 0));
+void CanvasWidget::SyncImageSize(const QSize& pixels) {
+  const QSize device(std::max(pixels.width(), 0), std::max(pixels.height(), 0));
   if (device == image_.size()) return;
   // The image is replaced, by an empty one too: a drawing open on it ends here.
   ForgetDrawingTarget(&image_);
@@ -55,12 +49,10 @@ void CanvasWidget::SyncImageSize(const QSize& logical) {
 
 void CanvasWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  if (image_.size() == size()) {
-    painter.drawImage(0, 0, image_);
-  } else {
-    painter.fillRect(rect(), Qt::white);
-    painter.drawImage(QRectF(0, 0, image_.width() / ScaleX(), image_.height() / ScaleY()), image_);
-  }
+  // The widget's pixels are the image's: scaling happens where positions
+  // and sizes are given, never here.
+  if (image_.size() != size()) painter.fillRect(rect(), Qt::white);
+  painter.drawImage(0, 0, image_);
   if (border_) {
     painter.setPen(palette().color(QPalette::Dark));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -134,7 +126,7 @@ void CanvasWidget::resizeEvent(QResizeEvent* event) {
 
 void CanvasWidget::FollowSize() {
   // Qt also sends the size the canvas was made with when it is first shown.
-  if (size() == logical_) return;
+  if (size() == image_.size()) return;
   SyncImageSize(size());
   Raise(TypeResize, lastPosition_);
 }
@@ -145,8 +137,8 @@ void CanvasWidget::Raise(int type, const QPointF& position) {
   // its own, and may already be another control's.
   const ControlRecord* record = FindControl(number_);
   if (record == nullptr || record->widget != this) return;
-  const int x = static_cast<int>(std::floor(position.x() * ScaleX()));
-  const int y = static_cast<int>(std::floor(position.y() * ScaleY()));
+  const int x = static_cast<int>(std::floor(position.x()));
+  const int y = static_cast<int>(std::floor(position.y()));
   RaiseControlEvent(number_, type, kCanvasEventData, x, y);
 }
 
@@ -245,7 +237,8 @@ int CanvasControl(int control, int x, int y, int w, int h, int flags) {
   QWidget* parent = detail::BeginControl(number, window);
   if (parent == nullptr) return 0;
   auto* canvas = new detail::CanvasWidget(number, flags, parent);
-  canvas->SyncImageSize(QSize(std::max(w, 0), std::max(h, 0)));
+  // Before it is placed and shown, so that showing it is no resize.
+  canvas->SyncImageSize(detail::ToScreen(QSize(std::max(w, 0), std::max(h, 0))));
   detail::RegisterControl(number, detail::ControlKind::Canvas, canvas, window, x, y, w, h);
   if ((flags & CanvasContainer) != 0) detail::OpenContainer(number);
   return number;

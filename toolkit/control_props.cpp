@@ -17,6 +17,7 @@
 #include "toolkit/detail/control_widgets.h"
 #include "toolkit/detail/date_picker.h"
 #include "toolkit/detail/objects.h"
+#include "toolkit/detail/screen_scale.h"
 #include "toolkit/fonts.h"
 
 namespace tk {
@@ -51,34 +52,36 @@ void SetRoleColor(QWidget* widget, std::initializer_list<QPalette::ColorRole> ro
 Handle ControlHandle(int control) { return reinterpret_cast<Handle>(Widget(control)); }
 
 int ControlX(int control) {
-  const QWidget* w = Widget(control);
-  return w != nullptr ? w->x() : 0;
+  const ControlRecord* r = detail::FindControl(control);
+  return r != nullptr ? detail::BackX(r->widget->x(), r->logical.x()) : 0;
 }
 
 int ControlY(int control) {
-  const QWidget* w = Widget(control);
-  return w != nullptr ? w->y() : 0;
+  const ControlRecord* r = detail::FindControl(control);
+  return r != nullptr ? detail::BackY(r->widget->y(), r->logical.y()) : 0;
 }
 
 int ControlWidth(int control) {
-  const QWidget* w = Widget(control);
-  return w != nullptr ? w->width() : 0;
+  const ControlRecord* r = detail::FindControl(control);
+  return r != nullptr ? detail::BackX(r->widget->width(), r->logical.width()) : 0;
 }
 
 int ControlHeight(int control) {
-  const QWidget* w = Widget(control);
-  return w != nullptr ? w->height() : 0;
+  const ControlRecord* r = detail::FindControl(control);
+  return r != nullptr ? detail::BackY(r->widget->height(), r->logical.height()) : 0;
 }
 
 void ResizeControl(int control, int x, int y, int w, int h) {
-  QWidget* widget = Widget(control);
-  if (widget == nullptr) return;
+  ControlRecord* record = detail::FindControl(control);
+  if (record == nullptr) return;
+  QWidget* widget = record->widget;
   // A shown canvas reports its new size at once, and a callback may free or
   // replace the control meanwhile: its kind is read before.
-  const bool canvas = detail::FindControl(control)->kind == detail::ControlKind::Canvas;
-  const QRect now = widget->geometry();
-  widget->setGeometry(x == kKeep ? now.x() : x, y == kKeep ? now.y() : y, w == kKeep ? now.width() : std::max(w, 0),
-                      h == kKeep ? now.height() : std::max(h, 0));
+  const bool canvas = record->kind == detail::ControlKind::Canvas;
+  const QRect now(ControlX(control), ControlY(control), ControlWidth(control), ControlHeight(control));
+  record->logical = QRect(x == kKeep ? now.x() : x, y == kKeep ? now.y() : y, w == kKeep ? now.width() : std::max(w, 0),
+                          h == kKeep ? now.height() : std::max(h, 0));
+  widget->setGeometry(detail::ToScreen(record->logical));
   if (canvas) static_cast<detail::CanvasWidget*>(widget)->FollowSize();
 }
 

@@ -9,6 +9,7 @@
 
 #include "toolkit/detail/common.h"
 #include "toolkit/detail/qt_access.h"
+#include "toolkit/detail/screen_scale.h"
 #include "toolkit/detail/window_widget.h"
 #include "toolkit/events.h"
 #include "toolkit/controls.h"
@@ -85,7 +86,8 @@ void RegisterControl(int control, ControlKind kind, QWidget* widget, int window,
   record->window = window;
   record->kind = kind;
   record->widget = widget;
-  widget->setGeometry(x, y, std::max(w, 0), std::max(h, 0));
+  record->logical = QRect(x, y, std::max(w, 0), std::max(h, 0));
+  widget->setGeometry(ToScreen(record->logical));
   widget->show();
   // A control can also die with its parent (a container canvas that is
   // freed); its number is then free again.

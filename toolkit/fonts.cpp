@@ -5,12 +5,14 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
 
 #include "toolkit/detail/common.h"
 #include "toolkit/detail/objects.h"
+#include "toolkit/drawing.h"
 
 namespace tk {
 namespace {
@@ -37,6 +39,20 @@ double ScreenDpiY() {
   return 96.0;
 }
 
+// The controls that keep the default font, the message boxes and the file
+// requester shrink with the windows. The default font's handle stays valid.
+void ScaleDefaultFont(double factor) {
+  if (QCoreApplication::instance() == nullptr || factor <= 0) return;
+  QFont font = QApplication::font();
+  if (font.pointSizeF() > 0) {
+    font.setPointSizeF(font.pointSizeF() * factor);
+  } else if (font.pixelSize() > 0) {
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * factor))));
+  }
+  QApplication::setFont(font);
+  *DefaultFont() = font;
+}
+
 bool IsFontHandle(Handle font) {
   if (font == 0) return false;
   if (font == reinterpret_cast<Handle>(DefaultFont())) return true;
@@ -61,7 +77,8 @@ int LoadFont(int font, const std::string& face, int points, int flags) {
   if (font < 0 && font != kAny) return 0;
   if (font == kAny) font = detail::FreshNumber(g_nextFont, [](int n) { return g_fonts.count(n) != 0; });
   auto object = std::make_unique<QFont>(detail::Q(face));
-  const int pixels = static_cast<int>(std::lround(points * detail::ScreenDpiY() / 72.0));
+  // Like the controls, the letters follow the scale factors.
+  const int pixels = static_cast<int>(std::lround(points * detail::ScreenDpiY() * ScaleY() / 72.0));
   object->setPixelSize(pixels > 0 ? pixels : 1);
   object->setBold((flags & FontBold) != 0);
   object->setItalic((flags & FontItalic) != 0);

@@ -9,6 +9,7 @@
 #include "toolkit/detail/common.h"
 #include "toolkit/detail/control_registry.h"
 #include "toolkit/detail/list_model.h"
+#include "toolkit/detail/screen_scale.h"
 #include "toolkit/events.h"
 #include "toolkit/list_order.h"
 
@@ -122,7 +123,7 @@ int ListControl(int control, int x, int y, int w, int h, const std::string& firs
   if (parent == nullptr) return 0;
   auto* view = new detail::ListView(control, flags, parent);
   view->Model()->InsertColumn(0, detail::Q(firstTitle), firstWidth);
-  view->horizontalHeader()->resizeSection(0, firstWidth);
+  view->horizontalHeader()->resizeSection(0, detail::ToScreenX(firstWidth));
   detail::RegisterControl(control, detail::ControlKind::List, view, window, x, y, w, h);
   detail::FindControl(control)->flags = flags;
   return control;
@@ -134,7 +135,7 @@ void AddListColumn(int list, int position, const std::string& title, int width) 
   const int count = static_cast<int>(view->Model()->Columns().size());
   if (position < 0 || position > count) position = count;
   view->Quietly([&] { view->Model()->InsertColumn(position, detail::Q(title), width); });
-  view->horizontalHeader()->resizeSection(position, width);
+  view->horizontalHeader()->resizeSection(position, detail::ToScreenX(width));
 }
 
 int ListColumnCount(int list) {
@@ -151,7 +152,8 @@ std::string ListColumnTitle(int list, int column) {
 int ListColumnWidth(int list, int column) {
   detail::ListView* view = detail::View(list);
   if (view == nullptr || column < 0 || column >= ListColumnCount(list)) return 0;
-  return view->horizontalHeader()->sectionSize(column);
+  return detail::BackX(view->horizontalHeader()->sectionSize(column),
+                       view->Model()->Columns()[static_cast<std::size_t>(column)].width);
 }
 
 int AddListRow(int list, int position, const std::string& joinedTexts) {

@@ -7,6 +7,7 @@
 #include "toolkit/controls.h"
 #include "toolkit/detail/common.h"
 #include "toolkit/detail/qt_access.h"
+#include "toolkit/detail/screen_scale.h"
 #include "toolkit/detail/window_widget.h"
 
 namespace tk {
@@ -79,7 +80,7 @@ void AddStatusField(int statusBar, int width) {
     field->setMinimumWidth(0);
     record->bar->addWidget(field, 1);
   } else {
-    field->setFixedWidth(std::max(width, 0));
+    field->setFixedWidth(detail::ToScreenX(std::max(width, 0)));
     record->bar->addWidget(field, 0);
   }
   record->fields.push_back(field);

@@ -12,6 +12,7 @@
 #include "toolkit/images.h"
 #include "toolkit/paths.h"
 #include "toolkit/programs.h"
+#include "toolkit/screen_fit.h"
 #include "toolkit/shortcuts.h"
 #include "toolkit/types.h"
 #include "toolkit/windows.h"

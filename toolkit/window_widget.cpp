@@ -9,7 +9,9 @@
 #include <QStatusBar>
 #include <QWindowStateChangeEvent>
 
+#include "toolkit/detail/screen_scale.h"
 #include "toolkit/events.h"
+#include "toolkit/screen_fit.h"
 #include "toolkit/windows.h"
 
 namespace tk::detail {
@@ -56,7 +58,9 @@ WindowWidget::WindowWidget(int number, int flags)
   setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
-QSize WindowWidget::InnerSize() const { return inner_->size(); }
+QSize WindowWidget::InnerSize() const {
+  return {BackX(inner_->width(), given_.width()), BackY(inner_->height(), given_.height())};
+}
 
 int WindowWidget::StatusBarHeight() const {
   return statusBar_ != nullptr ? statusBar_->sizeHint().height() : 0;
@@ -69,7 +73,8 @@ void WindowWidget::SetInnerSize(int width, int height) {
   if (maxHeight_ >= 0 && height > maxHeight_) height = maxHeight_;
   width = std::max(width, 1);
   height = std::max(height, 1);
-  const QSize outer(width, height);
+  given_ = QSize(width, height);
+  const QSize outer(std::max(ToScreenX(width), 1), std::max(ToScreenY(height), 1));
   if (!sizable_) setFixedSize(outer);
   resize(outer);
   // Before the window is shown Qt holds the resize event back; lay out and
@@ -97,8 +102,9 @@ void WindowWidget::ApplyLimits() {
     setFixedSize(inner_->size());
     return;
   }
-  setMinimumSize(minWidth_, std::max(minHeight_, 0));
-  setMaximumSize(maxWidth_ >= 0 ? maxWidth_ : QWIDGETSIZE_MAX, maxHeight_ >= 0 ? maxHeight_ : QWIDGETSIZE_MAX);
+  setMinimumSize(ToScreenX(minWidth_), ToScreenY(std::max(minHeight_, 0)));
+  setMaximumSize(maxWidth_ >= 0 ? ToScreenX(maxWidth_) : QWIDGETSIZE_MAX,
+                 maxHeight_ >= 0 ? ToScreenY(maxHeight_) : QWIDGETSIZE_MAX);
 }
 
 // A status bar lies inside the inner area, over its bottom rows, as a child
@@ -145,7 +151,18 @@ void WindowWidget::Centre() {
   if (where == nullptr) return;
   const QRect area = where->availableGeometry();
   const QRect frame = frameGeometry();
-  move(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+  int x = area.x() + (area.width() - frame.width()) / 2;
+  int y = area.y() + (area.height() - frame.height()) / 2;
+  if (frame == geometry()) {
+    // Not framed yet: the frame the window manager will add must not push the
+    // title bar or the bottom edge out of the area. A window too big even so
+    // keeps its top-left corner (title bar, toolbar) inside.
+    const int wide = frame.width() + kFrameEstimate.left + kFrameEstimate.right;
+    const int high = frame.height() + kFrameEstimate.top + kFrameEstimate.bottom;
+    x = std::max(area.x(), std::min(x, area.x() + area.width() - wide));
+    y = std::max(area.y(), std::min(y, area.y() + area.height() - high));
+  }
+  move(x, y);
 }
 
 void WindowWidget::closeEvent(QCloseEvent* event) {

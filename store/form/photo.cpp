@@ -1,4 +1,5 @@
 // The photo of the sheet in the form: its bytes and its 315 x 290 preview.
+#include <cmath>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -11,6 +12,7 @@
 #include "store/form/store.h"
 #include "toolkit/controls.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/drawing.h"
 #include "toolkit/files.h"
 #include "toolkit/images.h"
 
@@ -40,13 +42,16 @@ void RefuseOversize(std::int64_t size, std::int64_t limit) {
 }
 
 // Decodes at the smallest scale that still covers the preview, then squeezes
-// to exactly 315 x 290. Returns the new image, or 0 when the bytes are no picture.
+// to exactly the preview's 315 x 290, in device pixels like the control that
+// shows it. Returns the new image, or 0 when the bytes are no picture.
 int MakePreview(const unsigned char* bytes, std::size_t size) {
   if (bytes == nullptr || size == 0) return 0;
-  const int image = tk::CatchImage(tk::kAny, bytes, size, form::PreviewWidth, form::PreviewHeight);
+  const int width = static_cast<int>(std::lround(tk::ScaledX(form::PreviewWidth)));
+  const int height = static_cast<int>(std::lround(tk::ScaledY(form::PreviewHeight)));
+  const int image = tk::CatchImage(tk::kAny, bytes, size, width, height);
   if (image == 0) return 0;
-  if (!tk::ResizeImage(image, form::PreviewWidth, form::PreviewHeight, true) ||
-      tk::ImageWidth(image) != form::PreviewWidth || tk::ImageHeight(image) != form::PreviewHeight) {
+  if (!tk::ResizeImage(image, width, height, true) || tk::ImageWidth(image) != width ||
+      tk::ImageHeight(image) != height) {
     tk::FreeImage(image);
     return 0;
   }

@@ -125,6 +125,9 @@ class Catalogue : public Startup, public testing::WithParamInterface<ScaleCase> 
 
 TEST_P(Catalogue, ImagesAreRescaledWithHalvesToEvenAndTheMoonIsNot) {
   tk::SetScaleFactors(GetParam().factor, GetParam().factor);
+  // A desktop at that scale: the screen grows with it, the window still fits.
+  const int side = static_cast<int>(GetParam().factor * 1000);
+  const tk::test::ScriptedScreen screen({0, 0, side * 8 / 5, side});
   int status = -1;
   ASSERT_TRUE(app::StartUp(status));
   for (const CatalogueSize& c : GetParam().sizes) {

@@ -158,4 +158,8 @@ void ScriptedPrograms::Terminate(tk::ProgramId program) {
   running_.erase(program);
 }
 
+ScriptedScreen::ScriptedScreen(tk::ScreenArea area_) : area(area_), previous_(tk::SetScreenSource(this)) {}
+
+ScriptedScreen::~ScriptedScreen() { tk::SetScreenSource(previous_); }
+
 }  // namespace tk::test

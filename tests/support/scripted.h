@@ -13,6 +13,7 @@
 #include "toolkit/clock.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/programs.h"
+#include "toolkit/screen_fit.h"
 
 namespace tk::test {
 
@@ -159,6 +160,23 @@ class ScriptedPrograms : public tk::Programs {
 
  private:
   std::set<tk::ProgramId> running_;
+};
+
+// A screen of a chosen size; the one it replaces comes back on destruction.
+// The suites run on one of 1600 x 1000, as the end-to-end display is.
+class ScriptedScreen : public tk::ScreenSource {
+ public:
+  explicit ScriptedScreen(tk::ScreenArea area);
+  ~ScriptedScreen() override;
+  ScriptedScreen(const ScriptedScreen&) = delete;
+  ScriptedScreen& operator=(const ScriptedScreen&) = delete;
+
+  tk::ScreenArea AvailableArea() override { return area; }
+
+  tk::ScreenArea area;
+
+ private:
+  tk::ScreenSource* previous_;
 };
 
 }  // namespace tk::test

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/scripted.h"
 #include "toolkit/app.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "toolkit initialisation failed: %s\n", reason.c_str());
     return 1;
   }
+  // The offscreen platform's own screen, 800 x 600, is no desktop the
+  // program is made for: the suites see the end-to-end display's size.
+  const tk::test::ScriptedScreen desktop({0, 0, 1600, 1000});
   const int result = RUN_ALL_TESTS();
   tk::Release();
   return result;

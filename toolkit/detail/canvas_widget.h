@@ -13,9 +13,9 @@ class CanvasWidget : public QWidget {
   ~CanvasWidget() override;
 
   QImage& Image() { return image_; }
-  // Makes the image match the widget's size in device pixels, keeping the
+  // Makes the image this size (the widget's, in device pixels), keeping the
   // drawing where it still fits.
-  void SyncImageSize(const QSize& logical);
+  void SyncImageSize(const QSize& pixels);
   // Follows a new widget size at once (a hidden widget gets its resize event
   // only when shown): image kept where it fits, resize event raised.
   void FollowSize();
@@ -49,7 +49,6 @@ class CanvasWidget : public QWidget {
   int number_;
   bool border_;
   QImage image_;
-  QSize logical_;
   bool leftPressed_ = false;
   bool rightPressed_ = false;
   QPointF lastPosition_;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <map>
 
+#include <QRect>
+
 #include "toolkit/types.h"
 
 class QWidget;
@@ -19,6 +21,7 @@ struct ControlRecord {
   int window = -1;
   ControlKind kind = ControlKind::Text;
   QWidget* widget = nullptr;
+  QRect logical;  // the place the program gave, in logical pixels
   std::map<int, Color> colors;  // slot -> colour, only slots that were set
   int image = -1;
   int cursor = 0;

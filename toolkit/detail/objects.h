@@ -17,5 +17,8 @@ bool IsFontHandle(Handle font);
 void ForgetDrawingTarget(const QImage* target);
 // The screen's vertical dots per inch used for point sizes.
 double ScreenDpiY();
+// Multiplies the application's font by factor and makes the default font that
+// font again (1.0 only re-reads it).
+void ScaleDefaultFont(double factor);
 
 }  // namespace tk::detail

@@ -15,6 +15,7 @@ class WindowWidget : public QWidget {
 
   int Number() const { return number_; }
   QWidget* Inner() const { return inner_; }
+  // Sizes and limits are logical pixels, laid out through the scale factors.
   QSize InnerSize() const;
   // Resizes so that the inner area gets this size (within the set limits).
   void SetInnerSize(int width, int height);
@@ -49,6 +50,7 @@ class WindowWidget : public QWidget {
   bool sizable_;
   QWidget* inner_;
   QStatusBar* statusBar_ = nullptr;
+  QSize given_;  // the inner size last asked for
   QSize reported_;
   bool reporting_ = false;
   int minWidth_ = 0, minHeight_ = 0, maxWidth_ = -1, maxHeight_ = -1;

@@ -64,6 +64,9 @@ class Orvenne:
         self.env_changes = env or {}
         self.main = None
         self.origin = None
+        # Screen pixels per layout pixel: below 1 where the window was shrunk
+        # to fit a small screen.
+        self.scale = 1.0
         self._toolbar = None
         self._header_end = None
         self._logs = {}
@@ -130,6 +133,7 @@ class Orvenne:
         g = self.wait(steady, 10, "the main window to keep still")
         self.origin = (g[0], g[1])
         self.size = (g[2], g[3])
+        self.scale = g[2] / MAIN_SIZE[0]
         self.x.focus(self.main)
 
     def click_close_box(self):
@@ -147,8 +151,8 @@ class Orvenne:
 
     # -- places ------------------------------------------------------------
     def at(self, cx, cy):
-        """Screen position of client position (cx, cy)."""
-        return self.origin[0] + cx, self.origin[1] + cy
+        """Screen position of client position (cx, cy) of the layout."""
+        return self.origin[0] + round(cx * self.scale), self.origin[1] + round(cy * self.scale)
 
     def centre(self, control):
         x, y, w, h = LAYOUT[control]
@@ -157,7 +161,7 @@ class Orvenne:
     def grab_client(self, x, y, w, h, screen=None):
         screen = screen or self.x.grab()
         sx, sy = self.at(x, y)
-        return screen.crop(sx, sy, w, h)
+        return screen.crop(sx, sy, round(w * self.scale), round(h * self.scale))
 
     def grab_control(self, control, inset=0, screen=None):
         x, y, w, h = LAYOUT[control]
@@ -187,7 +191,7 @@ class Orvenne:
         """Client rows (first, last) of the text in the first status bar field,
         the clock, looked for below the form; None while it shows nothing."""
         top = 792   # below the frame of the sheet list
-        field = self.grab_client(2, top, 96, self.size[1] - top)
+        field = self.grab_client(2, top, 96, round(self.size[1] / self.scale) - top)
         base = field.dominant()
         rows = [cy for cy in range(field.height)
                 if any(not close(p, base, 60) for p in field.row(cy, 0, field.width))]
@@ -212,22 +216,23 @@ class Orvenne:
         self.x.move(1, 1)   # no hover highlight while we look
         time.sleep(0.1)
         width = self.size[0]
-        top, bottom = _ICON_ROWS
-        band = self.grab_client(0, top, width, bottom - top)
+        top, bottom = (round(r * self.scale) for r in _ICON_ROWS)
+        ox, oy = self.origin
+        band = self.x.grab().crop(ox, oy + top, width, bottom - top)
         background = band.dominant()
         columns = []
         for cx in range(width):
             columns.append(2 <= cx < width - 2 and any(
                 not close(band.pixel(cx, cy), background, 24) for cy in range(band.height)))
-        icons = [r for r in runs(columns, merge_gap=3) if r[1] - r[0] >= 8]
+        icons = [r for r in runs(columns, merge_gap=3) if r[1] - r[0] >= round(8 * self.scale)]
         if len(icons) != len(TOOLBAR):
             path = os.path.join(self.sc.dir, "toolbar-band.png")
             band.save_png(path)
             raise Failure(f"expected {len(TOOLBAR)} toolbar icons in the top rows "
                           f"{top}..{bottom} of the main window, found {len(icons)} at "
                           f"x ranges {icons} (background {background}; band saved to {path})")
-        y = (top + bottom) // 2
-        self._toolbar = {cap: self.at((a + b) // 2, y) for cap, (a, b) in zip(TOOLBAR, icons)}
+        y = oy + (top + bottom) // 2
+        self._toolbar = {cap: (ox + (a + b) // 2, y) for cap, (a, b) in zip(TOOLBAR, icons)}
         return self._toolbar
 
     def press(self, caption):
@@ -286,7 +291,7 @@ class Orvenne:
         flags = [cy >= self._header_end and any(not close(p, base, 60) for p in line)
                  for cy, (line, base) in enumerate(zip(lines, bases))]
         bands = [b for b in runs(flags, merge_gap=2) if b[1] - b[0] >= 4]
-        return [self.origin[1] + y + 1 + (a + b) // 2 for a, b in bands]
+        return [self.at(0, y + 1)[1] + (a + b) // 2 for a, b in bands]
 
     def wait_list_rows(self, count, timeout=10):
         def shown():

@@ -22,7 +22,7 @@ import traceback
 
 from .procs import ProcessGroup
 from .waiting import Failure
-from .xsession import XSession
+from .xsession import SCREEN_H, SCREEN_W, XSession
 
 
 class _Deadline(BaseException):
@@ -34,7 +34,9 @@ class _Signalled(BaseException):
 
 
 class Scenario:
-    def __init__(self, name, deadline=150, options=None):
+    def __init__(self, name, deadline=150, options=None, screen=None, env=None):
+        """screen: (width, height) of the display, 1600 x 1000 unless given;
+        env: variables for the whole session (e.g. QT_SCALE_FACTOR)."""
         parser = argparse.ArgumentParser(description=f"Orvenne end-to-end scenario: {name}")
         parser.add_argument("--orvenne", required=True, help="the built orvenne executable")
         parser.add_argument("--sqlite3", required=True, help="the sqlite3 command-line shell")
@@ -46,6 +48,8 @@ class Scenario:
         self.args = parser.parse_args()
         self.name = name
         self.deadline = deadline
+        self.screen = screen
+        self.session_env = env
         self.orvenne = os.path.abspath(self.args.orvenne)
         self.sqlite3 = self.args.sqlite3
         self.procs = ProcessGroup()
@@ -71,7 +75,8 @@ class Scenario:
         signal.signal(signal.SIGALRM, self._on_alarm)
         signal.alarm(self.deadline)
         os.environ["ORVENNE_E2E_HARNESS"] = str(os.getpid())
-        self.x = XSession(self.procs, self.dir)
+        self.x = XSession(self.procs, self.dir, size=self.screen or (SCREEN_W, SCREEN_H),
+                          env=self.session_env)
         try:
             self.x.start()
         except BaseException:

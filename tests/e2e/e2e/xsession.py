@@ -17,9 +17,11 @@ SCREEN_W, SCREEN_H = 1600, 1000
 
 
 class XSession:
-    def __init__(self, procs, logdir):
+    def __init__(self, procs, logdir, size=(SCREEN_W, SCREEN_H), env=None):
         self.procs = procs
         self.logdir = logdir
+        self.size = size
+        self.env_extra = env or {}
         self.display = None
         self.env = None
         self._last_click = (None, 0.0)
@@ -29,7 +31,7 @@ class XSession:
         r, w = os.pipe()
         log = open(os.path.join(self.logdir, "xvfb.log"), "wb")
         self.procs.start("Xvfb", ["Xvfb", "-displayfd", str(w), "-screen", "0",
-                                  f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp", "-noreset"],
+                                  f"{self.size[0]}x{self.size[1]}x24", "-nolisten", "tcp", "-noreset"],
                          pass_fds=(w,), stdout=log, stderr=log)
         os.close(w)
         number = b""
@@ -49,7 +51,7 @@ class XSession:
         self.display = ":" + number.decode().strip()
         env = dict(os.environ)
         env.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb",
-                   QT_ACCESSIBILITY="0", NO_AT_BRIDGE="1")
+                   QT_ACCESSIBILITY="0", NO_AT_BRIDGE="1", **self.env_extra)
         env.pop("XAUTHORITY", None)
         env.pop("WAYLAND_DISPLAY", None)
         # Qt keeps the file requester's settings and caches there: not in the
