@@ -132,7 +132,14 @@ bool ParseDateTime(std::string_view text, DateTime& into) {
       read.offsetMinutes = (text[at] == '-' ? -1 : 1) * (hours * 60 + minutes);
     }
   }
-  // xsd:dateTime allows 24:00:00 for the end of a day; a sheet has no such time.
+  // xsd:dateTime writes the end of a day as 24:00:00: the next day's midnight.
+  if (m.hour == 24 && m.minute == 0 && m.second == 0 && ValidDate(m)) {
+    m.hour = 0;
+    if (++m.day > DaysIn(m.year, m.month)) {
+      m.day = 1;
+      if (++m.month > 12) m.month = 1, ++m.year;
+    }
+  }
   if (!ValidDate(m) || !ValidTime(m)) return false;
   into = read;
   return true;

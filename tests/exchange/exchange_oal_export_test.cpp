@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 
 #include "exchange/oal_files.h"
 #include "exchange/oal_types.h"
@@ -74,6 +73,19 @@ bool InOrder(const std::vector<std::string>& got, const std::vector<std::string>
     at = std::find(at, order.end(), name);
     if (at == order.end()) return false;
     ++at;
+  }
+  return true;
+}
+
+// "2026-07-14T22:10:05+02:00": an xsd:dateTime with seconds and an offset.
+bool IsDateTimeWithOffset(const std::string& text) {
+  const std::string shape = "0000-00-00T00:00:00+00:00";
+  if (text.size() != shape.size()) return false;
+  for (std::size_t i = 0; i < shape.size(); ++i) {
+    const bool ok = shape[i] == '0'   ? text[i] >= '0' && text[i] <= '9'
+                    : shape[i] == '+' ? text[i] == '+' || text[i] == '-'
+                                      : text[i] == shape[i];
+    if (!ok) return false;
   }
   return true;
 }
@@ -146,7 +158,6 @@ TEST_F(OalExport, RootAndContainersInSchemaOrderOnlyRootQualified) {
 TEST_F(OalExport, ObservationsCarryTheirPartsInOrder) {
   xmlNode* root = ExportAll();
   ASSERT_NE(root, nullptr);
-  const std::regex dateTime(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)");
   int seen = 0;
   for (xmlNode* observation : Elements(root)) {
     if (NameOf(observation) != "observation") continue;
@@ -155,7 +166,7 @@ TEST_F(OalExport, ObservationsCarryTheirPartsInOrder) {
     EXPECT_TRUE(InOrder(names, kObservationOrder)) << "observation " << seen << ": " << Joined(names);
     for (const char* needed : {"observer", "site", "session", "target", "begin", "result"})
       EXPECT_NE(Child(observation, needed), nullptr) << "observation " << seen << " lacks <" << needed << ">";
-    EXPECT_TRUE(std::regex_match(Text(Child(observation, "begin")), dateTime))
+    EXPECT_TRUE(IsDateTimeWithOffset(Text(Child(observation, "begin"))))
         << "observation " << seen << ": begin " << Text(Child(observation, "begin"));
     xmlNode* result = Child(observation, "result");
     ASSERT_NE(result, nullptr);

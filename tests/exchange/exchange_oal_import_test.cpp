@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "exchange/oal_files.h"
+#include "exchange/oal_time.h"
 #include "tests/exchange/exchange_fixture.h"
 
 namespace exchange::test {
@@ -193,6 +194,46 @@ TEST_F(OalImport, BadFilesChangeNothingAndNameLineAndElement) {
   // The same log with its faults mended goes in.
   EXPECT_TRUE(Import("good.xml", good).ok);
   EXPECT_EQ(Ids().size(), before_.size() + 1);
+}
+
+}  // namespace
+}  // namespace exchange::test
+
+namespace exchange::test {
+namespace {
+
+TEST(OalTime, BeginTextsOfOtherProgramsBecomeLocalSheetTexts) {
+  struct Case {
+    const char* begin;
+    const char* local;  // "dd/mm/yyyy hh:mm:ss" in Paris, "" when refused
+  };
+  const Case cases[] = {
+      {"2025-08-12T21:30:00Z", "12/08/2025 23:30:00"},
+      {"2025-01-12T21:30:00Z", "12/01/2025 22:30:00"},
+      {"2025-01-12T21:30:00-05:00", "13/01/2025 03:30:00"},
+      {"2025-01-12T21:30:00.999+01:00", "12/01/2025 21:30:00"},
+      {"2025-01-12T21:30:00", "12/01/2025 21:30:00"},  // no zone: as written
+      {"2025-12-31T24:00:00", "01/01/2026 00:00:00"},  // the end of a day
+      {"2024-02-29T12:00:00Z", "29/02/2024 13:00:00"},
+      {"2025-02-29T12:00:00Z", ""},
+      {"2025-01-12T21:30:00+15:00", ""},
+      {"2025-01-12T21:30", ""},
+      {"2025-1-12T21:30:00", ""},
+      {"2025-01-12 21:30:00", ""},
+      {"2025-01-12T21:30:00.Z", ""},
+      {"2025-01-12T24:30:00", ""},
+      {"2025-01-12T21:30:00Zjunk", ""},
+  };
+  ZoneScope zone("Europe/Paris");
+  for (const Case& c : cases) {
+    DateTime read;
+    std::string got;
+    if (ParseDateTime(c.begin, read)) {
+      const WallClock local = ToLocalClock(read);
+      got = SheetDateText(local) + " " + SheetTimeText(local);
+    }
+    EXPECT_EQ(got, c.local) << "begin " << c.begin;
+  }
 }
 
 }  // namespace
