@@ -129,10 +129,17 @@ depuis le même dossier. Lancé depuis le menu des applications, Orvenne travail
 Orvenne de vos Documents (à défaut, ~/Orvenne), qu'il crée au besoin. La barre d'état montre le
 chemin complet du fichier ouvert.</p>
 <h2 id="sauvegarde">Sauvegarder</h2>
-<p>Quittez Orvenne, puis copiez Orvenne.sqlite ailleurs : sur une clé USB, un disque externe ou un
-autre ordinateur. Datez vos copies, par exemple Orvenne-2026-03-14.sqlite. Orvenne ouvert, utilisez
-plutôt <code>sqlite3 Orvenne.sqlite ".backup Orvenne-copie.sqlite"</code>, qui fait une copie
-cohérente.</p>
+<p>Chaque jour, au premier lancement, Orvenne copie le fichier des fiches dans le dossier
+<b>sauvegardes</b> situé à côté de lui, sous un nom daté comme Orvenne-2026-03-14-213015.sqlite, et
+garde les cinq copies les plus récentes. La copie se fait pendant que vous travaillez ; si elle
+échoue, la barre d'état le dit. Pour ne plus en faire, écrivez la ligne <code>sauvegardes=non</code>
+dans le fichier ~/.config/orvenne/orvenne.conf.</p>
+<p>Ces copies restent sur le même disque : copiez-en régulièrement une ailleurs, sur une clé USB, un
+disque externe ou un autre ordinateur. <code>orvenne --backup DOSSIER</code>, lancé depuis le
+dossier des fiches, écrit une copie vérifiée dans DOSSIER, même pendant qu'Orvenne est ouvert.</p>
+<p><code>orvenne --export-csv fiches.csv</code> écrit toutes les fiches dans un tableau pour les
+tableurs (un texte qui commence par =, +, -, @ ou une apostrophe y reçoit une apostrophe devant
+lui).</p>
 <h2 id="restaurer">Restaurer</h2>
 <p>Quittez Orvenne, remplacez Orvenne.sqlite par la copie (renommée Orvenne.sqlite), puis relancez
 Orvenne depuis ce dossier.</p>

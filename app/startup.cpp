@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/commands.h"
 #include "app/companions.h"
+#include "app/daily_backup.h"
 #include "app/image_catalogue.h"
 #include "app/main_window.h"
 #include "app/session.h"
@@ -74,6 +75,8 @@ std::string DatabasePath() {
 void SetStartupObserver(StartupObserver observer) { g_observer = observer; }
 
 int Shutdown(int status) {
+  // A copy being made is finished, not cut off: a half copy would be removed anyway.
+  FinishDailyBackup();
   store::DB_Close();
   tk::Release();
   // A red filter that is still running stays on: only the switch stops it.
@@ -118,6 +121,8 @@ bool StartUp(int& exitStatus) {
     return false;
   }
   ShowDatabasePath(DatabasePath());
+  // In the background: a large file would otherwise hold the window for seconds.
+  StartDailyBackup(DatabasePath());
   Reached(StartupPhase::DatabaseReady);
   // A run that was killed while the form held edits left them in a draft.
   OfferDraft();

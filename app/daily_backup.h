@@ -1,0 +1,27 @@
+// The automatic daily copy of the sheet file, taken at start-up in the
+// background so that the window is usable at once: at most one a day in
+// "sauvegardes" beside the file, the last five kept (store/backup.h). A line
+// "sauvegardes=non" in $XDG_CONFIG_HOME/orvenne/orvenne.conf (by default
+// ~/.config/orvenne/orvenne.conf) turns it off. A copy that fails never stops
+// the program; the status bar says so.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace app {
+
+// The settings file's path for these variables ("" when neither is usable).
+std::string SettingsFile(const std::string& configHome, const std::string& home);
+// Whether a settings text leaves the daily copies on: the last "sauvegardes="
+// line decides, "non" turns them off; anything else, or no line, leaves them on.
+bool DailyBackupsWanted(std::string_view settings);
+
+// Reads the settings and, unless turned off, starts today's copy of sheetFile
+// (an absolute path) with the toolkit clock's date.
+void StartDailyBackup(const std::string& sheetFile);
+// Waits for a copy still being made (Shutdown, tests).
+void FinishDailyBackup();
+// The status bar's text after a failed copy is reported ("" before and when none failed).
+const std::string& DailyBackupFailure();
+
+}  // namespace app
