@@ -78,6 +78,8 @@ void SaveSheet(tk::test::ScriptedDialogs& dialogs, const std::string& name) {
 void ExecuteOnDatabaseFile(const std::string& sql) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open_v2(store::kDatabaseFile, &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  // Waits for a reader as the program does: the start-up copy may be reading the file.
+  sqlite3_busy_timeout(db, 20000);
   char* error = nullptr;
   const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
   const std::string message = error != nullptr ? error : "";
