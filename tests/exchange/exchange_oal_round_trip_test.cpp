@@ -7,6 +7,7 @@
 #include <libxml/tree.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "exchange/oal_files.h"
@@ -112,7 +113,7 @@ TEST_F(OalRoundTrip, TrickySheetsComeBackExactly) {
   }
 }
 
-TEST_F(OalRoundTrip, TheEscapedDocumentIsWellFormedXml) {
+TEST_F(OalRoundTrip, TheEscapedDocumentIsWellFormedAndValid) {
   for (const Tricky& c : TrickySheets()) Insert(c.sheet);
   ASSERT_TRUE(ExportOal(sheets_, {}, Path("carnet.xml")).ok);
   const std::string text = ReadFile(Path("carnet.xml"));
@@ -120,6 +121,10 @@ TEST_F(OalRoundTrip, TheEscapedDocumentIsWellFormedXml) {
                               XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   EXPECT_NE(doc, nullptr) << "a strict parser refuses the export";
   xmlFreeDoc(doc);
+  if (std::system("command -v xmllint >/dev/null 2>&1") != 0) GTEST_SKIP() << "xmllint is not installed";
+  const std::string command = "xmllint --noout --nonet --schema '" ORVENNE_OAL_SCHEMA "' '" + Path("carnet.xml") +
+                              "' >'" + Path("xmllint.log") + "' 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << ReadFile(Path("xmllint.log"));
 }
 
 TEST(OalCarry, EveryBytePairSurvivesAndOnlyXmlCharactersRemain) {
