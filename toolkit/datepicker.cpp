@@ -2,7 +2,11 @@
 // through a mask such as "%dd/%mm/%yyyy".
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <cctype>
 
 #include "toolkit/clock.h"
@@ -25,11 +29,64 @@ class DatePicker : public QDateTimeEdit {
     setDateTimeRange(QDateTime(QDate(1601, 1, 1), QTime(0, 0), Qt::UTC),
                      QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC));
     setDisplayFormat(Q(QtDateFormat(mask)));
+    lineEdit()->installEventFilter(this);
   }
   const std::string& Mask() const { return mask_; }
+  // The date the picker holds, in its mask: a half-typed section still on
+  // the screen is not part of it.
+  QString AcceptedText() const { return textFromDateTime(dateTime()); }
+
+ protected:
+  // Qt moves on to the next section by itself once a typed section can take
+  // no further digit ("25", "5"); the Tab a user presses after the day, as on
+  // any date field, then means that same move and must not skip the month.
+  bool focusNextPrevChild(bool next) override {
+    if (next && movedOn_) {
+      movedOn_ = false;
+      setSelectedSection(currentSection());
+      return true;
+    }
+    movedOn_ = false;
+    return QDateTimeEdit::focusNextPrevChild(next);
+  }
+
+  void keyPressEvent(QKeyEvent* event) override {
+    const int before = currentSectionIndex();
+    const bool digit = !event->text().isEmpty() && event->text().at(0).isDigit();
+    QDateTimeEdit::keyPressEvent(event);
+    movedOn_ = digit && currentSectionIndex() != before;
+  }
+
+  // A click in the text picks the day, month or year under the pointer as a
+  // whole, so that what is typed next replaces it instead of being refused
+  // as a third digit. (The click lands on the inner line edit.)
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress) movedOn_ = false;
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !lineEdit()->hasSelectedText()) {
+      setSelectedSection(sectionAt(SectionIndexAt(lineEdit()->cursorPosition())));
+    }
+    return QDateTimeEdit::eventFilter(watched, event);
+  }
+
+  void focusInEvent(QFocusEvent* event) override {
+    movedOn_ = false;
+    QDateTimeEdit::focusInEvent(event);
+  }
 
  private:
+  // The index of the section that holds text position at.
+  int SectionIndexAt(int at) const {
+    const QString shown = text();
+    int index = 0;
+    for (int i = 0; i < at && i < shown.size(); ++i) {
+      if (!shown.at(i).isDigit() && i + 1 < shown.size() && shown.at(i + 1).isDigit()) ++index;
+    }
+    return std::min(index, sectionCount() - 1);
+  }
+
   std::string mask_;
+  bool movedOn_ = false;  // the last digit typed moved on to the next section
 };
 
 struct Token {
@@ -104,7 +161,7 @@ void SetPickerText(QWidget* picker, const std::string& text) {
   if (ParseDate(static_cast<DatePicker*>(picker)->Mask(), text, date)) SetPickerDate(picker, date);
 }
 
-std::string PickerText(QWidget* picker) { return S(static_cast<DatePicker*>(picker)->text()); }
+std::string PickerText(QWidget* picker) { return S(static_cast<DatePicker*>(picker)->AcceptedText()); }
 
 void ApplyPickerColor(QWidget* picker, int slot, Color color) {
   auto* edit = static_cast<DatePicker*>(picker);

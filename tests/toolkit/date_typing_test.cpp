@@ -1,0 +1,128 @@
+// Typing a date into the date picker as a user does: a click on the day, then
+// digits with Tab (or slashes, or nothing) between the day, month and year.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QTest>
+#include <QWindow>
+#include <string>
+
+#include "toolkit/clock.h"
+#include "toolkit/controls.h"
+#include "toolkit/detail/qt_access.h"
+#include "toolkit/events.h"
+#include "toolkit/windows.h"
+
+namespace {
+
+constexpr int kWindow = 90;
+constexpr int kDate = 91;
+constexpr int kNext = 92;  // the field after the picker in the Tab order
+
+struct TypingCase {
+  const char* name;
+  int startYear, startMonth, startDay;
+  int clickedSection;  // 0 day, 1 month, 2 year
+  const char* keys;    // '\t' is a press of Tab
+  const char* shown;   // what the picker then holds
+  int tabsToLeave = 1;  // after a month that moved on by itself, the first Tab goes to the year
+};
+
+std::ostream& operator<<(std::ostream& os, const TypingCase& c) { return os << c.name; }
+
+class DateTyping : public testing::TestWithParam<TypingCase> {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(tk::OpenWindow(kWindow, 0, 0, 300, 100, "dates", 0), kWindow);
+    const TypingCase& c = GetParam();
+    ASSERT_EQ(tk::DateControl(kDate, 20, 20, 105, 20, "%dd/%mm/%yyyy",
+                              tk::MakeDate(c.startYear, c.startMonth, c.startDay)),
+              kDate);
+    ASSERT_EQ(tk::StringControl(kNext, 140, 20, 85, 20, ""), kNext);
+    picker_ = static_cast<QDateTimeEdit*>(tk::detail::ControlWidget(kDate));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(picker_->window()));
+  }
+  void TearDown() override {
+    tk::CloseWindow(kWindow);
+    tk::ClearQueue();
+  }
+
+  // A click through the window, as the window system delivers it, in the
+  // middle of the section's digits.
+  void ClickSection(int section) {
+    auto* edit = picker_->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    const QString shown = edit->text();
+    const int middle = section * 3 + (section == 2 ? 2 : 1);  // "dd/MM/yyyy"
+    // The text starts a few pixels in, past the frame.
+    const int x = edit->fontMetrics().horizontalAdvance(shown.left(middle)) + 3;
+    const QPoint at = edit->mapTo(picker_->window(), QPoint(x, edit->height() / 2));
+    QTest::mouseClick(picker_->window()->windowHandle(), Qt::LeftButton, {}, at);
+  }
+
+  // Keys go where the keyboard focus is, as they would from the keyboard.
+  static void Type(const std::string& keys) {
+    for (const char k : keys) {
+      QWidget* focus = QApplication::focusWidget();
+      ASSERT_NE(focus, nullptr);
+      if (k == '\t') {
+        QTest::keyClick(focus, Qt::Key_Tab);
+      } else {
+        QTest::keyClicks(focus, QString(QChar(k)));
+      }
+    }
+  }
+
+  QDateTimeEdit* picker_ = nullptr;
+};
+
+TEST_P(DateTyping, WhatIsTypedIsWhatThePickerHolds) {
+  const TypingCase& c = GetParam();
+  ClickSection(c.clickedSection);
+  Type(c.keys);
+  EXPECT_EQ(tk::ControlText(kDate), c.shown) << c.name << ": typed \"" << c.keys << "\" after a click on section "
+                                             << c.clickedSection << "; the picker shows \""
+                                             << picker_->text().toStdString() << "\"";
+  EXPECT_EQ(tk::ControlText(kNext), "") << c.name << ": keys meant for the date went to the next field";
+  // Tab leaves the picker for the next field, keeping the date.
+  Type(std::string(static_cast<std::size_t>(c.tabsToLeave), '\t'));
+  EXPECT_EQ(QApplication::focusWidget(), tk::detail::ControlWidget(kNext)) << c.name << ": Tab did not leave the picker";
+  EXPECT_EQ(tk::ControlText(kDate), c.shown) << c.name << ": the date changed when the picker lost the focus";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DateTyping,
+    testing::Values(
+        // Two-digit day: Qt has moved on to the month by itself before the Tab.
+        TypingCase{"DayTabMonthTabYear", 2026, 12, 15, 0, "25\t12\t2025", "25/12/2025"},
+        TypingCase{"OneDigitDayAndMonth", 2026, 12, 15, 0, "5\t3\t2024", "05/03/2024"},
+        // "1" could still become 1x: no move before the Tab.
+        TypingCase{"DigitsThatCouldGoOn", 2026, 12, 15, 0, "1\t1\t2024", "01/01/2024"},
+        TypingCase{"LeadingZeros", 2026, 12, 15, 0, "05\t03\t2024", "05/03/2024"},
+        TypingCase{"WithSlashes", 2026, 12, 15, 0, "25/12/2025", "25/12/2025"},
+        TypingCase{"WithoutAnySeparator", 2026, 12, 15, 0, "25122025", "25/12/2025"},
+        TypingCase{"DayAndMonthOnly", 2026, 12, 15, 0, "25\t3", "25/03/2026", 2},
+        TypingCase{"ClickOnTheMonth", 2026, 12, 15, 1, "7\t2030", "15/07/2030"},
+        TypingCase{"ClickOnTheYear", 2026, 12, 15, 2, "1999", "15/12/1999"}),
+    [](const testing::TestParamInfo<TypingCase>& p) { return std::string(p.param.name); });
+
+// Half a year typed is shown, but the picker holds the date it last accepted,
+// and that is what the program reads.
+TEST(DatePickerText, HalfTypedSectionIsNotReadBack) {
+  ASSERT_EQ(tk::OpenWindow(kWindow, 0, 0, 300, 100, "dates", 0), kWindow);
+  ASSERT_EQ(tk::DateControl(kDate, 20, 20, 105, 20, "%dd/%mm/%yyyy", tk::MakeDate(2026, 12, 15)), kDate);
+  auto* picker = static_cast<QDateTimeEdit*>(tk::detail::ControlWidget(kDate));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(picker->window()));
+  picker->setFocus();
+  picker->setSelectedSection(QDateTimeEdit::YearSection);
+  QTest::keyClicks(picker, "20");
+  const std::string shown = picker->text().toStdString();
+  const std::string read = tk::ControlText(kDate);
+  tk::CloseWindow(kWindow);
+  EXPECT_EQ(shown, "15/12/20");
+  EXPECT_EQ(read, "15/12/2026");
+}
+
+}  // namespace
