@@ -41,7 +41,7 @@ bool IsElement(const xmlNode* node, const char* name) {
 }
 
 Node Child(Node parent, const char* name) {
-  for (Node c = parent->children; c != nullptr; c = c->next) {
+  for (Node c = parent ? parent->children : nullptr; c != nullptr; c = c->next) {
     if (IsElement(c, name)) return c;
   }
   return nullptr;
@@ -66,7 +66,7 @@ std::string TextOf(const xmlNode* node) {
   return text;
 }
 
-std::string ChildText(Node parent, const char* name) { return parent ? TextOf(Child(parent, name)) : ""; }
+std::string ChildText(Node parent, const char* name) { return TextOf(Child(parent, name)); }
 
 std::string Attribute(Node node, const char* name) {
   xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
@@ -268,10 +268,11 @@ class Reader {
     sheet[SheetField::Date] = SheetDateText(local);
     sheet[SheetField::Time] = SheetTimeText(local);
     sheet[SheetField::Place] = site ? OneLine(PlaceOf(site)) : "";
-    sheet[SheetField::Instruments] = OneLine(ChildText(scope, "model"));
+    sheet[SheetField::Instruments] = OneLine(Labelled("", scope));
 
     std::string extra = ChildText(target, "notes");
     if (Node constellation = Child(target, "constellation")) AddLine(extra, "Constellation : " + TextOf(constellation));
+    if (Node comments = Child(session, "comments")) AddLine(extra, "Séance : " + TextOf(comments));
     std::string atmosphere = ChildText(session, "weather");
     if (Node seeing = Child(observation, "seeing")) AddLine(atmosphere, "Seeing (Antoniadi) : " + TextOf(seeing));
     if (Node faintest = Child(observation, "faintestStar"))
@@ -279,6 +280,7 @@ class Reader {
     if (Node sky = Child(observation, "sky-quality"))
       AddLine(atmosphere, "Qualité du ciel : " + TextOf(sky) + " " + Attribute(sky, "unit"));
     std::string equipment = ChildText(observation, "accessories");
+    if (Node used = Child(session, "equipment")) AddLine(equipment, "Matériel de la séance : " + TextOf(used));
     AddLine(equipment, Labelled("Oculaire : ", Find(eyepieces_, Child(observation, "eyepiece"))));
     AddLine(equipment, Labelled("Lentille : ", Find(lenses_, Child(observation, "lens"))));
     AddLine(equipment, Labelled("Filtre : ", Find(filters_, Child(observation, "filter"))));

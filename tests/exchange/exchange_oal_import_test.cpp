@@ -54,10 +54,10 @@ TEST_F(OalImport, AnotherProgramsLogIsMappedAsFarAsTheSheetAllows) {
 
   store::Sheet m31 = Expected({"M 31", "NGC 224; Andromeda Galaxy", "galaxie", "12/08/2025", "23:30:00",
                                "Observatoire de Haute-Provence (43,8886° N, 5,7133° E)",
-                               "Noyau brillant\r\nConstellation : AND",
+                               "Noyau brillant\r\nConstellation : AND\r\nSéance : Nuit des Perséides",
                                "Ciel transparent,\r\nvent faible\r\nSeeing (Antoniadi) : 2\r\n"
                                "Magnitude limite à l'œil nu : 6.2",
-                               "Newton 200/1000", "Oculaire : Plössl 25 mm\r\nFiltre : Astronomik UHC\r\nGrossissement : 40",
+                               "Skywatcher Newton 200/1000", "Matériel de la séance : Chaise longue\r\nOculaire : Plössl 25 mm\r\nFiltre : Astronomik UHC\r\nGrossissement : 40",
                                "Bulbe net,\r\nbandes de poussière devinées\r\n\r\nTwo companions seen"});
   m31.photo.assign(png.begin(), png.end());
   // No zone in begin: the time as written. The dangling session gives
