@@ -63,7 +63,9 @@ en nommant la fiche. Une fiche supprimée ne peut pas être retrouvée, sauf dan
 <a href="donnees.html#sauvegarde">sauvegarde</a>.</p>
 <h2 id="menu">Le menu d'une ligne</h2>
 <p>Un clic droit sur une ligne propose « Imprimer la fiche… » et « Exporter la fiche en PDF… »
-(voir <a href="papier.html#imprimer">l'impression</a>).</p>
+(voir <a href="papier.html#imprimer">l'impression</a>). Sur une ligne comme sous la dernière, il
+propose aussi « Exporter toutes les fiches en CSV… » et « Sauvegarder la base de données… » (voir
+<a href="donnees.html#sauvegarde">la sauvegarde</a>).</p>
 )"},
     {"photos.html", "Les photos", R"(
 <p>Chaque fiche peut garder une photo : un dessin scanné, une image prise au smartphone ou à la
@@ -135,11 +137,13 @@ garde les cinq copies les plus récentes. La copie se fait pendant que vous trav
 échoue, la barre d'état le dit. Pour ne plus en faire, écrivez la ligne <code>sauvegardes=non</code>
 dans le fichier ~/.config/orvenne/orvenne.conf.</p>
 <p>Ces copies restent sur le même disque : copiez-en régulièrement une ailleurs, sur une clé USB, un
-disque externe ou un autre ordinateur. <code>orvenne --backup DOSSIER</code>, lancé depuis le
+disque externe ou un autre ordinateur. « Sauvegarder la base de données… », dans le menu du clic
+droit sur la liste, écrit une copie vérifiée dans le dossier choisi ; <code>orvenne --backup DOSSIER</code>, lancé depuis le
 dossier des fiches, écrit une copie vérifiée dans DOSSIER, même pendant qu'Orvenne est ouvert.</p>
-<p><code>orvenne --export-csv fiches.csv</code> écrit toutes les fiches dans un tableau pour les
-tableurs (un texte qui commence par =, +, -, @ ou une apostrophe y reçoit une apostrophe devant
-lui).</p>
+<p>« Exporter toutes les fiches en CSV… », dans le même menu, ou
+<code>orvenne --export-csv fiches.csv</code> écrit toutes les fiches dans un tableau pour les
+tableurs (un texte qui commence par =, +, - ou @ suivi d'autre chose, ou par une apostrophe, y
+reçoit une apostrophe devant lui).</p>
 <h2 id="restaurer">Restaurer</h2>
 <p>Quittez Orvenne, remplacez Orvenne.sqlite par la copie (renommée Orvenne.sqlite), puis relancez
 Orvenne depuis ce dossier.</p>

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/file_menu.h"
 #include "app/oal_menu.h"
 #include "paper/moon_line.h"
 #include "store/form/form_controls.h"
@@ -98,6 +99,8 @@ void SheetContextMenu(int row) {
   }
   entries.push_back({kExportAllOalItem, [](int) { ExportAllSheetsOal(); }});
   entries.push_back({kImportOalItem, [](int) { ImportOalFile(); }});
+  entries.push_back({kExportAllCsvItem, [](int) { ExportAllSheetsCsv(); }});
+  entries.push_back({kBackupItem, [](int) { BackupDatabase(); }});
   std::vector<std::string> labels;
   for (const Entry& entry : entries) labels.emplace_back(entry.label);
   const int chosen = tk::PopupMenu(labels);

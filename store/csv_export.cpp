@@ -26,10 +26,13 @@ constexpr int kSizeColumn = static_cast<int>(kSheetFieldCount) + 1;
 constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
 constexpr const char* kRecordEnd = "\r\n";
 
+// A sign alone is no formula, and "-" is what a field with nothing to say holds.
 bool NeedsApostrophe(std::string_view text) {
   if (text.empty()) return false;
   switch (text.front()) {
-    case '=': case '+': case '-': case '@': case '\t': case '\r': case '\'':
+    case '=': case '+': case '-': case '@':
+      return text.size() > 1;
+    case '\t': case '\r': case '\'':
       return true;
     default:
       return false;

@@ -19,9 +19,9 @@ inline constexpr std::array<const char*, kSheetFieldCount + 2> kCsvTitles = {
     "Conditions atmosphériques", "Instruments", "Équipements", "Détails de l'observation",
     "Taille de la photo (octets)"};
 
-// One field as written. A text a spreadsheet would run as a formula (its first
-// character one of = + - @, tab or CR) gets an apostrophe in front, and so does
-// a text that already begins with one: a reader gets the exact text back by
+// One field as written. A text a spreadsheet would run as a formula (one of
+// = + - @ followed by anything, or a tab or CR first) gets an apostrophe in
+// front, and so does a text that already begins with one: a reader gets the exact text back by
 // taking one leading apostrophe off every field that has one. A field holding
 // a comma, a quote, CR or LF is then quoted, its quotes doubled.
 std::string CsvField(std::string_view text);

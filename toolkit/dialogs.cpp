@@ -115,6 +115,12 @@ class QtDialogs : public Dialogs {
     return detail::S(dialog.selectedFiles().first());
   }
 
+  std::string ChooseFolder(const std::string& title, const std::string& defaultPath) override {
+    const QString path = QFileDialog::getExistingDirectory(QApplication::activeWindow(), detail::Q(title),
+                                                           detail::Q(defaultPath), QFileDialog::ShowDirsOnly);
+    return detail::S(path);
+  }
+
   int PopupMenu(const std::vector<std::string>& items) override {
     QMenu menu(QApplication::activeWindow());
     std::vector<QAction*> actions;
@@ -165,6 +171,10 @@ std::string OpenFileRequester(const std::string& title, const std::string& defau
 std::string SaveFileRequester(const std::string& title, const std::string& defaultPath, const std::string& patterns,
                               int patternIndex) {
   return CurrentDialogs().SaveFile(title, defaultPath, patterns, patternIndex);
+}
+
+std::string FolderRequester(const std::string& title, const std::string& defaultPath) {
+  return CurrentDialogs().ChooseFolder(title, defaultPath);
 }
 
 int PopupMenu(const std::vector<std::string>& items) { return CurrentDialogs().PopupMenu(items); }

@@ -25,6 +25,8 @@ class Dialogs {
   // extension to a name typed without one. Returns the path or "".
   virtual std::string SaveFile(const std::string& title, const std::string& defaultPath,
                                const std::string& patterns, int patternIndex) = 0;
+  // An existing folder, starting at defaultPath; returns its path or "".
+  virtual std::string ChooseFolder(const std::string& title, const std::string& defaultPath) = 0;
   // A menu at the pointer; returns the chosen item's index or -1.
   virtual int PopupMenu(const std::vector<std::string>& items) = 0;
   // The print dialog; once the user confirms, the pages draw() makes go to
@@ -42,6 +44,7 @@ std::string OpenFileRequester(const std::string& title, const std::string& defau
                               const std::string& patterns, int patternIndex = 0);
 std::string SaveFileRequester(const std::string& title, const std::string& defaultPath,
                               const std::string& patterns, int patternIndex = 0);
+std::string FolderRequester(const std::string& title, const std::string& defaultPath);
 int PopupMenu(const std::vector<std::string>& items);
 PrintResult PrintDocument(const DocumentInfo& info, const DrawDocument& draw);
 

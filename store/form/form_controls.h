@@ -43,6 +43,8 @@ constexpr int ButtonLoadPhoto = 41;
 constexpr int FrameDatabase = 42;
 constexpr int ListSheets = 43;
 constexpr int FieldType = 44;
+// The search field on the title line of FrameDatabase: filters ListSheets.
+constexpr int FieldSearch = 56;
 
 // Splash and About window controls.
 constexpr int GadgetSplashProgress = 2;

@@ -11,11 +11,6 @@
 
 #include "store/sheet_store.h"
 
-namespace form {
-// The search field on the title line of FrameDatabase: filters ListSheets.
-constexpr int FieldSearch = 56;
-}  // namespace form
-
 namespace store {
 
 // Empties the list and forgets the search and the order (before a fill).

@@ -2,7 +2,8 @@
 """orvenne --export-csv run as its own program without a display, its file read
 back with Python's csv module: every tricky text must come back exactly once the
 documented apostrophe (put before a text a spreadsheet would run as a formula,
-or one that starts with an apostrophe) is taken off."""
+= + - @ followed by more or a tab or CR first, or one that starts with an
+apostrophe) is taken off."""
 import csv
 import io
 import os
@@ -40,6 +41,7 @@ TRICKY = [
     ("CR first", 6, "\rsuite"),
     ("only a quote", 2, '"'),
     ("empty", 5, ""),
+    ("a dash alone", 4, "-"),
     ("long multi-line", 10, ("x" * 5000 + "\r\n") * 4),
 ]
 
@@ -106,7 +108,7 @@ def main():
                 diff = [(TITLES[i], w, b) for i, (w, b) in enumerate(zip(want, back)) if w != b]
                 fail(f"case {name!r}: read back differs (title, stored, read): {diff!r}"[:600])
             guarded = [f for f in got if f.startswith("'")]
-            risky = [f for f in want if f[:1] in ("=", "+", "-", "@", "\t", "\r", "'")]
+            risky = [f for f in want if (f[:1] in ("=", "+", "-", "@") and len(f) > 1) or f[:1] in ("\t", "\r", "'")]
             if len(guarded) != len(risky):
                 fail(f"case {name!r}: guarded fields {guarded!r} for risky texts {risky!r}")
 

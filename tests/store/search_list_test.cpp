@@ -79,6 +79,17 @@ class SearchListTest : public StoreTest {
 
 using Rows = std::vector<std::string>;
 
+// French counts 0 and 1 in the singular.
+TEST(SearchCount, SingularForZeroAndOne) {
+  struct Case {
+    std::size_t shown, total;
+    const char* text;
+  };
+  const Case cases[] = {{0, 5, "0 fiche sur 5"}, {1, 5, "1 fiche sur 5"}, {2, 5, "2 fiches sur 5"},
+                        {0, 0, "0 fiche sur 0"}, {1, 1, "1 fiche sur 1"}, {1000, 1000, "1000 fiches sur 1000"}};
+  for (const Case& c : cases) EXPECT_EQ(SearchCountText(c.shown, c.total), c.text) << c.shown << " of " << c.total;
+}
+
 TEST_F(SearchListTest, FilteredRowsLoadUpdateAndDeleteTheirOwnSheets) {
   ApplySheetSearch("nebuleuse");
   ASSERT_EQ(Names(), (Rows{"M42", "M57", "NGC 7000"}));

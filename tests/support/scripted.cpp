@@ -13,6 +13,7 @@ ScriptedDialogs::~ScriptedDialogs() {
 void ScriptedDialogs::QueueAnswer(int answer) { answers_.push_back(answer); }
 void ScriptedDialogs::QueueFile(const std::string& path) { files_.push_back(path); }
 void ScriptedDialogs::QueueSaveFile(const std::string& path) { saveFiles_.push_back(path); }
+void ScriptedDialogs::QueueFolder(const std::string& path) { folders_.push_back(path); }
 void ScriptedDialogs::QueueMenuChoice(int index) { menuChoices_.push_back(index); }
 void ScriptedDialogs::QueuePrint(const std::string& pdfPath) { printOutputs_.push_back(pdfPath); }
 
@@ -52,6 +53,17 @@ std::string ScriptedDialogs::SaveFile(const std::string& title, const std::strin
   }
   std::string path = saveFiles_.front();
   saveFiles_.pop_front();
+  return path;
+}
+
+std::string ScriptedDialogs::ChooseFolder(const std::string& title, const std::string& defaultPath) {
+  folderRequests.push_back({title, defaultPath, "", 0});
+  if (folders_.empty()) {
+    ADD_FAILURE() << "unexpected folder requester \"" << title << "\"";
+    return {};
+  }
+  std::string path = folders_.front();
+  folders_.pop_front();
   return path;
 }
 

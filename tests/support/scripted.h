@@ -54,6 +54,7 @@ class ScriptedDialogs : public tk::Dialogs {
   void QueueAnswer(int answer);              // tk::AnswerYes, AnswerNo, AnswerOk, kAnswerReturn
   void QueueFile(const std::string& path);   // "" for a cancelled requester
   void QueueSaveFile(const std::string& path);  // "" for a cancelled requester
+  void QueueFolder(const std::string& path);  // "" for a cancelled requester
   void QueueMenuChoice(int index);           // -1 for a menu closed without a choice
   void QueuePrint(const std::string& pdfPath);  // "" for a cancelled print dialog
   int PendingAnswers() const { return static_cast<int>(answers_.size()); }
@@ -64,12 +65,14 @@ class ScriptedDialogs : public tk::Dialogs {
                        const std::string& patterns, int patternIndex) override;
   std::string SaveFile(const std::string& title, const std::string& defaultPath,
                        const std::string& patterns, int patternIndex) override;
+  std::string ChooseFolder(const std::string& title, const std::string& defaultPath) override;
   int PopupMenu(const std::vector<std::string>& items) override;
   tk::PrintResult Print(const tk::DocumentInfo& info, const tk::DrawDocument& draw) override;
 
   std::vector<MessageCall> messages;    // in the order asked
   std::vector<OpenFileCall> fileRequests;
   std::vector<OpenFileCall> saveRequests;
+  std::vector<OpenFileCall> folderRequests;  // title and defaultPath only
   std::vector<std::vector<std::string>> menus;  // the items of each menu shown
   std::vector<PrintCall> prints;
   // Runs while the "dialog is open", before the answer is returned.
@@ -80,6 +83,7 @@ class ScriptedDialogs : public tk::Dialogs {
   std::deque<int> answers_;
   std::deque<std::string> files_;
   std::deque<std::string> saveFiles_;
+  std::deque<std::string> folders_;
   std::deque<int> menuChoices_;
   std::deque<std::string> printOutputs_;
 };

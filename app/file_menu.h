@@ -1,0 +1,15 @@
+// The list's context menu entries for the whole sheet file: every sheet to a
+// CSV file chosen with the save requester, and a checked copy of the file into
+// a folder chosen with the folder requester. Each ends with a box saying
+// what was done or why it failed.
+#pragma once
+
+namespace app {
+
+constexpr const char* kExportAllCsvItem = "Exporter toutes les fiches en CSV…";
+constexpr const char* kBackupItem = "Sauvegarder la base de données…";
+
+void ExportAllSheetsCsv();
+void BackupDatabase();
+
+}  // namespace app
