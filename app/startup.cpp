@@ -21,6 +21,7 @@
 #include "store/form/form_controls.h"
 #include "store/file_lock.h"
 #include "store/form/store.h"
+#include "toolkit/front_door.h"
 #include "toolkit/toolkit.h"
 
 namespace app {
@@ -75,6 +76,7 @@ std::string DatabasePath() {
 void SetStartupObserver(StartupObserver observer) { g_observer = observer; }
 
 int Shutdown(int status) {
+  tk::CurrentFrontDoor().Close();
   // A copy being made is finished, not cut off: a half copy would be removed anyway.
   FinishDailyBackup();
   store::DB_Close();
@@ -123,6 +125,8 @@ bool StartUp(int& exitStatus) {
   ShowDatabasePath(DatabasePath());
   // In the background: a large file would otherwise hold the window for seconds.
   StartDailyBackup(DatabasePath());
+  // A later start on the same file knocks here to bring this window forward.
+  OpenFrontDoor(DatabasePath(), form::WindowMain);
   Reached(StartupPhase::DatabaseReady);
   // A run that was killed while the form held edits left them in a draft.
   OfferDraft();

@@ -1,6 +1,6 @@
 // Shared set-up of the shell's suites: a fresh working directory per test, the
-// scripted dialogs, clock and program starter, and a program started up to its
-// running phase.
+// scripted dialogs, clock, program starter and front door, and a program
+// started up to its running phase.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -55,6 +55,7 @@ class ShellTest : public testing::Test {
   tk::test::ScriptedDialogs dialogs;
   SteppingClock clock{StartMoment()};
   tk::test::ScriptedPrograms programs;
+  tk::test::ScriptedFrontDoor door;
 };
 
 // A program started as at launch, the event loop left to the test.

@@ -174,4 +174,22 @@ ScriptedScreen::ScriptedScreen(tk::ScreenArea area_) : area(area_), previous_(tk
 
 ScriptedScreen::~ScriptedScreen() { tk::SetScreenSource(previous_); }
 
+ScriptedFrontDoor::ScriptedFrontDoor() { tk::SetFrontDoor(this); }
+ScriptedFrontDoor::~ScriptedFrontDoor() {
+  if (&tk::CurrentFrontDoor() == this) tk::SetFrontDoor(nullptr);
+}
+
+bool ScriptedFrontDoor::Open(const std::string& key, int window) {
+  openings.push_back({key, window});
+  return openSucceeds;
+}
+
+bool ScriptedFrontDoor::Knock(const std::string& key) {
+  knocks.push_back(key);
+  if (onKnock) onKnock(key);
+  return knockAnswered;
+}
+
+void ScriptedFrontDoor::Close() { ++closes; }
+
 }  // namespace tk::test

@@ -1,4 +1,5 @@
-// Scripted stand-ins for the toolkit's dialogs, clock and program starter.
+// Scripted stand-ins for the toolkit's dialogs, clock, program starter and
+// front door.
 // Each installs itself on construction and restores the real one on destruction.
 #pragma once
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "toolkit/clock.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/front_door.h"
 #include "toolkit/programs.h"
 #include "toolkit/screen_fit.h"
 
@@ -181,6 +183,32 @@ class ScriptedScreen : public tk::ScreenSource {
 
  private:
   tk::ScreenSource* previous_;
+};
+
+// Records where the program listens and who knocks; nothing is listened on.
+// Open succeeds unless openSucceeds is false; Knock returns knockAnswered.
+class ScriptedFrontDoor : public tk::FrontDoor {
+ public:
+  struct Opening {
+    std::string key;
+    int window = 0;
+  };
+
+  ScriptedFrontDoor();
+  ~ScriptedFrontDoor() override;
+  ScriptedFrontDoor(const ScriptedFrontDoor&) = delete;
+  ScriptedFrontDoor& operator=(const ScriptedFrontDoor&) = delete;
+
+  bool Open(const std::string& key, int window) override;
+  bool Knock(const std::string& key) override;
+  void Close() override;
+
+  bool openSucceeds = true;
+  bool knockAnswered = false;
+  std::vector<Opening> openings;
+  std::vector<std::string> knocks;
+  int closes = 0;
+  std::function<void(const std::string&)> onKnock;  // runs inside each Knock
 };
 
 }  // namespace tk::test
