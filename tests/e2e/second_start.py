@@ -13,6 +13,8 @@ from e2e import M31, Scenario, check, wait_for
 with Scenario("second_start") as sc:
     first = sc.start_orvenne()
     first.wait_main_window()
+    # The window is up before the database is made; the list shows once it is.
+    first.wait_list_rows(0)
     path = os.path.join(first.workdir, "Orvenne.sqlite")
     with open(path, "rb") as f:
         before = f.read()
@@ -42,10 +44,10 @@ with Scenario("second_start") as sc:
              "the first window to come back to the front, active, after the second start "
              f"(active window: {sc.x.active_window()}, first: {first.main})")
     sc.screenshot("first-in-front")
+    first.wait_settled()  # back where it was, before typing into it
 
     # The first program still owns the file and saves into it.
     check(first.running(), "the first program ended when the second started")
-    first.x.focus(first.main)
     first.fill_form(M31)
     first.press("Enregistrer")
     first.dialog("Information:").yes()
