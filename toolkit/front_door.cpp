@@ -1,16 +1,19 @@
 // The real door: QLocalServer and QLocalSocket. On Unix the socket is a file in
 // $XDG_RUNTIME_DIR (private to the user by the session's rules) or, without
-// one, in the temporary folder under a name holding the user id, with access
-// for the user alone; elsewhere it is a named pipe.
+// one (or when its path is too long for a socket), in the temporary folder
+// under a name holding the user id, with access for the user alone; elsewhere
+// it is a named pipe.
 #include "toolkit/front_door.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QStringList>
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -25,14 +28,23 @@ namespace {
 constexpr int kKnockWaitMs = 1000;
 const QByteArray kKnock = "front\n";
 
-QString SocketName(const std::string& key) {
+// Where the door may be, in the order tried: the private runtime folder when
+// the whole path fits a socket address (108 bytes on Linux, less the few Qt
+// adds while it sets the access rights), then the
+// temporary folder. Listener and knocker go through the same list.
+QStringList SocketNames(const std::string& key) {
+  QStringList names;
 #ifndef _WIN32
   const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir()) return runtime + "/" + detail::Q(key);
-  return detail::Q(key) + "-" + QString::number(getuid());
+  const QString private_ = runtime + "/" + detail::Q(key);
+  if (QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir() && QFile::encodeName(private_).size() < 90) {
+    names << private_;
+  }
+  names << detail::Q(key) + "-" + QString::number(getuid());
 #else
-  return detail::Q(key);
+  names << detail::Q(key);
 #endif
+  return names;
 }
 
 class SystemFrontDoor : public FrontDoor {
@@ -44,15 +56,20 @@ class SystemFrontDoor : public FrontDoor {
     // with it even when nobody calls Close.
     server_ = new QLocalServer(QCoreApplication::instance());
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    const QString name = SocketName(key);
-    if (!server_->listen(name)) {
-      // Left by a program that was killed: the caller holds the sheet file's
-      // lock, so no live program can be listening under this key.
-      QLocalServer::removeServer(name);
-      if (!server_->listen(name)) {
-        Close();
-        return false;
+    bool listening = false;
+    for (const QString& name : SocketNames(key)) {
+      listening = server_->listen(name);
+      if (!listening) {
+        // Left by a program that was killed: the caller holds the sheet
+        // file's lock, so no live program can be listening under this key.
+        QLocalServer::removeServer(name);
+        listening = server_->listen(name);
       }
+      if (listening) break;
+    }
+    if (!listening) {
+      Close();
+      return false;
     }
     QObject::connect(server_, &QLocalServer::newConnection, server_, [server = server_.data(), window] {
       while (QLocalSocket* visitor = server->nextPendingConnection()) {
@@ -73,15 +90,18 @@ class SystemFrontDoor : public FrontDoor {
   }
 
   bool Knock(const std::string& key) override {
-    QLocalSocket socket;
-    socket.connectToServer(SocketName(key));
-    if (!socket.waitForConnected(kKnockWaitMs)) return false;
-    socket.write(kKnock);
-    const bool sent = socket.waitForBytesWritten(kKnockWaitMs);
-    // The listener hangs up once it has read the knock.
-    if (sent && socket.state() == QLocalSocket::ConnectedState) socket.waitForDisconnected(kKnockWaitMs);
-    socket.abort();
-    return sent;
+    for (const QString& name : SocketNames(key)) {
+      QLocalSocket socket;
+      socket.connectToServer(name);
+      if (!socket.waitForConnected(kKnockWaitMs)) continue;
+      socket.write(kKnock);
+      const bool sent = socket.waitForBytesWritten(kKnockWaitMs);
+      // The listener hangs up once it has read the knock.
+      if (sent && socket.state() == QLocalSocket::ConnectedState) socket.waitForDisconnected(kKnockWaitMs);
+      socket.abort();
+      return sent;
+    }
+    return false;
   }
 
   void Close() override {

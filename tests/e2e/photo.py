@@ -9,6 +9,8 @@ with Scenario("photo") as sc:
     jpeg = make_quadrant_jpeg(os.path.join(sc.workdir("pictures"), "andromede.jpg"))
     app = sc.start_orvenne()
     app.wait_main_window()
+    # Once the list shows, start-up is over and the preview has been drawn.
+    app.wait_list_rows(0)
     placeholder = app.grab_control("ImagePhoto")
     app.fill_form(M31, skip=["orvenne_date", "orvene_heure"])
     app.click("ButtonNow")   # the time of start-up

@@ -122,4 +122,16 @@ TEST_F(FrontDoorTest, ASocketLeftByAKilledProgramIsReplaced) {
   EXPECT_FALSE(tk::IsMinimized(kWindow));
 }
 
+// A runtime folder deep enough that a socket path in it would not fit an
+// address: the door goes to the temporary folder, and the knock finds it there.
+TEST_F(FrontDoorTest, ARuntimeFolderTooDeepForASocketIsPassedOver) {
+  fs::path deep = runtime_;
+  while (deep.string().size() < 110) deep /= "profond";
+  fs::create_directories(deep);
+  setenv("XDG_RUNTIME_DIR", deep.c_str(), 1);
+  ASSERT_TRUE(tk::CurrentFrontDoor().Open("orvenne-test-door", kWindow)) << "no door with XDG_RUNTIME_DIR=" << deep;
+  EXPECT_TRUE(KnockAndServe("orvenne-test-door"));
+  EXPECT_FALSE(tk::IsMinimized(kWindow)) << "the window stayed minimised after the knock";
+}
+
 }  // namespace
