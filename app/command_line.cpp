@@ -44,8 +44,11 @@ void Report(const FileCommandResult& result, CommandLine& line) {
   line.exitStatus = result.status;
 }
 
-void ExportCsv(Operands operands, CommandLine& line) { Report(ExportCsvCommand(operands[0]), line); }
-void Backup(Operands operands, CommandLine& line) { Report(BackupCommand(operands[0]), line); }
+// --depuis-menu before them names the menu data folder's sheets.
+void ExportCsv(Operands operands, CommandLine& line) {
+  Report(ExportCsvCommand(operands[0], line.settings.fromMenu), line);
+}
+void Backup(Operands operands, CommandLine& line) { Report(BackupCommand(operands[0], line.settings.fromMenu), line); }
 
 constexpr Option kOptions[] = {
     {"--backup", "", "DOSSIER", 1,

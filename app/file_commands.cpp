@@ -7,14 +7,15 @@
 #include "store/sqlite.h"
 #include "toolkit/clock.h"
 #include "toolkit/files.h"
+#include "toolkit/paths.h"
 
 namespace app {
 namespace {
 
 FileCommandResult Failed(const std::string& text) { return {1, "", "orvenne : " + text + "\n"}; }
 
-std::string SheetFilePath() {
-  const std::string folder = tk::CurrentDirectory();
+std::string SheetFilePath(bool fromMenu) {
+  const std::string folder = fromMenu ? tk::CurrentPaths().MenuDataFolder() : tk::CurrentDirectory();
   if (folder.empty()) return store::kDatabaseFile;
   return (folder.back() == '/' ? folder : folder + "/") + store::kDatabaseFile;
 }
@@ -40,8 +41,8 @@ bool OpenSheetFile(store::sql::Database& db, const std::string& file, const std:
 
 }  // namespace
 
-FileCommandResult ExportCsvCommand(const std::string& out) {
-  const std::string file = SheetFilePath();
+FileCommandResult ExportCsvCommand(const std::string& out, bool fromMenu) {
+  const std::string file = SheetFilePath(fromMenu);
   store::sql::Database db;
   FileCommandResult result;
   if (!OpenSheetFile(db, file, "--export-csv", result)) return result;
@@ -74,8 +75,8 @@ std::string BackupOutcomeText(const store::BackupResult& result) {
   return result.message;
 }
 
-FileCommandResult BackupCommand(const std::string& folder) {
-  const std::string file = SheetFilePath();
+FileCommandResult BackupCommand(const std::string& folder, bool fromMenu) {
+  const std::string file = SheetFilePath(fromMenu);
   store::sql::Database db;
   FileCommandResult result;
   if (!OpenSheetFile(db, file, "--backup", result)) return result;

@@ -15,13 +15,14 @@ struct FileCommandResult {
 };
 
 // `orvenne --export-csv OUT.csv`: every sheet of Orvenne.sqlite in the
-// working directory to OUT.csv. The file is only read, so a running Orvenne
-// may keep working on it meanwhile.
-FileCommandResult ExportCsvCommand(const std::string& out);
+// working directory (after --depuis-menu, in the menu data folder, which is
+// not entered: OUT.csv stays relative to the working directory) to OUT.csv.
+// The file is only read, so a running Orvenne may keep working on it.
+FileCommandResult ExportCsvCommand(const std::string& out, bool fromMenu = false);
 
-// `orvenne --backup DIR`: a checked copy of Orvenne.sqlite in the working
-// directory, named for the clock's local time, in DIR.
-FileCommandResult BackupCommand(const std::string& folder);
+// `orvenne --backup DIR`: a checked copy of that same Orvenne.sqlite, named
+// for the clock's local time, in DIR.
+FileCommandResult BackupCommand(const std::string& folder, bool fromMenu = false);
 
 // The toolkit clock's moment as the backups name it.
 store::LocalTime LocalNow();

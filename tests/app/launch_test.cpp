@@ -13,6 +13,7 @@
 #include "app/single_copy.h"
 #include "app/startup.h"
 #include "store/form/form_controls.h"
+#include "store/sheet_store.h"
 #include "tests/app/app_fixture.h"
 #include "toolkit/toolkit.h"
 
@@ -187,6 +188,39 @@ class Launch : public apptest::ShellTest {
     return app::RunOrvenne(static_cast<int>(arguments.size()), argv.data());
   }
 };
+
+// After --depuis-menu, --export-csv and --backup read the data folder's
+// sheets without entering it: their own paths stay relative to where they ran.
+TEST_F(Launch, FileCommandsAfterTheMenuOptionUseTheDataFolder) {
+  const fs::path folder = directory.path() / "Documents" / "Orvenne";
+  ChosenPaths paths(folder.string());
+  app::CommandLine line = app::ParseCommandLine({"--depuis-menu", "--export-csv", "fiches.csv"});
+  EXPECT_EQ(line.exitStatus.value_or(-1), 1);
+  EXPECT_EQ(line.err, "orvenne : aucun fichier " + (folder / "Orvenne.sqlite").string() +
+                          " : lancez orvenne --export-csv depuis le dossier de vos fiches.\n");
+  EXPECT_FALSE(fs::exists(folder)) << "looking made the data folder";
+
+  fs::create_directories(folder);
+  {
+    store::SheetStore sheets;
+    ASSERT_TRUE(sheets.Open((folder / "Orvenne.sqlite").string()).ok());
+    store::Sheet sheet;
+    sheet[store::SheetField::Name] = "M45";
+    ASSERT_TRUE(sheets.Insert(sheet).ok());
+  }
+  line = app::ParseCommandLine({"--depuis-menu", "--export-csv", "fiches.csv"});
+  EXPECT_EQ(line.exitStatus.value_or(-1), 0) << line.err;
+  EXPECT_EQ(line.out, "1 fiche exportée dans fiches.csv.\n");
+  EXPECT_TRUE(fs::is_regular_file(directory.path() / "fiches.csv"));
+
+  fs::create_directory(directory.path() / "copies");
+  line = app::ParseCommandLine({"--depuis-menu", "--backup", "copies"});
+  EXPECT_EQ(line.exitStatus.value_or(-1), 0) << line.err;
+  EXPECT_EQ(line.out, "Copie vérifiée des fiches écrite dans copies/Orvenne-2026-03-14-213015.sqlite.\n");
+  EXPECT_TRUE(fs::is_regular_file(directory.path() / "copies" / "Orvenne-2026-03-14-213015.sqlite"));
+  EXPECT_TRUE(paths.entered.empty());
+  EXPECT_EQ(fs::current_path(), directory.path());
+}
 
 TEST_F(Launch, FromATerminalTheDatabaseIsInTheWorkingDirectoryAndItsPathIsShown) {
   ChosenPaths paths((directory.path() / "Documents" / "Orvenne").string());
