@@ -1,7 +1,8 @@
 #!/bin/sh
 # debian_package.sh CPACK BUILD_DIR VERSION_START: builds the Debian package
 # from the build, checks its control data (computed dependencies included),
-# unpacks it into a scratch root and runs the unpacked orvenne --version there.
+# installs it with dpkg into a scratch root, runs the installed
+# orvenne --version there, and purges it, leaving nothing behind.
 set -u
 cpack=$1 build=$2 version=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvenne-deb-XXXXXX")
@@ -26,12 +27,39 @@ for path in ./usr/bin/orvenne ./usr/lib/orvenne/orvenne ./usr/lib/orvenne/Selvan
   echo "$listing" | grep -q " $path\( \|$\)" || fail "the package lacks $path"
 done
 
-dpkg-deb -x "$deb" "$work/root" || fail "dpkg-deb -x failed"
-out=$(cd "$work/root" && env -u DISPLAY -u WAYLAND_DISPLAY "$work/root/usr/bin/orvenne" --version 2>&1)
+# Installed and removed by dpkg itself in a scratch root. The root's package
+# database starts as a copy of this machine's list of installed packages (the
+# list only, not their files), so the computed dependencies must be met by
+# what is really installed here, as apt would demand; there are no maintainer
+# scripts to run inside the root. dpkg's notes about the missing file lists of
+# those packages are left out of what is shown.
+root="$work/root"
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/triggers" ||
+  fail "cannot make the scratch root"
+cp /var/lib/dpkg/status "$root/var/lib/dpkg/status" && : >"$root/var/lib/dpkg/available" ||
+  fail "cannot copy the package list into the scratch root"
+dpkg_root() {
+  dpkg --root="$root" --log=/dev/null --force-not-root --force-script-chrootless "$@" >"$work/dpkg.log" 2>&1
+  dpkg_status=$?
+  grep -v "files list file for package" "$work/dpkg.log"
+  return $dpkg_status
+}
+out=$(dpkg_root -i "$deb") || fail "dpkg -i into the scratch root failed: $out"
+state=$(dpkg-query --admindir="$root/var/lib/dpkg" -W -f '${db:Status-Status}' orvenne 2>&1)
+[ "$state" = "installed" ] || fail "after dpkg -i the package is '$state', not installed"
+
+out=$(cd "$root" && env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/orvenne" --version 2>&1)
 status=$?
-[ $status -eq 0 ] || fail "the unpacked orvenne --version ended with $status: $out"
+[ $status -eq 0 ] || fail "the installed orvenne --version ended with $status: $out"
 case "$out" in
   "$version "*) ;;
-  *) fail "the unpacked orvenne --version printed '$out', expected '$version ...'" ;;
+  *) fail "the installed orvenne --version printed '$out', expected '$version ...'" ;;
 esac
-echo "package: $(basename "$deb"), printed: $out"
+printed=$out
+
+out=$(dpkg_root --purge orvenne) || fail "dpkg --purge in the scratch root failed: $out"
+left=$(cd "$root" && find . -mindepth 1 ! -path ./var ! -path ./var/lib ! -path './var/lib/dpkg' ! -path './var/lib/dpkg/*')
+[ -z "$left" ] || fail "after dpkg --purge the scratch root still holds: $left"
+state=$(dpkg-query --admindir="$root/var/lib/dpkg" -W -f '${db:Status-Status}' orvenne 2>/dev/null)
+[ "$state" = "not-installed" ] || [ -z "$state" ] || fail "after dpkg --purge the package is '$state'"
+echo "package: $(basename "$deb"), installed and purged in a scratch root, printed: $printed"
