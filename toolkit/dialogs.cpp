@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "toolkit/detail/common.h"
+#include "toolkit/detail/file_dates.h"
 #include "toolkit/detail/file_filters.h"
 #include "toolkit/detail/message_box.h"
 #include "toolkit/detail/painter_document.h"
@@ -90,10 +91,14 @@ class QtDialogs : public Dialogs {
     for (const std::string& filter : detail::QtFileFilters(patterns)) filters << detail::Q(filter);
     QString selected;
     if (patternIndex >= 0 && patternIndex < filters.size()) selected = filters[patternIndex];
-    const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), detail::Q(title),
-                                                      detail::Q(defaultPath), filters.join(QStringLiteral(";;")),
-                                                      &selected);
-    return detail::S(path);
+    QFileDialog dialog(QApplication::activeWindow(), detail::Q(title), detail::Q(defaultPath));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(filters);
+    if (!selected.isEmpty()) dialog.selectNameFilter(selected);
+    detail::ShowFileDatesInInterfaceLanguage(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return detail::S(dialog.selectedFiles().first());
   }
 
   std::string SaveFile(const std::string& title, const std::string& defaultPath, const std::string& patterns,
@@ -104,6 +109,7 @@ class QtDialogs : public Dialogs {
     QStringList filters;
     for (const std::string& filter : detail::QtFileFilters(patterns)) filters << detail::Q(filter);
     dialog.setNameFilters(filters);
+    detail::ShowFileDatesInInterfaceLanguage(dialog);
     if (patternIndex >= 0 && patternIndex < filters.size()) {
       dialog.selectNameFilter(filters[patternIndex]);
       // "Document PDF (*.pdf)": a name typed without an extension gets ".pdf".
