@@ -2,7 +2,8 @@
 """A laptop screen, 1366 x 768, smaller than the 1234 x 820 main window: the
 whole window is shown smaller, title bar and status bar on the screen, and the
 toolbar answers a real click at its smaller place; the About window it opens
-fits as well and closes with its own Ok button."""
+fits as well and closes with its own Ok button, and so do the guide and the
+question of "Quitter"."""
 import time
 
 from e2e import MAIN_SIZE, Scenario, check
@@ -63,3 +64,20 @@ with Scenario("fit_screen", screen=SCREEN) as sc:
                ay + round((ok[1] + ok[3] / 2) * ah / ABOUT_SIZE[1]))
     sc.x.wait_gone(about, 5, "the About window to close after a click on its Ok button")
     check(app.running(), "orvenne ended after the About window closed")
+
+    app.press("Aide")
+    guide = sc.x.wait_window("Aide - Orvenne", 10)
+    app.wait(lambda: sc.x.is_viewable(guide), 5, "the guide to show")
+    time.sleep(0.3)
+    on_screen(sc.x, guide, "the guide's window")
+    sc.x.focus(guide)
+    sc.x.key("alt+F4")
+    sc.x.wait_gone(guide, 10, "the guide to close")
+
+    sc.x.focus(app.main)
+    app.press("Quitter")
+    box = app.dialog("Information:")
+    time.sleep(0.3)
+    on_screen(sc.x, box.wid, "the question of Quitter")
+    box.no()
+    check(app.running(), "orvenne ended although the question of Quitter was answered No")
