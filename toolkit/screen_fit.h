@@ -16,10 +16,11 @@ struct FrameExtents {
 // side of the usual desktops: used until the real frame is known.
 constexpr FrameExtents kFrameEstimate{4, 40, 4, 4};
 
-// Smaller than this the letters can no longer be read; a screen that would
-// need less gets this factor, and the window then starts at the top-left
-// corner of the area so that its title bar and toolbar stay reachable.
-constexpr double kMinimumFit = 0.6;
+// Smaller than this the texts no longer fit their fields (the year of a date
+// is the first to be cut); a screen that would need less gets this factor,
+// and the window then starts at the top-left corner of the area so that its
+// title bar, toolbar and form stay reachable.
+constexpr double kMinimumFit = 0.67;
 
 // 1.0 when a client area of clientWidth x clientHeight logical pixels, shown
 // at desktopScale screen pixels per logical pixel, fits in the available area

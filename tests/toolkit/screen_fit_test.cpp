@@ -65,7 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"JustFitsWithTheFrame", {0, 0, 1242, 864}, tk::kFrameEstimate, 1234, 820, 1.0, 1.0},
         FitCase{"OnePixelTooNarrow", {0, 0, 1241, 864}, tk::kFrameEstimate, 1234, 820, 1.0, 0.99},
         FitCase{"ExactHundredthsStay", {0, 0, 90, 200}, kNoFrame, 100, 100, 1.0, 0.90},
-        FitCase{"Small800x600", {0, 0, 800, 600}, tk::kFrameEstimate, 1234, 820, 1.0, 0.64},
+        FitCase{"Netbook1024x600", {0, 0, 1024, 600}, tk::kFrameEstimate, 1234, 820, 1.0, 0.67},
+        // 0.64 would fit 800 x 600, but the year of a date no longer shows whole.
+        FitCase{"Small800x600StopsAtTheFloor", {0, 0, 800, 600}, tk::kFrameEstimate, 1234, 820, 1.0, tk::kMinimumFit},
         FitCase{"TooSmallStopsAtTheFloor", {0, 0, 640, 480}, tk::kFrameEstimate, 1234, 820, 1.0, tk::kMinimumFit},
         FitCase{"NoScreenAtAll", {0, 0, 0, 0}, tk::kFrameEstimate, 1234, 820, 1.0, tk::kMinimumFit},
         FitCase{"NoClientNothingToFit", {0, 0, 800, 600}, tk::kFrameEstimate, 0, 0, 1.0, 1.0}),
