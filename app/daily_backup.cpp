@@ -21,11 +21,20 @@ constexpr int kPollPeriodMs = 250;
 constexpr int kStatusWideField = 2;
 constexpr std::string_view kSettingName = "sauvegardes=";
 
-std::thread g_worker;
 std::mutex g_mutex;
 bool g_done = false;                   // guarded by g_mutex
 store::DailyBackupResult g_result;     // guarded by g_mutex
 std::string g_failureShown;
+// Joined at the latest when the program's statics go, so an exit that skipped
+// Shutdown never meets a running thread; declared after what the thread
+// writes, so it goes before them.
+struct Worker {
+  std::thread thread;
+  ~Worker() {
+    if (thread.joinable()) thread.join();
+  }
+};
+Worker g_worker;
 
 std::string_view Trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r");
@@ -106,12 +115,12 @@ void StartDailyBackup(const std::string& sheetFile) {
     g_result = {};
   }
   g_failureShown.clear();
-  g_worker = std::thread(TakeCopy, sheetFile, LocalNow());
+  g_worker.thread = std::thread(TakeCopy, sheetFile, LocalNow());
   tk::StartTimer(form::WindowMain, kBackupTimer, kPollPeriodMs, PollDailyBackup);
 }
 
 void FinishDailyBackup() {
-  if (g_worker.joinable()) g_worker.join();
+  if (g_worker.thread.joinable()) g_worker.thread.join();
 }
 
 const std::string& DailyBackupFailure() { return g_failureShown; }
