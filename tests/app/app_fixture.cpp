@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include "app/daily_backup.h"
 #include "store/form/store.h"
 
 namespace apptest {
@@ -32,6 +33,8 @@ void ShellTest::TearDown() {
 void StartedShell::SetUp() {
   int status = -1;
   ASSERT_TRUE(app::StartUp(status)) << "start-up ended with status " << status;
+  // The start-up copy runs on a thread of its own; tests act once it is over.
+  app::FinishDailyBackup();
   ASSERT_TRUE(tk::IsWindow(form::WindowMain));
 }
 
