@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_support.h"
 #include "exchange/oal_files.h"
 #include "store/form/store.h"
 #include "store/sheet_store.h"
@@ -18,21 +19,6 @@ namespace {
 constexpr const char* kExportUsage = "usage : orvenne --export-oal SORTIE.xml [NUMÉRO…]";
 constexpr const char* kImportUsage = "usage : orvenne --import-oal ENTRÉE.xml";
 
-int Fail(const std::string& text) {
-  std::fputs(("orvenne : " + text + "\n").c_str(), stderr);
-  return 1;
-}
-
-bool ReadId(const std::string& text, std::int64_t& id) {
-  if (text.empty() || text.size() > 18) return false;
-  id = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return false;
-    id = id * 10 + (c - '0');
-  }
-  return id > 0;
-}
-
 // Where the sheets are: the working directory, or the menu data folder
 // (made when missing, as the window program does).
 bool DatabaseFile(bool fromMenu, std::string& file) {
@@ -41,7 +27,7 @@ bool DatabaseFile(bool fromMenu, std::string& file) {
     folder = tk::CurrentPaths().MenuDataFolder();
     std::string reason = "le dossier personnel est inconnu";
     if (folder.empty() || !tk::CurrentPaths().EnterFolder(folder, &reason)) {
-      Fail("le dossier de données « " + folder + " » n'a pas pu être créé ou ouvert (" + reason + ").");
+      FailCommand("le dossier de données « " + folder + " » n'a pas pu être créé ou ouvert (" + reason + ").");
       return false;
     }
   }
@@ -53,29 +39,29 @@ int Export(const std::string& database, const std::string& out, const std::vecto
   std::vector<std::int64_t> ids;
   for (const std::string& text : idTexts) {
     std::int64_t id = 0;
-    if (!ReadId(text, id)) return Fail("« " + text + " » n'est pas un numéro de fiche. " + kExportUsage);
+    if (!ReadSheetId(text, id)) return FailCommand("« " + text + " » n'est pas un numéro de fiche. " + kExportUsage);
     // A number given twice is one sheet.
     if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
   }
   // Looking must not leave a new empty database behind.
-  if (tk::FileSize(database) < 0) return Fail("aucun fichier " + database + " : lancez orvenne depuis le dossier de vos fiches.");
+  if (tk::FileSize(database) < 0) return FailCommand("aucun fichier " + database + " : lancez orvenne depuis le dossier de vos fiches.");
   store::SheetStore sheets;
   const store::OpenStatus opened = sheets.Open(database);
-  if (!opened.ok()) return Fail("le fichier " + database + " est inutilisable : " + opened.status.message);
+  if (!opened.ok()) return FailCommand(OpenFailureText(database, opened.status));
   const exchange::ExportOutcome outcome = exchange::ExportOal(sheets, ids, out);
-  if (!outcome.ok) return Fail(outcome.message);
+  if (!outcome.ok) return FailCommand(outcome.message);
   std::printf("%zu fiche(s) exportée(s) dans %s.\n", outcome.sheets, out.c_str());
   return 0;
 }
 
 int Import(const std::string& database, const std::string& in) {
   // A file that is not there must not leave a new empty database behind.
-  if (tk::FileSize(in) < 0) return Fail("le fichier " + in + " est introuvable ou illisible ; aucune fiche n'a été ajoutée.");
+  if (tk::FileSize(in) < 0) return FailCommand("le fichier " + in + " est introuvable ou illisible ; aucune fiche n'a été ajoutée.");
   store::SheetStore sheets;
   const store::OpenStatus opened = sheets.Open(database);
-  if (!opened.ok()) return Fail("le fichier " + database + " est inutilisable : " + opened.status.message);
+  if (!opened.ok()) return FailCommand(OpenFailureText(database, opened.status));
   const exchange::ImportOutcome outcome = exchange::ImportOal(sheets, in);
-  if (!outcome.ok) return Fail(outcome.message);
+  if (!outcome.ok) return FailCommand(outcome.message);
   std::printf("%zu fiche(s) importée(s) dans %s.\n", outcome.ids.size(), database.c_str());
   return 0;
 }
@@ -88,7 +74,7 @@ std::optional<int> RunOalCommand(int argc, char** argv) {
   if (fromMenu) args.erase(args.begin());
   if (args.empty() || (args[0] != "--export-oal" && args[0] != "--import-oal")) return std::nullopt;
   const bool exporting = args[0] == "--export-oal";
-  if (args.size() < 2 || (!exporting && args.size() != 2)) return Fail(exporting ? kExportUsage : kImportUsage);
+  if (args.size() < 2 || (!exporting && args.size() != 2)) return FailCommand(exporting ? kExportUsage : kImportUsage);
   // Paths given are the working directory's, even once in the data folder.
   if (!args[1].empty() && args[1][0] != '/') args[1] = tk::CurrentDirectory() + "/" + args[1];
   std::string database;

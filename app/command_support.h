@@ -1,0 +1,21 @@
+// Pieces shared by the commands that run without a window (--pdf, --export-oal, ...).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "store/sheet_store.h"
+
+namespace app {
+
+// Writes « orvenne : TEXT » on stderr and gives the failing status, 1.
+int FailCommand(const std::string& text);
+
+// A sheet number as the list keeps it: decimal digits only, at least 1.
+bool ReadSheetId(const std::string& text, std::int64_t& id);
+
+// Why FILE could not be opened: a file locked by another program is called
+// busy, never unusable, so that nobody deletes or "repairs" a good file.
+std::string OpenFailureText(const std::string& file, const store::StoreStatus& status);
+
+}  // namespace app
