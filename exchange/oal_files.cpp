@@ -99,6 +99,19 @@ bool PlainFileName(const std::string& name) {
          name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
 }
 
+// Written aside, then put in place: a failure (a full disk) never leaves half
+// a file where an earlier export's complete one stood.
+bool WriteInPlace(const std::string& folder, const std::string& name, const void* data, std::size_t size,
+                  std::string& reason) {
+  reason.clear();
+  const std::string part = folder + "/." + name + ".part";
+  const std::string path = folder + "/" + name;
+  if (WriteAll(part, data, size, reason) && std::rename(part.c_str(), path.c_str()) == 0) return true;
+  if (reason.empty()) reason = std::strerror(errno);
+  ::unlink(part.c_str());
+  return false;
+}
+
 bool Rollback(store::SheetStore& sheets) { return sheets.Connection().Exec("ROLLBACK"); }
 
 }  // namespace
@@ -143,18 +156,15 @@ ExportOutcome ExportOal(store::SheetStore& sheets, std::span<const std::int64_t>
       return outcome;
     }
     const std::string photo = PhotoFileName(stem, sheet.value);
-    if (!photo.empty() && !WriteAll(folder + "/" + photo, sheet.value.photo.data(), sheet.value.photo.size(), reason)) {
+    if (!photo.empty() &&
+        !WriteInPlace(folder, photo, sheet.value.photo.data(), sheet.value.photo.size(), reason)) {
       outcome.message = "Impossible d'écrire la photo " + folder + "/" + photo + " : " + reason + ".";
       return outcome;
     }
     writer.Add(sheet.value, photo);
   }
   const std::string document = writer.Finish();
-  // Written aside, then put in place: a failure never leaves half a file.
-  const std::string part = folder + "/." + BaseName(path) + ".part";
-  if (!WriteAll(part, document.data(), document.size(), reason) ||
-      (std::rename(part.c_str(), path.c_str()) != 0 && (reason = std::strerror(errno), true))) {
-    ::unlink(part.c_str());
+  if (!WriteInPlace(folder, BaseName(path), document.data(), document.size(), reason)) {
     outcome.message = "Impossible d'écrire " + path + " : " + reason + ".";
     return outcome;
   }

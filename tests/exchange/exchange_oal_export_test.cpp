@@ -6,7 +6,12 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
@@ -294,6 +299,43 @@ TEST_F(OalExport, RefusalsLeaveNoFile) {
   EXPECT_FALSE(outcome.ok);
   EXPECT_NE(outcome.message.find("Impossible d'écrire"), std::string::npos) << outcome.message;
   EXPECT_NE(outcome.message.find(Path("absent/")), std::string::npos) << outcome.message;
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
+}
+
+}  // namespace
+}  // namespace exchange::test
+
+namespace exchange::test {
+namespace {
+
+// A disk that fills up half-way through a new export must leave the earlier
+// export's document and photos whole: each is written aside and then renamed.
+TEST_F(OalExport, AFailedWriteLeavesTheEarlierExportWhole) {
+  ASSERT_NE(ExportAll(), nullptr);
+  const std::string photo = Path("carnet-" + std::to_string(ids_[0]) + ".png");
+  const std::string oldPhoto = ReadFile(photo), oldDocument = ReadFile(Path("carnet.xml"));
+  store::Sheet bigger = sheets_.Read(ids_[0]).value;
+  bigger.photo.resize(256 * 1024, 0x5A);  // still a PNG by its signature, so the same file name
+  ASSERT_TRUE(sheets_.Update(ids_[0], bigger).ok());
+  sheets_.Close();
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Files of at most 64 KB: the bigger photo cannot be written.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{64 * 1024, 64 * 1024};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    store::SheetStore own;
+    if (!own.Open(Path("Orvenne.sqlite")).ok()) _exit(2);
+    _exit(ExportOal(own, {}, Path("carnet.xml")).ok ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the export did not fail as the full disk should make it";
+  EXPECT_EQ(ReadFile(photo), oldPhoto) << "the earlier photo was overwritten by a failed export";
+  EXPECT_EQ(ReadFile(Path("carnet.xml")), oldDocument);
   for (const auto& entry : fs::directory_iterator(dir_))
     EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
 }
