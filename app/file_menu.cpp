@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/file_commands.h"
+#include "app/information_box.h"
 #include "store/backup.h"
 #include "store/csv_export.h"
 #include "store/sheet_store.h"
@@ -12,12 +13,9 @@
 namespace app {
 namespace {
 
-constexpr const char* kInformation = "Information:";
 constexpr const char* kCsvTitle = "Exporter toutes les fiches en CSV";
 constexpr const char* kCsvPatterns = "Tableau CSV (*.csv)|*.csv";
 constexpr const char* kBackupTitle = "Sauvegarder la base de données";
-
-void Tell(const std::string& text) { tk::MessageRequester(kInformation, text, tk::MessageOk); }
 
 }  // namespace
 

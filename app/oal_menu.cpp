@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/information_box.h"
 #include "exchange/oal_files.h"
 #include "store/form/form_controls.h"
 #include "store/form/sheet_list.h"
@@ -13,12 +14,9 @@
 namespace app {
 namespace {
 
-constexpr const char* kInformation = "Information:";
 constexpr const char* kExportTitle = "Exporter en OAL";
 constexpr const char* kImportTitle = "Importer un fichier OAL";
 constexpr const char* kOalPatterns = "Journal OAL (*.xml)|*.xml|Tous les fichiers (*.*)|*.*";
-
-void Tell(const std::string& text) { tk::MessageRequester(kInformation, text, tk::MessageOk); }
 
 std::string Sheets(std::size_t count) {
   return std::to_string(count) + (count > 1 ? " fiches" : " fiche");

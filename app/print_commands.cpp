@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/file_menu.h"
+#include "app/information_box.h"
 #include "app/oal_menu.h"
 #include "paper/moon_line.h"
 #include "store/form/form_controls.h"
@@ -14,15 +15,12 @@
 namespace app {
 namespace {
 
-constexpr const char* kInformation = "Information:";
 constexpr const char* kNothingSelected =
     "Aucune fiche n'est sélectionnée : cliquez d'abord sur une fiche de la liste pour l'imprimer.";
 constexpr const char* kExportTitle = "Exporter la fiche en PDF";
 constexpr const char* kPdfPatterns = "Document PDF (*.pdf)|*.pdf";
 
 bool ValidRow(int row) { return row >= 0 && row < tk::ListRowCount(form::ListSheets); }
-
-void Tell(const std::string& text) { tk::MessageRequester(kInformation, text, tk::MessageOk); }
 
 // The sheet behind a list row, or a box saying why there is none.
 bool SheetOfRow(int row, paper::PrintedSheet& printed) {
