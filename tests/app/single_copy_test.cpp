@@ -46,19 +46,21 @@ pid_t StartFirstCopy() {
   return pid;
 }
 
-// True once the program has made its table, i.e. it is past its start-up checks.
-bool HasTable(const std::string& path) {
+// True once the program's start has written all it writes to a new file: the
+// table first, then the search index, made in one transaction after it.
+bool HasStarted(const std::string& path) {
   sqlite3* db = nullptr;
-  bool found = false;
+  int found = 0;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_stmt* query = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE name='orvenne'", -1, &query, nullptr) ==
-        SQLITE_OK)
-      found = sqlite3_step(query) == SQLITE_ROW;
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE name IN ('orvenne', 'orvenne_recherche')",
+                           -1, &query, nullptr) == SQLITE_OK &&
+        sqlite3_step(query) == SQLITE_ROW)
+      found = sqlite3_column_int(query, 0);
     sqlite3_finalize(query);
   }
   sqlite3_close(db);
-  return found;
+  return found == 2;
 }
 
 // Runs a second copy without a display: its standard error, then "status=N".
@@ -80,11 +82,11 @@ TEST(SecondCopy, LeavesTheFileAloneAndEndsWithStatusZeroUntilTheFirstIsKilled) {
   const pid_t first = StartFirstCopy();
   ASSERT_GT(first, 0);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!HasTable(path) && std::chrono::steady_clock::now() < deadline)
+  bool started = false;
+  while (!(started = HasStarted(path)) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  const bool started = HasTable(path);
   if (!started) kill(first, SIGKILL);
-  ASSERT_TRUE(started) << "the first copy did not open its database within 30 s";
+  ASSERT_TRUE(started) << "the first copy did not finish its start within 30 s";
 
   const std::string before = Contents(path);
   const auto changed = fs::last_write_time(path);
