@@ -4,6 +4,7 @@
 #include <array>
 
 #include "store/search_query.h"
+#include "store/short_grams.h"
 #include "store/sheet.h"
 #include "store/text_fold.h"
 
@@ -15,6 +16,11 @@ namespace {
 // without reading the sheets' texts back.
 constexpr const char* kCreateIndex =
     "CREATE VIRTUAL TABLE orvenne_recherche USING fts5(texte, tokenize='trigram case_sensitive 1')";
+// Contentless and without positions: only which sheets hold a piece is
+// needed, and the pieces are worked out again from the trigram table's text
+// when a sheet changes.
+constexpr const char* kCreateShort =
+    "CREATE VIRTUAL TABLE orvenne_recherche_court USING fts5(pieces, content='', detail=none, tokenize='ascii')";
 constexpr const char* kCreatePending = "CREATE TABLE IF NOT EXISTS orvenne_recherche_attente (id INTEGER PRIMARY KEY)";
 // Only plain SQL in the triggers: any program that writes the table (an
 // earlier version, the sqlite3 shell) keeps the list of changes right.
@@ -27,7 +33,7 @@ constexpr std::array<const char*, 3> kTriggers = {
     "CREATE TRIGGER IF NOT EXISTS orvenne_recherche_suppr AFTER DELETE ON orvenne BEGIN "
     "INSERT OR IGNORE INTO orvenne_recherche_attente(id) VALUES (OLD.id_orvenne); END",
 };
-constexpr std::array<const char*, 5> kObjects = {"orvenne_recherche", "orvenne_recherche_attente",
+constexpr std::array<const char*, 6> kObjects = {"orvenne_recherche", "orvenne_recherche_court", "orvenne_recherche_attente",
                                                  "orvenne_recherche_ajout", "orvenne_recherche_modif",
                                                  "orvenne_recherche_suppr"};
 
@@ -53,9 +59,17 @@ bool IndexPending(sql::Database& db, bool freshIndex) {
   for (const SheetField field : kSheetFields) select += std::string(", o.") + ColumnName(field);
   select += " FROM orvenne_recherche_attente a LEFT JOIN orvenne o ON o.id_orvenne = a.id";
   sql::Statement pending(db, select);
+  sql::Statement previous(db, "SELECT texte FROM orvenne_recherche WHERE rowid = ?");
   sql::Statement remove(db, "DELETE FROM orvenne_recherche WHERE rowid = ?");
+  // A contentless table forgets a row only when told exactly what it held.
+  sql::Statement forget(db,
+                        "INSERT INTO orvenne_recherche_court(orvenne_recherche_court, rowid, pieces) "
+                        "VALUES ('delete', ?, ?)");
   sql::Statement insert(db, "INSERT INTO orvenne_recherche(rowid, texte) VALUES (?, ?)");
-  if (!pending.ok() || !remove.ok() || !insert.ok()) return false;
+  sql::Statement insertShort(db, "INSERT INTO orvenne_recherche_court(rowid, pieces) VALUES (?, ?)");
+  if (!pending.ok() || !previous.ok() || !remove.ok() || !forget.ok() || !insert.ok() || !insertShort.ok()) {
+    return false;
+  }
   std::vector<std::string_view> texts(kSheetFieldCount);
   for (;;) {
     const auto step = pending.Next();
@@ -63,12 +77,27 @@ bool IndexPending(sql::Database& db, bool freshIndex) {
     if (step == sql::Statement::Step::Error) return false;
     const std::int64_t id = pending.ColumnInt64(0);
     if (!freshIndex) {
-      if (!remove.Reset() || !remove.BindInt64(1, id) || remove.Next() != sql::Statement::Step::Done) return false;
+      if (!previous.Reset() || !previous.BindInt64(1, id)) return false;
+      const auto found = previous.Next();
+      if (found == sql::Statement::Step::Error) return false;
+      if (found == sql::Statement::Step::Row) {
+        const std::string pieces = ShortGrams(previous.ColumnTextView(0));
+        if (!previous.Reset()) return false;
+        if (!forget.Reset() || !forget.BindInt64(1, id) || !forget.BindText(2, pieces) ||
+            forget.Next() != sql::Statement::Step::Done) {
+          return false;
+        }
+        if (!remove.Reset() || !remove.BindInt64(1, id) || remove.Next() != sql::Statement::Step::Done) return false;
+      }
     }
     if (pending.ColumnTextView(1).empty()) continue;  // the sheet is gone
     for (std::size_t i = 0; i < kSheetFieldCount; ++i) texts[i] = pending.ColumnTextView(static_cast<int>(i) + 2);
     const std::string text = IndexedText(texts);
     if (!insert.Reset() || !insert.BindInt64(1, id) || !insert.BindText(2, text) || insert.Next() != sql::Statement::Step::Done) {
+      return false;
+    }
+    if (!insertShort.Reset() || !insertShort.BindInt64(1, id) || !insertShort.BindText(2, ShortGrams(text)) ||
+        insertShort.Next() != sql::Statement::Step::Done) {
       return false;
     }
   }
@@ -134,10 +163,12 @@ bool EnsureSearchIndex(sql::Database& db) {
   // Something is missing (a file of an earlier version, or a part dropped by
   // hand): changes may have gone unnoticed, so every sheet is indexed anew.
   return Atomically(db, [&] {
-    bool hasIndex = false;
-    if (!Exists(db, kSearchTable, hasIndex)) return false;
-    if (hasIndex && !db.Exec("DROP TABLE orvenne_recherche")) return false;
-    if (!db.Exec(kCreateIndex) || !db.Exec(kCreatePending)) return false;
+    for (const char* table : {kSearchTable, kShortTable}) {
+      bool exists = false;
+      if (!Exists(db, table, exists)) return false;
+      if (exists && !db.Exec(std::string("DROP TABLE ") + table)) return false;
+    }
+    if (!db.Exec(kCreateIndex) || !db.Exec(kCreateShort) || !db.Exec(kCreatePending)) return false;
     for (const char* trigger : kTriggers) {
       if (!db.Exec(trigger)) return false;
     }

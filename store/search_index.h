@@ -1,5 +1,6 @@
 // The search index kept in the sheet file beside table orvenne: a trigram
-// full-text table over a folded copy of each sheet's eleven texts. Triggers
+// full-text table over a folded copy of each sheet's eleven texts, and for
+// words of one or two characters a table of the texts' short pieces. Triggers
 // written in plain SQL note every changed id, whoever writes the table, and
 // the index takes those ids up before it answers.
 #pragma once
@@ -13,6 +14,7 @@
 namespace store {
 
 inline constexpr const char* kSearchTable = "orvenne_recherche";
+inline constexpr const char* kShortTable = "orvenne_recherche_court";
 inline constexpr const char* kPendingTable = "orvenne_recherche_attente";
 
 // Creates what is missing (a file from an earlier version has nothing) and

@@ -4,13 +4,15 @@
 #include <algorithm>
 
 #include "store/search_index.h"
+#include "store/short_grams.h"
 #include "store/text_fold.h"
 
 namespace store {
 namespace {
 
-// The trigram index finds only words of three characters or more; shorter
-// ones are looked for in the indexed text itself.
+// The trigram index finds only words of three characters or more. Shorter
+// ones alone are found in the index of short pieces; beside a longer word
+// they are looked for in the few texts it found.
 constexpr std::size_t kIndexedLength = 3;
 
 std::size_t CharacterCount(std::string_view text) {
@@ -122,6 +124,26 @@ SearchSql BuildSearchSql(const std::vector<SearchWord>& words, std::optional<std
     }
     if (!match.empty()) match += " AND ";
     match += word.date.empty() ? Phrase(word.text) : "(" + Phrase(word.text) + " OR " + Phrase(word.date) + ")";
+  }
+  if (match.empty()) {
+    std::string pieces;
+    for (const std::string& word : shortWords) {
+      const std::string token = ShortGramToken(word);
+      if (token.empty()) {
+        pieces.clear();
+        break;
+      }
+      pieces += (pieces.empty() ? "" : " AND ") + Phrase(token);
+    }
+    if (!pieces.empty()) {
+      search.sql = std::string("SELECT rowid FROM ") + kShortTable + " WHERE " + kShortTable + " MATCH ?";
+      search.texts.push_back(pieces);
+      if (sheetId) {
+        search.sql += " AND rowid = ?";
+        search.sheetId = sheetId;
+      }
+      return search;
+    }
   }
   search.sql = std::string("SELECT rowid FROM ") + kSearchTable + " WHERE ";
   const char* joiner = "";

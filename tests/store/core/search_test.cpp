@@ -14,6 +14,7 @@
 #include "store/search_index.h"
 #include "store/search_query.h"
 #include "store/sheet_store.h"
+#include "store/short_grams.h"
 #include "store/text_fold.h"
 
 namespace store::test {
@@ -48,6 +49,36 @@ TEST(FoldTextTest, CaseAccentsLigaturesApostrophesAndBlanks) {
       {"ℕ 😀 ×", "ℕ 😀 ×"},
   };
   for (const Case& c : cases) EXPECT_EQ(FoldText(c.text), c.folded) << "folding \"" << c.text << "\"";
+}
+
+// The pieces a short word is found by: every character and neighbouring pair,
+// never across a blank or a field break, each token once.
+TEST(ShortGramsTest, PiecesOfTextsAndTokensOfWords) {
+  struct Text {
+    const char* folded;
+    const char* pieces;
+  };
+  const Text texts[] = {
+      {"", ""},
+      {"m42", "32 34 3432 6d 6d34"},
+      {"m m", "6d"},
+      {"ab\nb", "61 6162 62"},
+      {"ω1", "31 cf89 cf8931"},
+      {"\xFF" "a", "61 ff ff61"},  // not UTF-8: a stray byte counts as a character
+      {"a\xC3", "61 61c3 c3"},
+  };
+  for (const Text& t : texts) EXPECT_EQ(ShortGrams(t.folded), t.pieces) << "pieces of \"" << t.folded << "\"";
+
+  struct Word {
+    const char* word;
+    const char* token;  // empty: the short-piece index cannot answer
+  };
+  const Word words[] = {
+      {"m", "6d"}, {"m4", "6d34"}, {"ω", "cf89"}, {"ω1", "cf8931"}, {"m42", ""},
+      {"", ""},    {"\x89", ""},  // starts inside a character
+      {"a b", ""},
+  };
+  for (const Word& w : words) EXPECT_EQ(ShortGramToken(w.word), w.token) << "token of \"" << w.word << "\"";
 }
 
 TEST(ParseSearchTest, WordsAndTheDatesTheyMayBe) {
@@ -155,7 +186,7 @@ TEST_F(SearchTest, EveryTypedWordInAnyTextCaseAndAccentsIgnored) {
       {"NÉBULEUSE", {"M42", "M57"}},
       {"nébuleuse planétaire", {"M57"}},
       {"m42", {"M42"}},
-      {"m4", {"M42", "M4"}},  // two characters: looked for in the texts themselves
+      {"m4", {"M42", "M4"}},  // two characters: the index of short pieces
       {"m", {"M42", "M4", "NGC 2026", "M57"}},  // "amas"
       {"orion m42", {"M42"}},
       {"orion m4", {"M42"}},
@@ -228,6 +259,44 @@ TEST_F(SearchTest, IndexFollowsEveryWriter) {
   EXPECT_EQ(Joined(Found("m31")), Joined({"M31"}));
   const auto found = sheets_.Search("m31");
   EXPECT_EQ(found.value.ids, std::vector<std::int64_t>{60}) << "the sheet's new id";
+}
+
+// Words of one or two characters have an index of their own, which must
+// forget what a changed or deleted sheet held, whoever changed it.
+TEST_F(SearchTest, ShortWordsFollowEveryChange) {
+  Open();
+  const std::int64_t m31 = Add("M31", {{SheetField::Type, "Galaxie"}});
+  const std::int64_t ngc = Add("NGC 7", {{SheetField::Type, "Amas"}});
+  // Indexed as they are now, before they change.
+  EXPECT_EQ(Joined(Found("31")), Joined({"M31"}));
+  EXPECT_EQ(Joined(Found("7")), Joined({"NGC 7"}));
+  Sheet changed = sheets_.Read(m31).value;
+  changed[SheetField::Name] = "M5";
+  ASSERT_TRUE(sheets_.Update(m31, changed).ok());
+  names_[m31] = "M5";
+  ASSERT_TRUE(sheets_.Delete(ngc).ok());
+  Other("INSERT INTO orvenne(id_orvenne, orvenne_nom, orvenne_type) VALUES (40, 'Ω Cen', 'Amas');"
+        "UPDATE orvenne SET orvenne_type='-' WHERE id_orvenne=" + std::to_string(m31) + ";");
+  names_[40] = "Ω Cen";
+  struct Case {
+    const char* typed;
+    std::vector<std::string> found;
+  };
+  const Case cases[] = {
+      {"31", {}}, {"m5", {"M5"}}, {"m", {"M5", "Ω Cen"}}, {"g", {}}, {"7", {}}, {"ω", {"Ω Cen"}},
+      {"am", {"Ω Cen"}}, {"m ω", {"Ω Cen"}}, {"\x89", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Joined(Found(c.typed)), Joined(c.found)) << "typed \"" << c.typed << "\"";
+  // A contentless table told the wrong text on a change would be damaged.
+  EXPECT_TRUE(sheets_.Connection().Exec(
+      "INSERT INTO orvenne_recherche_court(orvenne_recherche_court) VALUES ('integrity-check')"))
+      << sheets_.Connection().LastError();
+
+  // A file indexed by the version before the short pieces gets them.
+  sheets_.Close();
+  Other("DROP TABLE orvenne_recherche_court");
+  Open();
+  EXPECT_EQ(Joined(Found("m5")), Joined({"M5"}));
 }
 
 TEST_F(SearchTest, FileOfAnEarlierVersionIsIndexedAndItsTableKept) {
