@@ -46,11 +46,13 @@ with Scenario("first_start") as sc:
     check(db.exists(), f"no Orvenne.sqlite in the working folder {app.workdir}")
     schema = {r["name"]: r["sql"] for r in db.schema()}
     # Beside the table: the search index (a full-text table and the engine's
-    # five tables behind it), its list of changed sheets and the three
-    # triggers that keep that list.
+    # five tables behind it, and a contentless one of short pieces with its
+    # four), its list of changed sheets and the three triggers that keep that list.
     expected = {"orvenne", "sqlite_sequence", "orvenne_recherche", "orvenne_recherche_attente",
                 "orvenne_recherche_ajout", "orvenne_recherche_modif", "orvenne_recherche_suppr"}
     expected |= {"orvenne_recherche_" + part for part in ("data", "idx", "content", "docsize", "config")}
+    expected |= {"orvenne_recherche_court"}
+    expected |= {"orvenne_recherche_court_" + part for part in ("data", "idx", "docsize", "config")}
     check(set(schema) == expected,
           f"the file holds {sorted(schema)}, expected the table orvenne (and sqlite_sequence) "
           "with the search index")
