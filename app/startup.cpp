@@ -20,6 +20,7 @@
 #include "layout/anchor.h"
 #include "store/form/form_controls.h"
 #include "store/file_lock.h"
+#include "store/form/sheet_list.h"
 #include "store/form/store.h"
 #include "toolkit/front_door.h"
 #include "toolkit/toolkit.h"
@@ -29,6 +30,10 @@ namespace {
 
 constexpr int kClockTimer = 1;
 constexpr int kClockPeriodMs = 200;
+constexpr int kOutsideTimer = 4;
+// Sheets imported from a terminal show up about as fast as a user turns back
+// to the window; asking the file costs a few microseconds.
+constexpr int kOutsidePeriodMs = 1000;
 
 StartupObserver g_observer = nullptr;
 
@@ -132,6 +137,7 @@ bool StartUp(int& exitStatus) {
   OfferDraft();
 
   tk::StartTimer(form::WindowMain, kClockTimer, kClockPeriodMs, StatusClock);
+  tk::StartTimer(form::WindowMain, kOutsideTimer, kOutsidePeriodMs, [] { store::FollowOutsideChanges(); });
   StartDraftTimer();
   Reached(StartupPhase::Running);
   return true;

@@ -255,6 +255,12 @@ StoreResult<ListRow> SheetStore::ReadListRow(std::int64_t id) {
   return {StatusOf(db_), {}};
 }
 
+StoreResult<std::int64_t> SheetStore::OutsideVersion() {
+  sql::Statement query(db_, "PRAGMA data_version");
+  if (!query.ok() || query.Next() != sql::Statement::Step::Row) return {StatusOf(db_), 0};
+  return {{}, query.ColumnInt64(0)};
+}
+
 StoreResult<SearchResult> SheetStore::Search(std::string_view typed) {
   StoreResult<SearchResult> result;
   try {

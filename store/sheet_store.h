@@ -104,6 +104,11 @@ class SheetStore {
   // connection's limit, or the engine's default while closed.
   std::int64_t PhotoSizeLimit() const { return db_.LengthLimit(); }
 
+  // A number that changes whenever another connection (another program, the
+  // command line's import) has committed to the file since the last call
+  // saw it; this connection's own writes leave it alone.
+  StoreResult<std::int64_t> OutsideVersion();
+
   // For features that need statements of their own.
   sql::Database& Connection() { return db_; }
 

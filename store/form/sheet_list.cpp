@@ -3,6 +3,7 @@
 #include "store/form/sheet_list.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,6 +35,7 @@ struct ListState {
   int sortColumn = -1;              // -1: by id
   bool descending = false;
   bool countShown = false;          // the status bar shows the count
+  std::optional<std::int64_t> outsideVersion;  // the file as the rows show it
   std::string statusBefore;         // what it showed before
 };
 ListState state;
@@ -139,7 +141,43 @@ void AddSheetRow(const ListRow& row) {
 }
 
 StoreStatus FillSheetList(SheetStore& sheets) {
-  return sheets.ForEachListRow([](const ListRowView& row) { AddSheetRow(row); });
+  const StoreResult<std::int64_t> version = sheets.OutsideVersion();
+  const StoreStatus filled = sheets.ForEachListRow([](const ListRowView& row) { AddSheetRow(row); });
+  if (version.ok() && filled.ok()) state.outsideVersion = version.value;
+  return filled;
+}
+
+void FollowOutsideChanges() {
+  SheetStore& sheets = TheSheetStore();
+  if (!sheets.IsOpen()) return;
+  const StoreResult<std::int64_t> version = sheets.OutsideVersion();
+  if (!version.ok() || version.value == state.outsideVersion) return;
+
+  const std::int64_t loaded = IsValidRow(lastLoadedRow) ? SheetIdOfRow(lastLoadedRow) : -1;
+  const bool loadedSelected = loaded >= 0 && tk::ListSelectedRow(form::ListSheets) == lastLoadedRow;
+  tk::SelectListRow(form::ListSheets, -1);
+  lastLoadedRow = -1;
+  tk::ClearList(form::ListSheets);
+  state.book = ListBook{};
+  state.outsideVersion.reset();
+  // Read before the fill: a write that lands during it is caught next time.
+  const StoreStatus filled = sheets.ForEachListRow([](const ListRowView& row) { AddSheetRow(row); });
+  if (filled.ok()) state.outsideVersion = version.value;
+
+  // Unsorted and unfiltered the rows are in id order, where the loaded sheet
+  // is found again; the order and the search in force then move it.
+  const std::vector<std::int64_t> ids = state.book.Ids();
+  const auto at = std::lower_bound(ids.begin(), ids.end(), loaded);
+  if (loaded >= 0 && at != ids.end() && *at == loaded) {
+    lastLoadedRow = static_cast<int>(at - ids.begin());
+    if (loadedSelected) tk::SelectListRow(form::ListSheets, lastLoadedRow);
+  }
+  if (state.filtered) {
+    StoreResult<SearchResult> result = sheets.Search(state.typed);
+    state.filtered = result.ok() && result.value.filtered;
+    state.found = result.ok() ? std::move(result.value.ids) : std::vector<std::int64_t>{};
+  }
+  ShowOrder();
 }
 
 void ShowNewSheet(std::int64_t id) {

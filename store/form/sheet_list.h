@@ -34,6 +34,13 @@ void ReplaceSheetRowTexts(int row);
 // After a delete: removes the row, clears the selection and forgets the loaded row.
 void RemoveSheetRow(int row);
 
+// Another program wrote the file (an import from the command line, the
+// sqlite3 shell): the list is filled again, keeping its search, its order and
+// the loaded sheet's row and selection; the form is left alone. Cheap when
+// nothing changed: meant to be called every second or so. A fill that fails
+// (a lock) is tried again at the next call.
+void FollowOutsideChanges();
+
 bool IsValidRow(int row);
 std::int64_t SheetIdOfRow(int row);
 

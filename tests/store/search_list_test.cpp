@@ -197,5 +197,44 @@ TEST_F(SearchListTest, ColumnsSortBothWaysAndRowsStillLoadTheirSheets) {
   EXPECT_EQ(Names(), (Rows{"M13", "M31", "M57", "NGC 7000"}));
 }
 
+// Another program writes the file while the window is open (an import typed
+// in a terminal): the list follows, with its search, order and loaded sheet.
+TEST_F(SearchListTest, ListFollowsWhatAnotherProgramWrites) {
+  SortSheetList(0);
+  SortSheetList(0);  // names, descending
+  ApplySheetSearch("nebuleuse");
+  ASSERT_EQ(Names(), (Rows{"NGC 7000", "M57", "M42"}));
+  Select(RowOf("M57"));
+  ASSERT_EQ(tk::ControlText(form::FieldName), "M57");
+  tk::SetControlText(form::FieldPlace, "typed, not saved");
+
+  FollowOutsideChanges();
+  EXPECT_EQ(Names(), (Rows{"NGC 7000", "M57", "M42"})) << "nothing was written";
+
+  ASSERT_TRUE(Peer().Exec(
+      "INSERT INTO orvenne(orvenne_nom, orvenne_type, orvenne_date) VALUES ('M1', 'Nébuleuse', '01/02/2026'), "
+      "('M45', 'Amas ouvert', '01/02/2026');"
+      "UPDATE orvenne SET orvenne_nom = 'NGC 7000 Amérique' WHERE orvenne_nom = 'NGC 7000';"
+      "DELETE FROM orvenne WHERE orvenne_nom = 'M42';"))
+      << Peer().LastError();
+  FollowOutsideChanges();
+  EXPECT_EQ(Names(), (Rows{"NGC 7000 Amérique", "M57", "M1"}));
+  EXPECT_EQ(Count(), "3 fiches sur 6");
+  EXPECT_EQ(LastLoadedRow(), 1);
+  EXPECT_EQ(tk::ListSelectedRow(form::ListSheets), 1) << "the loaded sheet keeps its selection";
+  EXPECT_EQ(tk::ControlText(form::FieldPlace), "typed, not saved") << "the form is the user's";
+
+  ApplySheetSearch("");
+  EXPECT_EQ(Names(), (Rows{"NGC 7000 Amérique", "M57", "M45", "M31", "M13", "M1"}));
+  Select(RowOf("M13"));
+  ASSERT_TRUE(Peer().Exec("DELETE FROM orvenne WHERE orvenne_nom = 'M13'")) << Peer().LastError();
+  FollowOutsideChanges();
+  EXPECT_EQ(Names(), (Rows{"NGC 7000 Amérique", "M57", "M45", "M31", "M1"}));
+  EXPECT_EQ(LastLoadedRow(), -1) << "the loaded sheet is gone: no row may stand for it";
+  EXPECT_EQ(tk::ListSelectedRow(form::ListSheets), -1);
+  EXPECT_FALSE(DB_UpdateOrvenne(LastLoadedRow()));
+  EXPECT_EQ(PeerCount(), 5);
+}
+
 }  // namespace
 }  // namespace store::test
