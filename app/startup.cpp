@@ -22,6 +22,7 @@
 #include "store/file_lock.h"
 #include "store/form/sheet_list.h"
 #include "store/form/store.h"
+#include "toolkit/dialogs.h"
 #include "toolkit/front_door.h"
 #include "toolkit/toolkit.h"
 
@@ -137,7 +138,11 @@ bool StartUp(int& exitStatus) {
   OfferDraft();
 
   tk::StartTimer(form::WindowMain, kClockTimer, kClockPeriodMs, StatusClock);
-  tk::StartTimer(form::WindowMain, kOutsideTimer, kOutsidePeriodMs, [] { store::FollowOutsideChanges(); });
+  // Never under a question: the command asking it acts on a row number
+  // afterwards, which a refilled list could give to another sheet.
+  tk::StartTimer(form::WindowMain, kOutsideTimer, kOutsidePeriodMs, [] {
+    if (!tk::DialogOpen()) store::FollowOutsideChanges();
+  });
   StartDraftTimer();
   Reached(StartupPhase::Running);
   return true;

@@ -159,33 +159,52 @@ class QtDialogs : public Dialogs {
 
 QtDialogs g_qtDialogs;
 Dialogs* g_dialogs = nullptr;
+int g_open = 0;
+
+// Counts the dialogs under way, nested ones too, however they end.
+class Opened {
+ public:
+  Opened() { ++g_open; }
+  ~Opened() { --g_open; }
+  Opened(const Opened&) = delete;
+  Opened& operator=(const Opened&) = delete;
+};
 
 }  // namespace
 
 Dialogs& CurrentDialogs() { return g_dialogs != nullptr ? *g_dialogs : g_qtDialogs; }
 void SetDialogs(Dialogs* dialogs) { g_dialogs = dialogs; }
+bool DialogOpen() { return g_open > 0; }
 
 int MessageRequester(const std::string& title, const std::string& text, int flags) {
+  const Opened opened;
   return CurrentDialogs().MessageBox(title, text, flags);
 }
 
 std::string OpenFileRequester(const std::string& title, const std::string& defaultPath, const std::string& patterns,
                               int patternIndex) {
+  const Opened opened;
   return CurrentDialogs().OpenFile(title, defaultPath, patterns, patternIndex);
 }
 
 std::string SaveFileRequester(const std::string& title, const std::string& defaultPath, const std::string& patterns,
                               int patternIndex) {
+  const Opened opened;
   return CurrentDialogs().SaveFile(title, defaultPath, patterns, patternIndex);
 }
 
 std::string FolderRequester(const std::string& title, const std::string& defaultPath) {
+  const Opened opened;
   return CurrentDialogs().ChooseFolder(title, defaultPath);
 }
 
-int PopupMenu(const std::vector<std::string>& items) { return CurrentDialogs().PopupMenu(items); }
+int PopupMenu(const std::vector<std::string>& items) {
+  const Opened opened;
+  return CurrentDialogs().PopupMenu(items);
+}
 
 PrintResult PrintDocument(const DocumentInfo& info, const DrawDocument& draw) {
+  const Opened opened;
   return CurrentDialogs().Print(info, draw);
 }
 

@@ -39,6 +39,11 @@ Dialogs& CurrentDialogs();
 // Installs other dialogs (nullptr restores the real ones). Not owned.
 void SetDialogs(Dialogs* dialogs);
 
+// True while one of the functions below waits for the user: timers still run
+// then, and work they do must not move what the waiting command refers to
+// (a row number asked about, say).
+bool DialogOpen();
+
 int MessageRequester(const std::string& title, const std::string& text, int flags = MessageOk);
 std::string OpenFileRequester(const std::string& title, const std::string& defaultPath,
                               const std::string& patterns, int patternIndex = 0);

@@ -2,9 +2,11 @@
 """Sheets imported from a terminal while the window is open show up in its
 list by themselves, within a few seconds; the sheet loaded in the form keeps
 its row, so an update still writes that sheet and no other, and the new row
-loads the imported sheet."""
+loads the imported sheet. A sheet deleted by another program while a delete
+question is open does not turn the answer onto another sheet."""
 import os
 import subprocess
+import time
 
 from e2e import M31, M42, SATURNE, Scenario, check, wait_for
 
@@ -50,3 +52,17 @@ with Scenario("outside_import") as sc:
     check('"Saturne"' in said, f"the new third row does not load the imported Saturne: {said!r}")
     box.no()
     check(db.ids() == [1, 2, 3], "answering No deleted a sheet")
+
+    # Another program deletes the first sheet while the window asks about the
+    # second row's: the answer still goes to the sheet it asked about.
+    app.select_row(1)                 # M31, id 2
+    app.press("Supprimer")
+    box = app.dialog("Orvenne")
+    said = box.text()
+    check('"M31"' in said, f"the second row's delete question is not about M31: {said!r}")
+    db.execute("DELETE FROM orvenne WHERE id_orvenne = 1;")
+    time.sleep(2.5)                   # the window looks at its file every second
+    box.yes()
+    wait_for(lambda: db.ids() == [3], 10,
+             "M31 (id 2), the sheet asked about, to be the one deleted, leaving Saturne (id 3)")
+    app.wait_list_rows(1, 5)

@@ -35,6 +35,27 @@ TEST(ScriptedDialogs, AnswersInOrderAndRecordsEveryQuestion) {
   EXPECT_EQ(dialogs.PendingAnswers(), 0);
 }
 
+// Timers run while a question waits; DialogOpen tells them so, nested
+// questions included, and stops telling once the last one is answered.
+TEST(DialogOpen, TrueOnlyWhileAQuestionWaits) {
+  tk::test::ScriptedDialogs dialogs;
+  EXPECT_FALSE(tk::DialogOpen());
+  std::vector<bool> seen;
+  dialogs.QueueAnswer(tk::AnswerYes);
+  dialogs.QueueAnswer(tk::AnswerOk);
+  dialogs.QueueFile("/photos/m31.png");
+  dialogs.onMessage = [&](const tk::test::MessageCall& call) {
+    seen.push_back(tk::DialogOpen());
+    if (call.title == "Orvenne") tk::MessageRequester("Information:", "inner");
+  };
+  dialogs.onOpenFile = [&](const tk::test::OpenFileCall&) { seen.push_back(tk::DialogOpen()); };
+  tk::MessageRequester("Orvenne", "outer", tk::MessageYesNo);
+  EXPECT_FALSE(tk::DialogOpen()) << "after the nested questions";
+  tk::OpenFileRequester("Photo", "", "Tous|*.*", 0);
+  EXPECT_FALSE(tk::DialogOpen());
+  EXPECT_EQ(seen, (std::vector<bool>{true, true, true}));
+}
+
 TEST(ScriptedDialogs, AnUnexpectedQuestionFailsTheTest) {
   tk::test::ScriptedDialogs dialogs;
   int answer = 0;
