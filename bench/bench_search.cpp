@@ -43,7 +43,8 @@ constexpr int kSheets = 100'000;
 
 // What a user types, keystroke by keystroke or as a whole search.
 const char* const kSearches[] = {
-    "m", "m4", "m42", "nebuleuse", "nébuleuse planétaire", "m42 03/2026", "2026", "saint-veran dobson", "zzz",
+    "m", "m4", "m42", "nebuleuse", "nébuleuse planétaire", "nebuleuse p", "ngc m", "m42 03/2026", "2026",
+    "saint-veran dobson", "zzz",
 };
 
 std::string DataDir() {

@@ -10,9 +10,9 @@
 namespace store {
 namespace {
 
-// The trigram index finds only words of three characters or more. Shorter
-// ones alone are found in the index of short pieces; beside a longer word
-// they are looked for in the few texts it found.
+// The trigram index finds only words of three characters or more; shorter
+// ones are found in the index of short pieces (or, for a word that index
+// cannot answer, in the indexed text itself).
 constexpr std::size_t kIndexedLength = 3;
 
 std::size_t CharacterCount(std::string_view text) {
@@ -125,25 +125,35 @@ SearchSql BuildSearchSql(const std::vector<SearchWord>& words, std::optional<std
     if (!match.empty()) match += " AND ";
     match += word.date.empty() ? Phrase(word.text) : "(" + Phrase(word.text) + " OR " + Phrase(word.date) + ")";
   }
-  if (match.empty()) {
-    std::string pieces;
-    for (const std::string& word : shortWords) {
-      const std::string token = ShortGramToken(word);
-      if (token.empty()) {
-        pieces.clear();
-        break;
-      }
-      pieces += (pieces.empty() ? "" : " AND ") + Phrase(token);
+  std::string pieces;
+  for (const std::string& word : shortWords) {
+    const std::string token = ShortGramToken(word);
+    if (token.empty()) {
+      pieces.clear();
+      break;
     }
-    if (!pieces.empty()) {
-      search.sql = std::string("SELECT rowid FROM ") + kShortTable + " WHERE " + kShortTable + " MATCH ?";
-      search.texts.push_back(pieces);
-      if (sheetId) {
-        search.sql += " AND rowid = ?";
-        search.sheetId = sheetId;
-      }
-      return search;
+    pieces += (pieces.empty() ? "" : " AND ") + Phrase(token);
+  }
+  const std::string inPieces = std::string("SELECT rowid FROM ") + kShortTable + " WHERE " + kShortTable + " MATCH ?";
+  if (!pieces.empty() && match.empty()) {
+    search.sql = inPieces;
+    search.texts.push_back(pieces);
+    if (sheetId) {
+      search.sql += " AND rowid = ?";
+      search.sheetId = sheetId;
     }
+    return search;
+  }
+  // Both kinds of words: each index answers its own, and the two answers
+  // are crossed. Looking for the short words in the texts the long ones
+  // found costs up to 130 ms at 100 000 sheets when those are common
+  // ("ngc m"); crossing costs at most about 25 ms. One sheet is checked
+  // faster by its text.
+  if (!pieces.empty() && !sheetId) {
+    search.sql = std::string("SELECT rowid FROM ") + kSearchTable + " WHERE " + kSearchTable + " MATCH ? INTERSECT " +
+                 inPieces + " ORDER BY 1";
+    search.texts = {match, pieces};
+    return search;
   }
   search.sql = std::string("SELECT rowid FROM ") + kSearchTable + " WHERE ";
   const char* joiner = "";
