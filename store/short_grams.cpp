@@ -2,6 +2,7 @@
 #include "store/short_grams.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace store {
@@ -36,26 +37,54 @@ std::vector<std::string_view> Characters(std::string_view text) {
 }  // namespace
 
 std::string ShortGrams(std::string_view folded) {
-  const std::vector<std::string_view> characters = Characters(folded);
-  std::vector<std::string> tokens;
-  tokens.reserve(characters.size() * 2);
-  for (std::size_t i = 0; i < characters.size(); ++i) {
-    const std::string_view one = characters[i];
-    if (Ends(one.front())) continue;
-    tokens.emplace_back();
-    AppendHex(tokens.back(), one);
-    if (i + 1 < characters.size() && !Ends(characters[i + 1].front())) {
-      tokens.emplace_back();
-      AppendHex(tokens.back(), one);
-      AppendHex(tokens.back(), characters[i + 1]);
+  // Indexing a large file spends most of its time here, so a piece of up to
+  // seven bytes (every piece of the usual scripts) is a number while it is
+  // sorted: its bytes from the top, its length in the lowest byte. Longer
+  // ones (two emoji, stray bytes) are sorted as they are, after the others.
+  std::vector<std::uint64_t> keys;
+  std::vector<std::string_view> longer;
+  keys.reserve(folded.size() * 2);
+  const auto add = [&](std::string_view piece) {
+    if (piece.size() > 7) {
+      longer.push_back(piece);
+      return;
     }
+    std::uint64_t key = 0;
+    for (const char c : piece) key = (key << 8) | static_cast<unsigned char>(c);
+    key <<= 8 * (8 - piece.size());
+    keys.push_back(key | piece.size());
+  };
+  std::size_t at = 0;
+  std::size_t previous = std::string_view::npos;  // start of the character before, when it counts
+  while (at < folded.size()) {
+    std::size_t end = at + 1;
+    while (end < folded.size() && Continues(folded[end])) ++end;
+    if (Ends(folded[at])) {
+      previous = std::string_view::npos;
+    } else {
+      add(folded.substr(at, end - at));
+      if (previous != std::string_view::npos) add(folded.substr(previous, end - previous));
+      previous = at;
+    }
+    at = end;
   }
-  std::sort(tokens.begin(), tokens.end());
-  tokens.erase(std::unique(tokens.begin(), tokens.end()), tokens.end());
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  std::sort(longer.begin(), longer.end());
+  longer.erase(std::unique(longer.begin(), longer.end()), longer.end());
+
   std::string grams;
-  for (const std::string& token : tokens) {
+  grams.reserve(keys.size() * 5 + longer.size() * 17);
+  char bytes[7];
+  for (const std::uint64_t key : keys) {
+    const std::size_t size = key & 0xFF;
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((key >> (8 * (7 - i))) & 0xFF);
     if (!grams.empty()) grams.push_back(' ');
-    grams += token;
+    AppendHex(grams, std::string_view(bytes, size));
+  }
+  for (const std::string_view piece : longer) {
+    if (!grams.empty()) grams.push_back(' ');
+    AppendHex(grams, piece);
   }
   return grams;
 }

@@ -66,6 +66,8 @@ TEST(ShortGramsTest, PiecesOfTextsAndTokensOfWords) {
       {"ω1", "31 cf89 cf8931"},
       {"\xFF" "a", "61 ff ff61"},  // not UTF-8: a stray byte counts as a character
       {"a\xC3", "61 61c3 c3"},
+      {"😀😀 a😀", "61 61f09f9880 f09f9880 f09f9880f09f9880"},  // a piece of eight bytes
+      {"\xC3\x80\x80\x80\x80\x80\x80\x80", "c380808080808080"},   // one stray character of eight
   };
   for (const Text& t : texts) EXPECT_EQ(ShortGrams(t.folded), t.pieces) << "pieces of \"" << t.folded << "\"";
 
