@@ -256,9 +256,20 @@ StoreResult<ListRow> SheetStore::ReadListRow(std::int64_t id) {
 }
 
 StoreResult<std::int64_t> SheetStore::OutsideVersion() {
-  sql::Statement query(db_, "PRAGMA data_version");
-  if (!query.ok() || query.Next() != sql::Statement::Step::Row) return {StatusOf(db_), 0};
-  return {{}, query.ColumnInt64(0)};
+  // Asked on a timer: a writer holding the file must not freeze the window
+  // for the whole busy wait, so a locked file answers busy at once.
+  db_.SetBusyTimeout(0);
+  StoreResult<std::int64_t> result;
+  {
+    sql::Statement query(db_, "PRAGMA data_version");
+    if (query.ok() && query.Next() == sql::Statement::Step::Row) {
+      result.value = query.ColumnInt64(0);
+    } else {
+      result.status = StatusOf(db_);
+    }
+  }
+  db_.SetBusyTimeout(busyTimeoutMs_);
+  return result;
 }
 
 StoreResult<SearchResult> SheetStore::Search(std::string_view typed) {

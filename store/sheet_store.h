@@ -106,7 +106,8 @@ class SheetStore {
 
   // A number that changes whenever another connection (another program, the
   // command line's import) has committed to the file since the last call
-  // saw it; this connection's own writes leave it alone.
+  // saw it; this connection's own writes leave it alone. Never waits: a file
+  // another program holds locked is Busy at once.
   StoreResult<std::int64_t> OutsideVersion();
 
   // For features that need statements of their own.

@@ -1,6 +1,7 @@
 // The sheet list under a search and a sort, through the real list control:
 // rows map to sheets by their ids, whatever is shown and in whatever order.
 #include <algorithm>
+#include <chrono>
 #include <map>
 
 #include "store/form/form_controls.h"
@@ -234,6 +235,18 @@ TEST_F(SearchListTest, ListFollowsWhatAnotherProgramWrites) {
   EXPECT_EQ(tk::ListSelectedRow(form::ListSheets), -1);
   EXPECT_FALSE(DB_UpdateOrvenne(LastLoadedRow()));
   EXPECT_EQ(PeerCount(), 5);
+
+  // A writer holding the file: the look is given up at once (the window
+  // asks every second) and taken up again once the file is free.
+  ASSERT_TRUE(Peer().Exec("BEGIN EXCLUSIVE; DELETE FROM orvenne WHERE orvenne_nom = 'M1'")) << Peer().LastError();
+  const auto start = std::chrono::steady_clock::now();
+  FollowOutsideChanges();
+  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  EXPECT_LT(waited.count(), 1000) << "the window waited " << waited.count() << " ms on a locked file";
+  EXPECT_EQ(Names(), (Rows{"NGC 7000 Amérique", "M57", "M45", "M31", "M1"}));
+  ASSERT_TRUE(Peer().Exec("COMMIT")) << Peer().LastError();
+  FollowOutsideChanges();
+  EXPECT_EQ(Names(), (Rows{"NGC 7000 Amérique", "M57", "M45", "M31"}));
 }
 
 }  // namespace
