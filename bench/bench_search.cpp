@@ -259,11 +259,29 @@ int main(int argc, char** argv) {
   tk::ProcessPending();
   const double open = Seconds(start);
 
+  // Another program changes one sheet: the open window's next look at its
+  // file fills the list again.
+  std::vector<double> refills;
+  for (int i = 0; i < 5; ++i) {
+    store::sql::Database other;
+    if (!other.OpenReadWrite(path) ||
+        !other.Exec("UPDATE orvenne SET orvenne_lieu = orvenne_lieu || '' WHERE id_orvenne = " + std::to_string(i + 1))) {
+      return 1;
+    }
+    other.Close();
+    start = std::chrono::steady_clock::now();
+    store::FollowOutsideChanges();
+    tk::ProcessPending();
+    refills.push_back(Seconds(start) * 1000.0);
+  }
+  std::sort(refills.begin(), refills.end());
+
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
   std::printf("\n%d sheets, %.0f MB file. Indexing a file of an earlier version: %.1f s. Start with the index: %.2f s\n",
               kSheets, static_cast<double>(fs::file_size(path)) / 1e6, indexing, open);
+  std::printf("List filled again after another program wrote the file: %.0f ms (median of 5)\n", refills[2]);
   std::printf("\nFilter after a keystroke, wall ms (median of 5)\n%-24s %8s | %10s %12s %8s\n", "typed", "sheets",
               "program", "sqlite3 shell", "ratio");
   for (int i = 0; i < static_cast<int>(std::size(kSearches)); ++i) {

@@ -36,11 +36,18 @@ ListModel::Row* ListModel::RowAt(int row) {
                                       : nullptr;
 }
 
+// The look-up by data is made again at the next ShowByData. Dropped whole,
+// buckets and all: clear() on a map sized for 100 000 rows writes its whole
+// bucket array, and a fill of as many rows would do that once per row.
+void ListModel::ForgetByData() {
+  if (!byData_.empty() || byData_.bucket_count() > 1) std::unordered_map<std::int64_t, int>().swap(byData_);
+}
+
 int ListModel::InsertRow(int position, Row row) {
   // A new row is stored last whatever its shown place, so that no stored
   // index moves.
   rows_.push_back(std::move(row));
-  byData_.clear();
+  ForgetByData();
   const int stored = StoredTotal() - 1;
   if (position < 0 || position >= RowTotal()) {
     shown_.push_back(stored);
@@ -76,7 +83,7 @@ void ListModel::RemoveRow(int row) {
   for (int& index : shown_) {
     if (index > stored) --index;
   }
-  byData_.clear();
+  ForgetByData();
   --published_;
   endRemoveRows();
 }
@@ -85,7 +92,7 @@ void ListModel::Clear() {
   beginResetModel();
   rows_.clear();
   shown_.clear();
-  byData_.clear();
+  ForgetByData();
   published_ = 0;
   endResetModel();
 }
@@ -98,7 +105,7 @@ void ListModel::RowChanged(int row) {
 void ListModel::SetRowData(int row, std::int64_t data) {
   if (Row* target = RowAt(row)) {
     target->data = data;
-    byData_.clear();
+    ForgetByData();
   }
 }
 

@@ -247,6 +247,23 @@ TEST_F(List, HundredThousandRowsFillQuickly) {
   tk::SelectListRow(43, 99999);
   EXPECT_EQ(tk::ListSelectedRow(43), 99999);
   EXPECT_LT(seconds, 3.0);
+
+  // Filled again after the rows were shown by their data (a search), as a
+  // list refilled after another program wrote the file is: just as quick.
+  std::vector<std::int64_t> newestFirst;
+  for (int i = 99999; i >= 0; --i) newestFirst.push_back(i);
+  ASSERT_EQ(tk::ShowListRowsByData(43, newestFirst), 100000);
+  const auto again = std::chrono::steady_clock::now();
+  tk::ClearList(43);
+  for (int i = 0; i < 100000; ++i) {
+    const int row = tk::AddListRow(43, -1, "Objet " + std::to_string(i) + "\nautre\ntype");
+    tk::SetListRowData(43, row, i);
+  }
+  tk::ProcessPending();
+  const double refill = std::chrono::duration<double>(std::chrono::steady_clock::now() - again).count();
+  EXPECT_EQ(tk::ListRowCount(43), 100000);
+  EXPECT_EQ(tk::ListRowData(43, 54321), 54321);
+  EXPECT_LT(refill, 3.0) << "100 000 rows added after a show by data took " << refill << " s";
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ class ListModel : public QAbstractTableModel {
   std::vector<Column> columns_;
   int published_ = 0;
   bool publishPending_ = false;
+  void ForgetByData();
   // data -> index into rows_, made on demand and dropped when rows change.
   std::unordered_map<std::int64_t, int> byData_;
 };
