@@ -20,8 +20,10 @@ int CountError(Display*, XErrorEvent*) {
   return 0;
 }
 
+// The same words as when the wait for a stop sees the server go: which of
+// the two notices first is a matter of timing.
 int ConnectionLost(Display*) {
-  std::fputs("Carmelle : la connexion à l'affichage X est perdue.\n", stderr);
+  std::fputs("Carmelle : l'affichage X a disparu.\n", stderr);
   std::exit(1);
 }
 
