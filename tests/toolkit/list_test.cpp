@@ -233,13 +233,18 @@ TEST_F(List, TitlesOfAPlainListAreNotClickable) {
   EXPECT_FALSE(view->horizontalHeader()->sectionsClickable());
 }
 
-TEST_F(List, HundredThousandRowsFillQuickly) {
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < 100000; ++i) {
+// Rows "Objet 0".."Objet n-1", each with its number as data, shown.
+void AddObjects(int count) {
+  for (int i = 0; i < count; ++i) {
     const int row = tk::AddListRow(43, -1, "Objet " + std::to_string(i) + "\nautre\ntype");
     tk::SetListRowData(43, row, i);
   }
   tk::ProcessPending();
+}
+
+TEST_F(List, HundredThousandRowsFillQuickly) {
+  const auto start = std::chrono::steady_clock::now();
+  AddObjects(100000);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(tk::ListRowCount(43), 100000);
   EXPECT_EQ(tk::ListCellText(43, 99999, 0), "Objet 99999");
@@ -255,11 +260,7 @@ TEST_F(List, HundredThousandRowsFillQuickly) {
   ASSERT_EQ(tk::ShowListRowsByData(43, newestFirst), 100000);
   const auto again = std::chrono::steady_clock::now();
   tk::ClearList(43);
-  for (int i = 0; i < 100000; ++i) {
-    const int row = tk::AddListRow(43, -1, "Objet " + std::to_string(i) + "\nautre\ntype");
-    tk::SetListRowData(43, row, i);
-  }
-  tk::ProcessPending();
+  AddObjects(100000);
   const double refill = std::chrono::duration<double>(std::chrono::steady_clock::now() - again).count();
   EXPECT_EQ(tk::ListRowCount(43), 100000);
   EXPECT_EQ(tk::ListRowData(43, 54321), 54321);
