@@ -8,17 +8,13 @@ the list, the first one loaded with its photo. Not a test; run by hand:
 import os
 import time
 
-from e2e import M31, M42, SATURNE, Scenario
-from e2e.fixtures import make_galaxy_jpeg
+from e2e import Scenario
+from e2e.fixtures import showcase_database
 
 with Scenario("main_window_picture",
               options=lambda p: p.add_argument("--output", required=True)) as sc:
     work = sc.workdir()
-    db = sc.db(os.path.join(work, "Orvenne.sqlite"))
-    db.create_table()
-    db.insert(M31, photo_path=make_galaxy_jpeg(os.path.join(sc.workdir("pictures"), "m31.jpg")))
-    db.insert(M42)
-    db.insert(SATURNE)
+    showcase_database(sc, work)
     app = sc.start_orvenne(work)
     app.wait_main_window()
     app.wait_list_rows(3)

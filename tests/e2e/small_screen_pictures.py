@@ -18,8 +18,8 @@ import os
 import sys
 import time
 
-from e2e import M31, M42, SATURNE, Scenario
-from e2e.fixtures import make_galaxy_jpeg
+from e2e import Scenario
+from e2e.fixtures import showcase_database
 
 
 def screen_size(text):
@@ -43,11 +43,7 @@ for i, arg in enumerate(sys.argv):
 
 with Scenario("small_screen_pictures", options=options, screen=_screen) as sc:
     work = sc.workdir()
-    db = sc.db(os.path.join(work, "Orvenne.sqlite"))
-    db.create_table()
-    db.insert(M31, photo_path=make_galaxy_jpeg(os.path.join(sc.workdir("pictures"), "m31.jpg")))
-    db.insert(M42)
-    db.insert(SATURNE)
+    showcase_database(sc, work)
     env = {"QT_SCALE_FACTOR": sc.args.qt_scale} if sc.args.qt_scale else None
     app = sc.start_orvenne(work, env=env)
     app.wait_main_window()

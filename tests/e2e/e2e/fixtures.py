@@ -84,6 +84,17 @@ def make_galaxy_jpeg(path):
     return path
 
 
+def showcase_database(sc, work):
+    """The documentation pictures' sheets in work's Orvenne.sqlite: M31 with
+    a galaxy photo, M42 and Saturne."""
+    db = sc.db(os.path.join(work, "Orvenne.sqlite"))
+    db.create_table()
+    db.insert(M31, photo_path=make_galaxy_jpeg(os.path.join(sc.workdir("pictures"), "m31.jpg")))
+    db.insert(M42)
+    db.insert(SATURNE)
+    return db
+
+
 def quadrant_mismatches(preview):
     """Quadrants of a 315 x 290 preview whose colour is not the test photo's."""
     wrong = []
