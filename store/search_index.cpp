@@ -53,8 +53,10 @@ bool HasPending(sql::Database& db, bool& pending) {
   return step != sql::Statement::Step::Error;
 }
 
+constexpr std::size_t kProgressEvery = 2000;
+
 // Takes up every pending id inside the caller's savepoint.
-bool IndexPending(sql::Database& db, bool freshIndex) {
+bool IndexPending(sql::Database& db, bool freshIndex, const IndexProgress& progress = {}, std::size_t total = 0) {
   std::string select = "SELECT a.id, o.id_orvenne";
   for (const SheetField field : kSheetFields) select += std::string(", o.") + ColumnName(field);
   select += " FROM orvenne_recherche_attente a LEFT JOIN orvenne o ON o.id_orvenne = a.id";
@@ -71,7 +73,9 @@ bool IndexPending(sql::Database& db, bool freshIndex) {
     return false;
   }
   std::vector<std::string_view> texts(kSheetFieldCount);
-  for (;;) {
+  std::size_t done = 0;
+  for (;; ++done) {
+    if (progress && done % kProgressEvery == 0) progress(done, total);
     const auto step = pending.Next();
     if (step == sql::Statement::Step::Done) break;
     if (step == sql::Statement::Step::Error) return false;
@@ -148,7 +152,7 @@ std::string IndexedText(const std::vector<std::string_view>& texts) {
   return text;
 }
 
-bool EnsureSearchIndex(sql::Database& db) {
+bool EnsureSearchIndex(sql::Database& db, const IndexProgress& progress) {
   bool complete = true;
   for (const char* name : kObjects) {
     bool exists = false;
@@ -172,9 +176,19 @@ bool EnsureSearchIndex(sql::Database& db) {
     for (const char* trigger : kTriggers) {
       if (!db.Exec(trigger)) return false;
     }
-    return db.Exec("DELETE FROM orvenne_recherche_attente") &&
-           db.Exec("INSERT INTO orvenne_recherche_attente(id) SELECT id_orvenne FROM orvenne") &&
-           IndexPending(db, true);
+    if (!db.Exec("DELETE FROM orvenne_recherche_attente") ||
+        !db.Exec("INSERT INTO orvenne_recherche_attente(id) SELECT id_orvenne FROM orvenne")) {
+      return false;
+    }
+    std::size_t total = 0;
+    if (progress) {
+      sql::Statement count(db, "SELECT count(*) FROM orvenne_recherche_attente");
+      if (!count.ok() || count.Next() != sql::Statement::Step::Row) return false;
+      total = static_cast<std::size_t>(count.ColumnInt64(0));
+    }
+    if (!IndexPending(db, true, progress, total)) return false;
+    if (progress) progress(total, total);
+    return true;
   });
 }
 

@@ -4,7 +4,9 @@
 // written in plain SQL note every changed id, whoever writes the table, and
 // the index takes those ids up before it answers.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,10 +19,15 @@ inline constexpr const char* kSearchTable = "orvenne_recherche";
 inline constexpr const char* kShortTable = "orvenne_recherche_court";
 inline constexpr const char* kPendingTable = "orvenne_recherche_attente";
 
+// Told now and then how far indexing every sheet has gone (sheets done, of
+// total), so that a large file's first start can say why it takes a while.
+using IndexProgress = std::function<void(std::size_t done, std::size_t total)>;
+
 // Creates what is missing (a file from an earlier version has nothing) and
-// then indexes every sheet; otherwise takes up the pending ids. False with
-// the connection's error when the engine refused (FTS5 missing, lock, disk).
-bool EnsureSearchIndex(sql::Database& db);
+// then indexes every sheet, telling progress (when set) as it goes; otherwise
+// takes up the pending ids. False with the connection's error when the engine
+// refused (FTS5 missing, lock, disk).
+bool EnsureSearchIndex(sql::Database& db, const IndexProgress& progress = {});
 // Indexes the sheets changed since the last call.
 bool SyncSearchIndex(sql::Database& db);
 // The folded text the index holds for a sheet's eleven texts.

@@ -149,7 +149,7 @@ OpenStatus SheetStore::Open(const std::string& path) {
     return result;
   }
   // A file of an earlier version is indexed here, once.
-  if (!EnsureSearchIndex(db_)) result.searchIndex = StatusOf(db_);
+  if (!EnsureSearchIndex(db_, indexProgress_)) result.searchIndex = StatusOf(db_);
   return result;
 }
 

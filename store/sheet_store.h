@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "store/search_index.h"
@@ -73,6 +74,9 @@ class SheetStore {
 
   // Applies now when open, and to every later Open.
   void SetBusyTimeout(int milliseconds);
+  // Told how far the indexing of every sheet has gone when an Open has to
+  // index a file of an earlier version; empty: not told.
+  void SetIndexProgress(IndexProgress progress) { indexProgress_ = std::move(progress); }
   int BusyTimeout() const { return busyTimeoutMs_; }
 
   // NotFound when no sheet has that id.
@@ -116,6 +120,7 @@ class SheetStore {
  private:
   sql::Database db_;
   int busyTimeoutMs_ = kBusyTimeoutMs;
+  IndexProgress indexProgress_;
 };
 
 // The kind of failure of the connection's last error.

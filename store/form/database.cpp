@@ -1,5 +1,6 @@
 // DB_Init: opens the process-wide store and fills the sheet list, telling the
 // user in French why a file cannot be used.
+#include <cstddef>
 #include <string>
 
 #include "store/form/form_controls.h"
@@ -8,11 +9,13 @@
 #include "store/form/store.h"
 #include "toolkit/controls.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/events.h"
 
 namespace store {
 namespace {
 
 constexpr const char* kStartTitle = "Orvenne";
+constexpr int kWideField = 2;  // the status bar's field for the path and the count
 
 void ShowStartFailure(const std::string& text) { tk::MessageRequester(kStartTitle, text, tk::MessageOk); }
 
@@ -64,6 +67,11 @@ std::string FailureText(const StoreStatus& status) {
   }
 }
 
+std::string IndexingText(std::size_t done, std::size_t total) {
+  const std::size_t percent = total == 0 ? 100 : (done >= total ? 100 : done * 100 / total);
+  return "Indexation de la recherche… " + std::to_string(percent) + " %";
+}
+
 bool DB_Init(const std::string& path) {
   SheetStore& sheets = TheSheetStore();
   databasePath = path;
@@ -71,7 +79,15 @@ bool DB_Init(const std::string& path) {
   ResetSheetList();
   SetLastLoadedRow(-1);
 
+  // A file of an earlier version is indexed for the search as it opens: at
+  // 100 000 sheets that takes seconds, which the status bar accounts for.
+  sheets.SetIndexProgress([](std::size_t done, std::size_t total) {
+    if (!tk::IsStatusBar(form::StatusBarMain)) return;
+    tk::SetStatusText(form::StatusBarMain, kWideField, IndexingText(done, total));
+    tk::ProcessPending();
+  });
   const OpenStatus open = sheets.Open(path);
+  sheets.SetIndexProgress({});
   if (!open.ok()) {
     ResetSheetList();
     ShowStartFailure(StartFailureText(open, path));

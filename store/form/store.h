@@ -13,6 +13,9 @@ constexpr const char* kDatabaseFile = "Orvenne.sqlite";
 // failure that leaves no usable database it shows the "Orvenne" box and
 // returns false: the caller ends the program with a non-zero status.
 bool DB_Init(const std::string& path = kDatabaseFile);
+// The status bar's text while DB_Init indexes a file of an earlier version
+// for the search: "Indexation de la recherche… 45 %".
+std::string IndexingText(std::size_t done, std::size_t total);
 // The path DB_Init was last given; files that belong with the database go beside it.
 const std::string& DatabasePath();
 // Closes the connection (Shutdown).

@@ -66,6 +66,34 @@ TEST_F(DbInitTest, SecondStartListsEveryRowWrittenBefore) {
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// A file of an earlier version is indexed for the search as it opens; the
+// status bar says how far that has gone, and a start with the index says nothing.
+TEST_F(DbInitTest, IndexingAnEarlierFileIsShownInTheStatusBar) {
+  struct Case {
+    std::size_t done, total;
+    const char* text;
+  };
+  const Case cases[] = {{0, 100000, "Indexation de la recherche… 0 %"},
+                        {44999, 100000, "Indexation de la recherche… 44 %"},
+                        {100000, 100000, "Indexation de la recherche… 100 %"},
+                        {0, 0, "Indexation de la recherche… 100 %"}};
+  for (const Case& c : cases) EXPECT_EQ(IndexingText(c.done, c.total), c.text) << c.done << " of " << c.total;
+
+  ASSERT_NE(tk::StatusBarCreate(form::StatusBarMain, form::WindowMain), 0);
+  for (const int width : {100, 100, 4000}) tk::AddStatusField(form::StatusBarMain, width);
+  MakeDatabase("Orvenne.sqlite", std::string(kStoredDefinition) +
+                                     "; INSERT INTO orvenne(orvenne_nom) VALUES ('M1'), ('M2'), ('M3')");
+  tk::SetStatusText(form::StatusBarMain, 2, "before");
+  ASSERT_TRUE(DB_Init());
+  EXPECT_EQ(tk::StatusText(form::StatusBarMain, 2), "Indexation de la recherche… 100 %");
+  EXPECT_EQ(tk::ListRowCount(form::ListSheets), 3);
+  DB_Close();
+  tk::SetStatusText(form::StatusBarMain, 2, "before");
+  ASSERT_TRUE(DB_Init());
+  EXPECT_EQ(tk::StatusText(form::StatusBarMain, 2), "before") << "the index was there: nothing to say";
+  tk::FreeStatusBar(form::StatusBarMain);
+}
+
 // The table is defined at every start, not only when the file was just made.
 TEST_F(DbInitTest, ExistingFileWithoutTheTableGetsIt) {
   struct Case {

@@ -325,6 +325,31 @@ TEST_F(SearchTest, FileOfAnEarlierVersionIsIndexedAndItsTableKept) {
             "TEXT, orvenne_detailsobserv TEXT, orvenne_photo BLOB, orvenne_photo_size INTEGER)");
 }
 
+// Indexing every sheet tells how far it has gone, from 0 to the total, now
+// and then; a complete index has nothing to tell.
+TEST_F(SearchTest, IndexingEverySheetTellsItsProgress) {
+  {
+    std::FILE* file = std::fopen(path_.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+  }
+  Other(TableDefinition() +
+        "; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4500) "
+        "INSERT INTO orvenne(orvenne_nom) SELECT 'NGC ' || i FROM n");
+  std::vector<std::pair<std::size_t, std::size_t>> told;
+  sheets_.SetIndexProgress([&](std::size_t done, std::size_t total) { told.emplace_back(done, total); });
+  Open();
+  const std::vector<std::pair<std::size_t, std::size_t>> expected = {{0, 4500}, {2000, 4500}, {4000, 4500}, {4500, 4500}};
+  EXPECT_EQ(told, expected);
+  names_[4321] = "NGC 4321";
+  EXPECT_EQ(Joined(Found("ngc 4321")), Joined({"NGC 4321"}));
+
+  told.clear();
+  sheets_.Close();
+  Open();
+  EXPECT_TRUE(told.empty()) << "a complete index was indexed again";
+}
+
 // A part of the index removed by hand: changes may have been missed meanwhile,
 // so the next start indexes everything again.
 TEST_F(SearchTest, IndexWithAMissingPartIsMadeAnew) {
