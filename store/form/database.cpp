@@ -82,7 +82,8 @@ bool DB_Init(const std::string& path) {
   // A file of an earlier version is indexed for the search as it opens: at
   // 100 000 sheets that takes seconds, which the status bar accounts for.
   sheets.SetIndexProgress([](std::size_t done, std::size_t total) {
-    if (!tk::IsStatusBar(form::StatusBarMain)) return;
+    // A new file has nothing to index, and its start nothing to explain.
+    if (total == 0 || !tk::IsStatusBar(form::StatusBarMain)) return;
     tk::SetStatusText(form::StatusBarMain, kWideField, IndexingText(done, total));
     tk::ProcessPending();
   });

@@ -81,6 +81,10 @@ TEST_F(DbInitTest, IndexingAnEarlierFileIsShownInTheStatusBar) {
 
   ASSERT_NE(tk::StatusBarCreate(form::StatusBarMain, form::WindowMain), 0);
   for (const int width : {100, 100, 4000}) tk::AddStatusField(form::StatusBarMain, width);
+  tk::SetStatusText(form::StatusBarMain, 2, "before");
+  ASSERT_TRUE(DB_Init("new.sqlite"));
+  EXPECT_EQ(tk::StatusText(form::StatusBarMain, 2), "before") << "a new file has nothing to index";
+  DB_Close();
   MakeDatabase("Orvenne.sqlite", std::string(kStoredDefinition) +
                                      "; INSERT INTO orvenne(orvenne_nom) VALUES ('M1'), ('M2'), ('M3')");
   tk::SetStatusText(form::StatusBarMain, 2, "before");
