@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QWindowStateChangeEvent>
 
@@ -56,6 +57,22 @@ WindowWidget::WindowWidget(int number, int flags)
       sizable_((flags & WindowSizable) != 0),
       inner_(new InnerArea(this)) {
   setAttribute(Qt::WA_DeleteOnClose, false);
+  // Alt+F4 asks the window to close, as it does on Windows, where the window
+  // itself answers the key. A window manager that binds the key takes it
+  // first; one that is busy taking a new window in lets it through to us,
+  // and without this the key would be lost.
+  auto* close = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
+  close->setContext(Qt::WindowShortcut);
+  QObject::connect(close, &QShortcut::activated, this, [this] { AskToClose(); });
+}
+
+void WindowWidget::AskToClose() {
+  // The program closes its windows itself; the user only asks.
+  Event e;
+  e.kind = EventCloseWindow;
+  e.window = number_;
+  e.object = number_;
+  RaiseEvent(e);
 }
 
 QSize WindowWidget::InnerSize() const {
@@ -166,13 +183,8 @@ void WindowWidget::Centre() {
 }
 
 void WindowWidget::closeEvent(QCloseEvent* event) {
-  // The program closes its windows itself; the user only asks.
   event->ignore();
-  Event e;
-  e.kind = EventCloseWindow;
-  e.window = number_;
-  e.object = number_;
-  RaiseEvent(e);
+  AskToClose();
 }
 
 void WindowWidget::resizeEvent(QResizeEvent* event) {

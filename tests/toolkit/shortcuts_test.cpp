@@ -94,4 +94,23 @@ TEST(ShortcutsRefused, UnknownWindowsControlsAndKeys) {
   tk::CloseWindow(kWindow);
 }
 
+// Alt+F4 reaching the window (a window manager busy taking a new window in
+// lets it through) asks that window to close, as on Windows; it closes nothing
+// by itself.
+TEST_F(Shortcuts, AltF4AsksTheActiveWindowToClose) {
+  tk::SetActiveControl(kField);
+  QWidget* target = QApplication::focusWidget();
+  ASSERT_NE(target, nullptr);
+  QTest::keyClick(target, Qt::Key_F4, Qt::AltModifier);
+  tk::ProcessPending();
+  std::vector<int> closing;
+  tk::Event e;
+  while (tk::PollEvent(e)) {
+    if (e.kind == tk::EventCloseWindow) closing.push_back(e.window);
+  }
+  EXPECT_EQ(closing, std::vector<int>{kWindow});
+  EXPECT_TRUE(tk::IsWindow(kWindow)) << "the program decides whether the window closes";
+  EXPECT_TRUE(window_->isVisible());
+}
+
 }  // namespace

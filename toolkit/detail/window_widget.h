@@ -41,6 +41,8 @@ class WindowWidget : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
+  // Queues the close request the program answers (it may refuse).
+  void AskToClose();
   int StatusBarHeight() const;
   void LayOut();
   void ApplyLimits();
