@@ -144,6 +144,14 @@ dossier des fiches, écrit une copie vérifiée dans DOSSIER, même pendant qu'O
 <code>orvenne --export-csv fiches.csv</code> écrit toutes les fiches dans un tableau pour les
 tableurs (un texte qui commence par =, +, - ou @ suivi d'autre chose, ou par une apostrophe, y
 reçoit une apostrophe devant lui).</p>
+<h2 id="echanger">Échanger avec d'autres logiciels</h2>
+<p>Le format OAL 2.1 (Open Astronomy Log) est celui que les logiciels d'observation échangent.
+Dans le menu du clic droit sur la liste, « Exporter la sélection en OAL… » et « Exporter toutes les
+fiches en OAL… » écrivent un fichier .xml, les photos à côté de lui ; « Importer un fichier OAL… »
+ajoute les fiches d'un tel fichier, d'Orvenne ou d'un autre logiciel. Depuis un terminal,
+<code>orvenne --export-oal fiches.xml</code> et <code>orvenne --import-oal fiches.xml</code> font de
+même, lancés depuis le dossier des fiches. Une fenêtre d'Orvenne ouverte sur ce fichier montre les
+fiches importées ainsi dans la seconde qui suit.</p>
 <h2 id="restaurer">Restaurer</h2>
 <p>Quittez Orvenne, remplacez Orvenne.sqlite par la copie (renommée Orvenne.sqlite), puis relancez
 Orvenne depuis ce dossier.</p>
