@@ -67,16 +67,14 @@ std::string Difference(const store::Sheet& expected, const store::Sheet& actual)
 }
 
 void ScratchStore::SetUp() {
-  char pattern[] = "/tmp/orvenne-oal-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  dir_ = pattern;
+  ASSERT_TRUE(folder_.Made()) << "no scratch folder under /tmp";
+  dir_ = folder_.Path();
   const store::OpenStatus open = sheets_.Open(Path("Orvenne.sqlite"));
   ASSERT_TRUE(open.ok()) << open.status.message;
 }
 
 void ScratchStore::TearDown() {
   sheets_.Close();
-  std::filesystem::remove_all(dir_);
 }
 
 std::int64_t ScratchStore::Insert(const store::Sheet& sheet) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "store/sheet_store.h"
+#include "tests/support/scratch_folder.h"
 
 namespace exchange::test {
 
@@ -32,6 +33,7 @@ std::string Visible(const std::string& text);
 
 class ScratchStore : public ::testing::Test {
  protected:
+  testsupport::ScratchFolder folder_{"orvenne-oal"};  // first made, last removed
   void SetUp() override;
   void TearDown() override;
 

@@ -14,6 +14,7 @@
 #include "fake_device.h"
 #include "test_ramps.h"
 #include "xramps.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -31,13 +32,12 @@ const CrtcId kSecond{1, 91};
 
 class FilterTest : public ::testing::Test {
  protected:
+  testsupport::ScratchFolder folder_{"carmelle-filter"};  // first made, last removed
   void SetUp() override {
-    char templ[] = "/tmp/carmelle-filter-XXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    dir_ = templ;
+    ASSERT_TRUE(folder_.Made()) << "no scratch folder under /tmp";
+    dir_ = folder_.Path();
     path_ = dir_ + "/0.rampes";
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   bool Saved() const { return std::filesystem::exists(path_); }
 
   std::string dir_, path_;

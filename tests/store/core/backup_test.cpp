@@ -14,6 +14,7 @@
 
 #include "store/backup.h"
 #include "store/sheet_store.h"
+#include "tests/support/scratch_folder.h"
 
 namespace store::test {
 namespace {
@@ -47,10 +48,10 @@ TEST(BackupNames, FormAndRecognition) {
 
 class BackupTest : public ::testing::Test {
  protected:
+  testsupport::ScratchFolder folder_{"orvenne-backup"};  // first made, last removed
   void SetUp() override {
-    char pattern[] = "/tmp/orvenne-backup-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_TRUE(folder_.Made()) << "no scratch folder under /tmp";
+    dir_ = folder_.Path();
     file_ = dir_ + "/Orvenne.sqlite";
     fs::create_directory(dir_ + "/copies");
     const OpenStatus open = sheets_.Open(file_);
@@ -61,7 +62,6 @@ class BackupTest : public ::testing::Test {
   static void Quick(SheetStore& sheets) { sheets.Connection().Exec("PRAGMA synchronous=OFF"); }
   void TearDown() override {
     sheets_.Close();
-    fs::remove_all(dir_);
   }
 
   static Sheet Numbered(int n) {

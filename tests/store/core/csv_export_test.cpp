@@ -12,6 +12,7 @@
 
 #include "store/csv_export.h"
 #include "store/sheet_store.h"
+#include "tests/support/scratch_folder.h"
 
 namespace store::test {
 namespace {
@@ -56,16 +57,15 @@ TEST(CsvField, QuotesWhatRfc4180RequiresAndGuardsFormulas) {
 
 class CsvExportTest : public ::testing::Test {
  protected:
+  testsupport::ScratchFolder folder_{"orvenne-csv"};  // first made, last removed
   void SetUp() override {
-    char pattern[] = "/tmp/orvenne-csv-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_TRUE(folder_.Made()) << "no scratch folder under /tmp";
+    dir_ = folder_.Path();
     const OpenStatus open = sheets_.Open(dir_ + "/Orvenne.sqlite");
     ASSERT_TRUE(open.ok()) << open.status.message;
   }
   void TearDown() override {
     sheets_.Close();
-    fs::remove_all(dir_);
   }
 
   std::int64_t Insert(const std::string& name, std::vector<unsigned char> photo = {}) {

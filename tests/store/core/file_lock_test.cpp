@@ -11,6 +11,7 @@
 #include <string>
 
 #include "store/file_lock.h"
+#include "tests/support/scratch_folder.h"
 
 namespace store::test {
 namespace {
@@ -32,13 +33,12 @@ const char* Name(LockResult result) {
 
 class FileLockTest : public ::testing::Test {
  protected:
+  testsupport::ScratchFolder folder_{"orvenne-lock"};  // first made, last removed
   void SetUp() override {
-    char pattern[] = "/tmp/orvenne-lock-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_TRUE(folder_.Made()) << "no scratch folder under /tmp";
+    dir_ = folder_.Path();
     path_ = dir_ + "/Orvenne.sqlite";
   }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string Contents() const {
     std::ifstream in(path_, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});

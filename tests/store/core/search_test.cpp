@@ -16,6 +16,7 @@
 #include "store/sheet_store.h"
 #include "store/short_grams.h"
 #include "store/text_fold.h"
+#include "tests/support/scratch_folder.h"
 
 namespace store::test {
 namespace {
@@ -110,15 +111,14 @@ TEST(ParseSearchTest, WordsAndTheDatesTheyMayBe) {
 
 class SearchTest : public ::testing::Test {
  protected:
+  testsupport::ScratchFolder folder_{"orvenne-search"};  // first made, last removed
   void SetUp() override {
-    char pattern[] = "/tmp/orvenne-search-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_TRUE(folder_.Made()) << "no scratch folder under /tmp";
+    dir_ = folder_.Path();
     path_ = dir_ + "/Orvenne.sqlite";
   }
   void TearDown() override {
     sheets_.Close();
-    fs::remove_all(dir_);
   }
 
   void Open() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "store/sheet_store.h"
+#include "tests/support/scratch_folder.h"
 
 namespace store::test {
 namespace {
@@ -19,10 +20,10 @@ using Bytes = std::vector<unsigned char>;
 
 class SheetStoreTest : public ::testing::Test {
  protected:
+  testsupport::ScratchFolder folder_{"orvenne-core"};  // first made, last removed
   void SetUp() override {
-    char pattern[] = "/tmp/orvenne-core-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_TRUE(folder_.Made()) << "no scratch folder under /tmp";
+    dir_ = folder_.Path();
     path_ = dir_ + "/Orvenne.sqlite";
     const OpenStatus open = sheets_.Open(path_);
     ASSERT_TRUE(open.ok()) << open.status.message;
@@ -30,7 +31,6 @@ class SheetStoreTest : public ::testing::Test {
   }
   void TearDown() override {
     sheets_.Close();
-    fs::remove_all(dir_);
   }
 
   static Sheet Named(const std::string& name) {

@@ -9,6 +9,7 @@
 
 #include "store/line_breaks.h"
 #include "store/sqlite.h"
+#include "tests/support/scratch_folder.h"
 
 namespace store::test {
 namespace {
@@ -17,13 +18,12 @@ namespace fs = std::filesystem;
 
 class SqliteLayerTest : public ::testing::Test {
  protected:
+  testsupport::ScratchFolder folder_{"orvenne-sql"};  // first made, last removed
   void SetUp() override {
-    char pattern[] = "/tmp/orvenne-sql-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_TRUE(folder_.Made()) << "no scratch folder under /tmp";
+    dir_ = folder_.Path();
     path_ = dir_ + "/t.sqlite";
   }
-  void TearDown() override { fs::remove_all(dir_); }
   void MakeFile() { ASSERT_TRUE(std::ofstream(path_).good()); }
 
   std::string dir_;
