@@ -95,6 +95,15 @@ void ShowOrder() {
   ShowCount();
 }
 
+// The search in force, as the index answers it now.
+void Search(const std::string& typed) {
+  StoreResult<SearchResult> result = TheSheetStore().Search(typed);
+  state.typed = typed;
+  // A search the engine refuses filters nothing: every sheet stays in sight.
+  state.filtered = result.ok() && result.value.filtered;
+  state.found = result.ok() ? std::move(result.value.ids) : std::vector<std::int64_t>{};
+}
+
 }  // namespace
 
 std::string SearchCountText(std::size_t shown, std::size_t total) {
@@ -140,9 +149,15 @@ void AddSheetRow(const ListRow& row) {
   AddSheetRow(view);
 }
 
+namespace {
+StoreStatus AddEveryRow(SheetStore& sheets) {
+  return sheets.ForEachListRow([](const ListRowView& row) { AddSheetRow(row); });
+}
+}  // namespace
+
 StoreStatus FillSheetList(SheetStore& sheets) {
   const StoreResult<std::int64_t> version = sheets.OutsideVersion();
-  const StoreStatus filled = sheets.ForEachListRow([](const ListRowView& row) { AddSheetRow(row); });
+  const StoreStatus filled = AddEveryRow(sheets);
   if (version.ok() && filled.ok()) state.outsideVersion = version.value;
   return filled;
 }
@@ -161,7 +176,7 @@ void FollowOutsideChanges() {
   state.book = ListBook{};
   state.outsideVersion.reset();
   // Read before the fill: a write that lands during it is caught next time.
-  const StoreStatus filled = sheets.ForEachListRow([](const ListRowView& row) { AddSheetRow(row); });
+  const StoreStatus filled = AddEveryRow(sheets);
   if (filled.ok()) state.outsideVersion = version.value;
 
   // Unsorted and unfiltered the rows are in id order, where the loaded sheet
@@ -172,11 +187,7 @@ void FollowOutsideChanges() {
     lastLoadedRow = static_cast<int>(at - ids.begin());
     if (loadedSelected) tk::SelectListRow(form::ListSheets, lastLoadedRow);
   }
-  if (state.filtered) {
-    StoreResult<SearchResult> result = sheets.Search(state.typed);
-    state.filtered = result.ok() && result.value.filtered;
-    state.found = result.ok() ? std::move(result.value.ids) : std::vector<std::int64_t>{};
-  }
+  if (state.filtered) Search(state.typed);
   ShowOrder();
 }
 
@@ -233,11 +244,7 @@ void RemoveSheetRow(int row) {
 }
 
 void ApplySheetSearch(const std::string& typed) {
-  StoreResult<SearchResult> result = TheSheetStore().Search(typed);
-  state.typed = typed;
-  // A search the engine refuses filters nothing: every sheet stays in sight.
-  state.filtered = result.ok() && result.value.filtered;
-  state.found = result.ok() ? std::move(result.value.ids) : std::vector<std::int64_t>{};
+  Search(typed);
   ShowOrder();
 }
 
