@@ -20,6 +20,7 @@ constexpr const char* kComponents = "Composants Web :";
 constexpr const char* kCredit1 = "SQLite — base de données (domaine public)";
 constexpr const char* kCredit2 = "Qt 6 — interface graphique (LGPL v3)";
 constexpr const char* kCredit3 = "libpng, libjpeg-turbo et OpenJPEG — lecture des images";
+constexpr const char* kLicence = "Logiciel libre sous licence GNU GPL version 3 ou ultérieure.";
 constexpr const char* kNotice = "© 2026 L'équipe Orvenne. Tous droits réservés.";
 constexpr const char* kAuthor = "Carnet d'observation écrit par l'équipe Orvenne.";
 
@@ -48,6 +49,8 @@ tk::Handle OpenAbout() {
   CentredText(LabelAboutCredit1, 0, 275, 475, 15, kCredit1);
   CentredText(LabelAboutCredit2, 0, 290, 475, 15, kCredit2);
   CentredText(LabelAboutCredit3, 0, 305, 475, 15, kCredit3);
+  // In the free band above the notice, so no other control moves.
+  CentredText(LabelAboutLicence, 0, 415, 480, 15, kLicence);
   CentredText(LabelAboutNotice, 0, 440, 480, 15, kNotice);
   CentredText(LabelAboutAuthor, 0, 465, 485, 15, kAuthor);
   tk::ButtonControl(ButtonAboutOk, 405, 475, 60, 20, "Ok");

@@ -59,6 +59,7 @@ constexpr int LabelAboutComponents = 52;
 constexpr int LabelAboutCredit1 = 53;
 constexpr int LabelAboutCredit2 = 54;
 constexpr int LabelAboutCredit3 = 55;
+constexpr int LabelAboutLicence = 57;
 
 // Toolbar item numbers (menu events carry them).
 constexpr int ItemNew = 5;

@@ -1,10 +1,11 @@
 #!/bin/sh
-# debian_package.sh CPACK BUILD_DIR VERSION_START: builds the Debian package
-# from the build, checks its control data (computed dependencies included),
-# installs it with dpkg into a scratch root, runs the installed
-# orvenne --version there, and purges it, leaving nothing behind.
+# debian_package.sh CPACK BUILD_DIR VERSION_START COPYRIGHT: builds the Debian
+# package from the build, checks its control data (computed dependencies
+# included), installs it with dpkg into a scratch root, checks the installed
+# copyright file is COPYRIGHT in the machine-readable format, runs the
+# installed orvenne --version there, and purges it, leaving nothing behind.
 set -u
-cpack=$1 build=$2 version=$3
+cpack=$1 build=$2 version=$3 copyright=$4
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvenne-deb-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -22,6 +23,7 @@ done
 listing=$(dpkg-deb --contents "$deb") || fail "the package cannot be listed"
 for path in ./usr/bin/orvenne ./usr/lib/orvenne/orvenne ./usr/lib/orvenne/Selvane ./usr/lib/orvenne/Carmelle \
             ./usr/share/applications/org.orvenne.Orvenne.desktop ./usr/share/man/man1/orvenne.1 \
+            ./usr/share/doc/orvenne/copyright \
             ./usr/share/icons/hicolor/16x16/apps/org.orvenne.Orvenne.png \
             ./usr/share/icons/hicolor/256x256/apps/org.orvenne.Orvenne.png; do
   echo "$listing" | grep -q " $path\( \|$\)" || fail "the package lacks $path"
@@ -47,6 +49,34 @@ dpkg_root() {
 out=$(dpkg_root -i "$deb") || fail "dpkg -i into the scratch root failed: $out"
 state=$(dpkg-query --admindir="$root/var/lib/dpkg" -W -f '${db:Status-Status}' orvenne 2>&1)
 [ "$state" = "installed" ] || fail "after dpkg -i the package is '$state', not installed"
+
+# Debian's copyright format 1.0: a header naming the format, every file under
+# GPL-3.0-or-later unless a later paragraph says otherwise, and each licence a
+# Files paragraph names spelt out in a License paragraph of its own.
+installed="$root/usr/share/doc/orvenne/copyright"
+[ -f "$installed" ] || fail "the installed package has no /usr/share/doc/orvenne/copyright"
+cmp -s "$installed" "$copyright" || fail "the installed copyright file differs from $copyright"
+problem=$(awk '
+  function close_paragraph() {
+    if (n == 1 && format != "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
+      print "the first paragraph names the format \"" format "\""
+    if (files != "" && licence == "") print "Files: " files " names no licence"
+    else if (files != "") { used[licence] = 1; if (files == "*") catchall = licence }
+    else if (n > 1 && licence != "") { if (lines == 0) print "licence " licence " has no text"; spelt[licence] = 1 }
+    files = ""; licence = ""; lines = 0; open = 0
+  }
+  /^[ \t]*$/ { if (open) close_paragraph(); next }
+  { if (!open) { open = 1; n++ } }
+  /^Format:/  { format = $2 }
+  /^Files:/   { files = substr($0, 8) }
+  /^License:/ { licence = $2 }
+  /^ /        { if (licence != "" && files == "") lines++ }
+  END {
+    if (open) close_paragraph()
+    if (catchall != "GPL-3.0-or-later") print "Files: * is under \"" catchall "\", not GPL-3.0-or-later"
+    for (l in used) if (!(l in spelt)) print "licence " l " is named but never spelt out"
+  }' "$installed")
+[ -z "$problem" ] || fail "the copyright file is not in the machine-readable format: $problem"
 
 out=$(cd "$root" && env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/orvenne" --version 2>&1)
 status=$?

@@ -17,7 +17,7 @@ for program in orvenne $companions; do
   [ -x "$root/usr/lib/orvenne/$program" ] || fail "lib/orvenne/$program is missing or not executable"
 done
 for file in share/applications/org.orvenne.Orvenne.desktop share/metainfo/org.orvenne.Orvenne.metainfo.xml \
-            share/man/man1/orvenne.1 share/man/fr/man1/orvenne.1; do
+            share/man/man1/orvenne.1 share/man/fr/man1/orvenne.1 share/doc/orvenne/copyright; do
   [ -f "$root/usr/$file" ] || fail "$file is missing"
 done
 # The icon at every hicolor size, each a PNG of exactly that many pixels
