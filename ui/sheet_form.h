@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace store {
+#include "store/sheet_store.h"
 
+namespace store {
 
 // Opens (creating when missing) the database and fills the sheet list. On a
 // failure that leaves no usable database it shows the "Orvenne" box and
