@@ -1,15 +1,11 @@
-// The one connection to the sheet file, shared by every database procedure of
-// the form, and the OK box those procedures report their failures in.
+// The OK box the form's database procedures report their failures in, and
+// the text they show there.
 #pragma once
 #include <string>
 
 #include "store/sheet_store.h"
-#include "store/sqlite.h"
 
 namespace store {
-
-// The connection of TheSheetStore().
-sql::Database& SheetDatabase();
 
 void ShowDatabaseError(const std::string& title, const std::string& text);
 

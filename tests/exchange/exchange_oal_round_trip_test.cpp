@@ -14,6 +14,7 @@
 #include "exchange/oal_read.h"
 #include "exchange/xml_text.h"
 #include "tests/exchange/exchange_fixture.h"
+#include "tests/support/sheet_store_probe.h"
 
 namespace exchange::test {
 namespace {
@@ -186,16 +187,17 @@ TEST_F(OalRoundTrip, AFailedInsertTakesBackTheWholeImport) {
   const std::vector<std::int64_t> before = Ids();
   // The engine now refuses values this long: the third sheet fails, the
   // first two written before it must go too.
-  sqlite3_limit(sheets_.Connection().Handle(), SQLITE_LIMIT_LENGTH, 4000);
+  sqlite3_limit(store::SheetStoreProbe::Connection(sheets_).Handle(), SQLITE_LIMIT_LENGTH, 4000);
   const ImportOutcome imported = ImportOal(sheets_, Path("carnet.xml"));
   EXPECT_FALSE(imported.ok);
   EXPECT_TRUE(imported.ids.empty());
   EXPECT_NE(imported.message.find("la fiche 3 du fichier"), std::string::npos) << imported.message;
   EXPECT_EQ(Ids(), before) << "sheets of a failed import stayed";
   // And the store still takes writes afterwards (no transaction left open).
-  sqlite3_limit(sheets_.Connection().Handle(), SQLITE_LIMIT_LENGTH, 1000000);
+  sqlite3_limit(store::SheetStoreProbe::Connection(sheets_).Handle(), SQLITE_LIMIT_LENGTH, 1000000);
   EXPECT_TRUE(sheets_.Insert(Plain()).ok());
-  EXPECT_TRUE(sheets_.Connection().Exec("BEGIN; COMMIT;")) << sheets_.Connection().LastError();
+  store::sql::Transaction after = sheets_.BeginTransaction();
+  EXPECT_TRUE(after.ok() && after.Commit()) << after.Error();
 }
 
 }  // namespace
