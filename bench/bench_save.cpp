@@ -47,7 +47,7 @@ void BM_Save(benchmark::State& state) {
     state.SkipWithError("cannot open the file");
     return;
   }
-  if (state.range(0) == 0) sheets.Connection().Exec("PRAGMA synchronous=FULL");
+  if (state.range(0) == 0) sheets.SetJournalDeletionSynced(false);
   store::Sheet sheet = TypicalSheet(static_cast<std::size_t>(state.range(1)));
   const bool update = state.range(2) == 1;
   const std::int64_t id = sheets.Insert(sheet).value;

@@ -112,8 +112,6 @@ bool WriteInPlace(const std::string& folder, const std::string& name, const void
   return false;
 }
 
-bool Rollback(store::SheetStore& sheets) { return sheets.Connection().Exec("ROLLBACK"); }
-
 }  // namespace
 
 ExportOutcome ExportOal(store::SheetStore& sheets, std::span<const std::int64_t> ids, const std::string& path) {
@@ -199,14 +197,15 @@ ImportOutcome ImportOal(store::SheetStore& sheets, const std::string& path) {
     outcome.message = refused + read.error;
     return outcome;
   }
-  if (!sheets.Connection().Exec("BEGIN IMMEDIATE")) {
-    outcome.message = refused + "la base de données n'accepte pas d'écriture (" + sheets.Connection().LastError() + ").";
+  // Every sheet or none: leaving early rolls the inserts back.
+  store::sql::Transaction batch = sheets.BeginTransaction(store::sql::Transaction::Mode::Immediate);
+  if (!batch.ok()) {
+    outcome.message = refused + "la base de données n'accepte pas d'écriture (" + batch.Error() + ").";
     return outcome;
   }
   for (std::size_t i = 0; i < read.sheets.size(); ++i) {
     const store::StoreResult<std::int64_t> stored = sheets.Insert(read.sheets[i]);
     if (!stored.ok()) {
-      Rollback(sheets);
       outcome.ids.clear();
       outcome.message = refused + "la fiche " + std::to_string(i + 1) + " du fichier n'a pas pu être enregistrée (" +
                         stored.status.message + ").";
@@ -214,11 +213,9 @@ ImportOutcome ImportOal(store::SheetStore& sheets, const std::string& path) {
     }
     outcome.ids.push_back(stored.value);
   }
-  if (!sheets.Connection().Exec("COMMIT")) {
-    const std::string why = sheets.Connection().LastError();
-    Rollback(sheets);
+  if (!batch.Commit()) {
     outcome.ids.clear();
-    outcome.message = refused + "l'enregistrement a échoué (" + why + ").";
+    outcome.message = refused + "l'enregistrement a échoué (" + batch.Error() + ").";
     return outcome;
   }
   outcome.ok = true;

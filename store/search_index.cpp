@@ -111,13 +111,13 @@ bool IndexPending(sql::Database& db, bool freshIndex, const IndexProgress& progr
 // Runs work inside a savepoint: all of it or nothing.
 template <typename Work>
 bool Atomically(sql::Database& db, Work work) {
-  if (!db.Exec("SAVEPOINT orvenne_recherche")) return false;
-  if (work() && db.Exec("RELEASE orvenne_recherche")) return true;
-  const sql::Code code = db.LastCode();
-  const std::string message = db.LastError();
-  db.Exec("ROLLBACK TO orvenne_recherche");
-  db.Exec("RELEASE orvenne_recherche");
-  db.RecordError(code, message);
+  sql::Savepoint savepoint(db, "orvenne_recherche");
+  if (!savepoint.ok()) return false;
+  if (work() && savepoint.Release()) return true;
+  savepoint.Rollback();
+  // The caller reads the connection's status: work that gave up without an
+  // error of the engine must still read as a failure there.
+  if (db.LastCode() == sql::Code::Ok) db.RecordError(sql::Code::Other, db.LastError());
   return false;
 }
 

@@ -12,6 +12,7 @@
 #include <new>
 #include <utility>
 
+#include "store/csv_export.h"
 #include "store/schema.h"
 
 namespace store {
@@ -139,7 +140,7 @@ OpenStatus SheetStore::Open(const std::string& path) {
   db_.SetBusyTimeout(busyTimeoutMs_);
   // The journal's deletion is synced too, so a sheet acknowledged just
   // before a power cut cannot roll back.
-  db_.Exec("PRAGMA synchronous=EXTRA");
+  SetJournalDeletionSynced(true);
 
   if (!SchemaReadable(db_)) return fail(OpenStep::SchemaCheck, StatusOf(db_));
   // Run at every start: on a good file it changes nothing, and a file whose
@@ -158,6 +159,18 @@ void SheetStore::Close() noexcept { db_.Close(); }
 void SheetStore::SetBusyTimeout(int milliseconds) {
   busyTimeoutMs_ = milliseconds;
   db_.SetBusyTimeout(milliseconds);
+}
+
+void SheetStore::SetJournalDeletionSynced(bool synced) {
+  db_.Exec(synced ? "PRAGMA synchronous=EXTRA" : "PRAGMA synchronous=FULL");
+}
+
+StoreStatus SheetStore::ExportCsv(const std::string& path, std::int64_t* rows) {
+  return store::ExportCsv(db_, path, rows);
+}
+
+BackupResult SheetStore::BackupInto(const std::string& folder, const LocalTime& when) {
+  return store::BackupInto(db_, folder, when);
 }
 
 StoreResult<Sheet> SheetStore::Read(std::int64_t id) {

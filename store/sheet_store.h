@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "store/backup.h"
 #include "store/search_index.h"
 #include "store/sheet.h"
 #include "store/sqlite.h"
@@ -116,10 +117,29 @@ class SheetStore {
   // another program holds locked is Busy at once.
   StoreResult<std::int64_t> OutsideVersion();
 
-  // For features that need statements of their own.
-  sql::Database& Connection() { return db_; }
+  // A transaction on the store's connection: every Insert, Update and Delete
+  // until its Commit is kept, or none (see sql::Transaction). Immediate
+  // takes the write lock at once, so a locked file is refused before
+  // anything is written.
+  sql::Transaction BeginTransaction(sql::Transaction::Mode mode = sql::Transaction::Mode::Deferred) {
+    return sql::Transaction(db_, mode);
+  }
+
+  // Every sheet as CSV into path (csv_export.h); rows receives the count.
+  StoreStatus ExportCsv(const std::string& path, std::int64_t* rows = nullptr);
+  // A checked copy of the file into folder (backup.h).
+  BackupResult BackupInto(const std::string& folder, const LocalTime& when);
+
+  // Open syncs the journal's deletion too (synchronous=EXTRA); false leaves
+  // that to the engine's default (FULL) until the next Open, to measure
+  // what the extra sync costs.
+  void SetJournalDeletionSynced(bool synced);
 
  private:
+  // The suites reach the connection through their probe, to plant faults
+  // that no user action makes (a length limit, an authorizer, a lost table).
+  friend struct SheetStoreProbe;
+
   sql::Database db_;
   int busyTimeoutMs_ = kBusyTimeoutMs;
   IndexProgress indexProgress_;

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace store::sql {
@@ -40,6 +41,33 @@ std::string MessageOf(sqlite3* db, int resultCode) {
   }
   return message;
 }
+
+// Tells a failure to the connection when even its message could not be made.
+void RecordNoMemory(Database& db) noexcept {
+  try {
+    db.RecordError(Code::Other, std::strerror(ENOMEM));
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+// The failure's text for the transaction's own record; runs only after a
+// failure, where a message that cannot be copied is left out.
+void Keep(std::string& into, std::string_view text) noexcept {
+  try {
+    into.assign(text);
+  } catch (const std::bad_alloc&) {
+    into.clear();
+  }
+}
+void Keep(std::string& into, const Database& db) noexcept { Keep(into, db.LastError()); }
+
+// Runs sql without touching the connection's recorded error: a rollback on
+// the way out must not replace the failure that led to it.
+void ExecQuietly(const Database& db, const char* sql) noexcept {
+  if (db.Handle() != nullptr) sqlite3_exec(db.Handle(), sql, nullptr, nullptr, nullptr);
+}
+
+constexpr std::string_view kNothingOpen = "aucune transaction en cours";
 
 }  // namespace
 
@@ -107,6 +135,8 @@ void Database::SetBusyTimeout(int milliseconds) {
   if (db_ != nullptr) sqlite3_busy_timeout(db_, milliseconds);
 }
 
+bool Database::InTransaction() const { return db_ != nullptr && sqlite3_get_autocommit(db_) == 0; }
+
 int Database::Changes() const { return db_ != nullptr ? sqlite3_changes(db_) : 0; }
 
 std::int64_t Database::LastInsertRowid() const {
@@ -127,6 +157,100 @@ void Database::RecordError(Code code, std::string message) {
 void Database::ClearError() {
   lastCode_ = Code::Ok;
   lastError_.clear();
+}
+
+Transaction::Transaction(Database& db, Mode mode) noexcept : db_(db) {
+  try {
+    begun_ = db_.Exec(mode == Mode::Immediate ? "BEGIN IMMEDIATE" : "BEGIN");
+  } catch (const std::bad_alloc&) {
+    RecordNoMemory(db_);
+  }
+  if (!begun_) Keep(error_, db_);
+  open_ = begun_;
+}
+
+Transaction::~Transaction() { Rollback(); }
+
+bool Transaction::Commit() noexcept {
+  if (!open_) {
+    if (error_.empty()) Keep(error_, kNothingOpen);
+    return false;
+  }
+  bool committed = false;
+  try {
+    committed = db_.Exec("COMMIT");
+  } catch (const std::bad_alloc&) {
+    RecordNoMemory(db_);
+  }
+  if (committed) {
+    open_ = false;
+    error_.clear();
+    return true;
+  }
+  Keep(error_, db_);
+  // A busy commit leaves the transaction open for the rollback; other
+  // failures (a full disk) may have rolled it back already.
+  open_ = db_.InTransaction();
+  return false;
+}
+
+void Transaction::Rollback() noexcept {
+  if (!open_) return;
+  open_ = false;
+  if (db_.InTransaction()) ExecQuietly(db_, "ROLLBACK");
+}
+
+Savepoint::Savepoint(Database& db, std::string_view name) noexcept : db_(db) {
+  try {
+    release_ = "RELEASE " + std::string(name);
+    rollback_ = "ROLLBACK TO " + std::string(name);
+    outermost_ = !db_.InTransaction();
+    begun_ = Run("SAVEPOINT " + std::string(name));
+  } catch (const std::bad_alloc&) {
+    RecordNoMemory(db_);
+    Keep(error_, db_);
+  }
+  open_ = begun_;
+}
+
+Savepoint::~Savepoint() { Rollback(); }
+
+bool Savepoint::Run(const std::string& sql) noexcept {
+  bool done = false;
+  try {
+    done = db_.Exec(sql);
+  } catch (const std::bad_alloc&) {
+    RecordNoMemory(db_);
+  }
+  if (done) {
+    error_.clear();
+  } else {
+    Keep(error_, db_);
+  }
+  return done;
+}
+
+bool Savepoint::Release() noexcept {
+  if (!open_) {
+    if (error_.empty()) Keep(error_, kNothingOpen);
+    return false;
+  }
+  if (!Run(release_)) return false;
+  open_ = false;
+  return true;
+}
+
+void Savepoint::Rollback() noexcept {
+  if (!open_) return;
+  open_ = false;
+  // Back to the savepoint, then off the stack: what was done before it
+  // stays, and an enclosing transaction goes on.
+  ExecQuietly(db_, rollback_.c_str());
+  ExecQuietly(db_, release_.c_str());
+  // Released without a transaction around it, the savepoint ends in a
+  // commit, which another program's read can refuse: the connection would
+  // then stay inside a transaction that every later write joins.
+  if (outermost_ && db_.InTransaction()) ExecQuietly(db_, "ROLLBACK");
 }
 
 Statement::Statement(Database& db, std::string_view sql) : db_(db) {

@@ -42,6 +42,9 @@ class Database {
   const std::string& LastError() const { return lastError_; }
   Code LastCode() const { return lastCode_; }
   int Changes() const;
+  // Whether a transaction is open (begun and neither committed nor rolled
+  // back, by the caller or by the engine after a failure).
+  bool InTransaction() const;
   std::int64_t LastInsertRowid() const;
   // The largest string or blob the connection accepts, in bytes.
   std::int64_t LengthLimit() const;
@@ -93,6 +96,74 @@ class Statement {
  private:
   Database& db_;
   sqlite3_stmt* stmt_ = nullptr;
+};
+
+// A transaction that lives as long as the object: begun when made, rolled
+// back when it goes uncommitted, so no early return can leave the connection
+// inside a transaction. Nothing throws; failures are told by return values
+// and Error(), and are also the connection's last error.
+class Transaction {
+ public:
+  // Deferred takes the write lock at the first write; Immediate takes it at
+  // once, waiting the busy timeout for another program to let go.
+  enum class Mode { Deferred, Immediate };
+
+  explicit Transaction(Database& db, Mode mode = Mode::Deferred) noexcept;
+  // Rolls back unless committed, leaving the connection's last error as it
+  // was: the failure that led there is what the caller reports.
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+  // Whether the transaction began (Error() says why not).
+  bool ok() const { return begun_; }
+  // False when the commit failed (Error() says why) or nothing was begun;
+  // a failed commit stays open, and goes with the destructor's rollback.
+  bool Commit() noexcept;
+  // Gives up now instead of at the end of the scope.
+  void Rollback() noexcept;
+  // The text of the begin's or the commit's failure; empty otherwise.
+  const std::string& Error() const { return error_; }
+
+ private:
+  Database& db_;
+  bool begun_ = false;
+  bool open_ = false;
+  std::string error_;
+};
+
+// A named savepoint, for work that must be all or nothing whether or not the
+// caller already has a transaction open: released on request, otherwise
+// rolled back to and released when the object goes, which undoes this
+// savepoint's own work only. Nothing throws.
+class Savepoint {
+ public:
+  // name is a plain identifier, used as it is in the statements.
+  Savepoint(Database& db, std::string_view name) noexcept;
+  // Undoes the work since the savepoint unless released, leaving the
+  // connection's last error as it was.
+  ~Savepoint();
+  Savepoint(const Savepoint&) = delete;
+  Savepoint& operator=(const Savepoint&) = delete;
+
+  bool ok() const { return begun_; }
+  // Keeps the work. Without an enclosing transaction this is the commit, and
+  // it can fail like one (Error() says why); a failed release stays open.
+  bool Release() noexcept;
+  // Undoes the work now instead of at the end of the scope.
+  void Rollback() noexcept;
+  const std::string& Error() const { return error_; }
+
+ private:
+  bool Run(const std::string& sql) noexcept;
+
+  Database& db_;
+  bool begun_ = false;
+  bool open_ = false;
+  bool outermost_ = false;  // began the connection's transaction itself
+  std::string release_;
+  std::string rollback_;
+  std::string error_;
 };
 
 }  // namespace store::sql

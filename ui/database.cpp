@@ -50,8 +50,6 @@ std::string databasePath = kDatabaseFile;
 
 const std::string& DatabasePath() { return databasePath; }
 
-sql::Database& SheetDatabase() { return TheSheetStore().Connection(); }
-
 void ShowDatabaseError(const std::string& title, const std::string& text) {
   tk::MessageRequester(title, text, tk::MessageOk);
 }

@@ -24,7 +24,7 @@ void ExportAllSheetsCsv() {
   if (path.empty()) return;
   std::int64_t rows = 0;
   // The requester has already asked before replacing a file.
-  const store::StoreStatus written = store::ExportCsv(store::TheSheetStore().Connection(), path, &rows);
+  const store::StoreStatus written = store::TheSheetStore().ExportCsv(path, &rows);
   if (!written.ok()) {
     Tell("L'export CSV dans " + path + " n'a pas abouti (" + written.message + ").");
     return;
@@ -35,7 +35,7 @@ void ExportAllSheetsCsv() {
 void BackupDatabase() {
   const std::string folder = tk::FolderRequester(kBackupTitle, tk::CurrentDirectory());
   if (folder.empty()) return;
-  const store::BackupResult backup = store::BackupInto(store::TheSheetStore().Connection(), folder, tk::LocalNow());
+  const store::BackupResult backup = store::TheSheetStore().BackupInto(folder, tk::LocalNow());
   Tell(backup.ok() ? store::BackupOutcomeText(backup) : "La sauvegarde n'a pas abouti : " + store::BackupOutcomeText(backup));
 }
 

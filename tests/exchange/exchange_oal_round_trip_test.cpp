@@ -8,12 +8,15 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "exchange/oal_files.h"
 #include "exchange/oal_read.h"
 #include "exchange/xml_text.h"
 #include "tests/exchange/exchange_fixture.h"
+#include "tests/support/sheet_store_probe.h"
 
 namespace exchange::test {
 namespace {
@@ -186,16 +189,65 @@ TEST_F(OalRoundTrip, AFailedInsertTakesBackTheWholeImport) {
   const std::vector<std::int64_t> before = Ids();
   // The engine now refuses values this long: the third sheet fails, the
   // first two written before it must go too.
-  sqlite3_limit(sheets_.Connection().Handle(), SQLITE_LIMIT_LENGTH, 4000);
+  sqlite3_limit(store::SheetStoreProbe::Connection(sheets_).Handle(), SQLITE_LIMIT_LENGTH, 4000);
   const ImportOutcome imported = ImportOal(sheets_, Path("carnet.xml"));
   EXPECT_FALSE(imported.ok);
   EXPECT_TRUE(imported.ids.empty());
   EXPECT_NE(imported.message.find("la fiche 3 du fichier"), std::string::npos) << imported.message;
   EXPECT_EQ(Ids(), before) << "sheets of a failed import stayed";
   // And the store still takes writes afterwards (no transaction left open).
-  sqlite3_limit(sheets_.Connection().Handle(), SQLITE_LIMIT_LENGTH, 1000000);
+  sqlite3_limit(store::SheetStoreProbe::Connection(sheets_).Handle(), SQLITE_LIMIT_LENGTH, 1000000);
   EXPECT_TRUE(sheets_.Insert(Plain()).ok());
-  EXPECT_TRUE(sheets_.Connection().Exec("BEGIN; COMMIT;")) << sheets_.Connection().LastError();
+  store::sql::Transaction after = sheets_.BeginTransaction();
+  EXPECT_TRUE(after.ok() && after.Commit()) << after.Error();
+}
+
+// Another program's lock refuses the import whole, whether it is there from
+// the start or comes as the import commits, and leaves the store usable.
+TEST_F(OalRoundTrip, AnotherProgramsLockRefusesTheWholeImport) {
+  Insert(Plain());
+  Insert(Plain());
+  ASSERT_TRUE(ExportOal(sheets_, {}, Path("carnet.xml")).ok);
+  const std::vector<std::int64_t> before = Ids();
+  store::sql::Database other;
+  ASSERT_TRUE(other.OpenReadWrite(Path("Orvenne.sqlite"))) << other.LastError();
+  sheets_.SetBusyTimeout(50);
+  struct Case {
+    const char* name;
+    std::function<void()> interfere;  // before the import
+    const char* message;
+  };
+  // A read that another program starts just as the import sends its commit.
+  auto readAtCommit = [](unsigned, void* context, void*, void* sqlText) -> int {
+    if (std::strcmp(static_cast<const char*>(sqlText), "COMMIT") == 0) {
+      static_cast<store::sql::Database*>(context)->Exec("BEGIN; SELECT count(*) FROM orvenne");
+    }
+    return 0;
+  };
+  sqlite3* handle = store::SheetStoreProbe::Connection(sheets_).Handle();
+  const std::vector<Case> cases = {
+      {"file held for writing", [&] { ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE")) << other.LastError(); },
+       "la base de données n'accepte pas d'écriture (database is locked)."},
+      {"read begun at the commit", [&] { sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, readAtCommit, &other); },
+       "l'enregistrement a échoué (database is locked)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.interfere();
+    const ImportOutcome imported = ImportOal(sheets_, Path("carnet.xml"));
+    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+    EXPECT_TRUE(other.InTransaction()) << "the other program's lock never came";
+    if (other.InTransaction()) {
+      ASSERT_TRUE(other.Exec("ROLLBACK")) << other.LastError();
+    }
+    EXPECT_FALSE(imported.ok);
+    EXPECT_TRUE(imported.ids.empty());
+    EXPECT_NE(imported.message.find(c.message), std::string::npos) << imported.message;
+    EXPECT_EQ(Ids(), before) << "sheets of a refused import stayed";
+  }
+  const ImportOutcome again = ImportOal(sheets_, Path("carnet.xml"));
+  EXPECT_TRUE(again.ok) << again.message;
+  EXPECT_EQ(again.ids.size(), before.size());
 }
 
 }  // namespace

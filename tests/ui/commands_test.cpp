@@ -12,6 +12,7 @@
 #include "ui/sheet_database.h"
 #include "ui/sheet_form.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/sheet_store_probe.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -308,7 +309,7 @@ TEST_F(Commands, FailedLoadLeavesNoRowForUpdateToOverwrite) {
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open_v2(store::kDatabaseFile, &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-  store::SheetDatabase().SetBusyTimeout(0);  // fail at once instead of after 20 s
+  store::SheetStoreProbe::Connection(store::TheSheetStore()).SetBusyTimeout(0);  // fail at once instead of after 20 s
   dialogs.messages.clear();
   dialogs.QueueAnswer(tk::AnswerOk);
   ClickRow(1);

@@ -9,6 +9,7 @@
 #include "ui/sheet_form.h"
 #include "store/sheet_store.h"
 #include "tests/ui/store_fixture.h"
+#include "tests/support/sheet_store_probe.h"
 #include "toolkit/controls.h"
 
 namespace store::test {
@@ -116,7 +117,7 @@ TEST_F(LockedFullTest, FullDiskIsExplainedAndKeepsTheForm) {
   InsertSheet("M31");
   // The file may not grow by a single page (the engine keeps the limit at
   // the file's present size).
-  ASSERT_TRUE(SheetDatabase().Exec("PRAGMA max_page_count = 1"));
+  ASSERT_TRUE(SheetStoreProbe::Connection(TheSheetStore()).Exec("PRAGMA max_page_count = 1"));
   FormTexts typed = Sheet("M45");
   typed[IndexOf(SheetField::Details)] = std::string(100000, 'd');
   struct Case {

@@ -8,6 +8,7 @@
 #include "ui/sheet_database.h"
 #include "ui/sheet_form.h"
 #include "tests/ui/store_fixture.h"
+#include "tests/support/sheet_store_probe.h"
 #include "toolkit/controls.h"
 #include "toolkit/images.h"
 
@@ -157,7 +158,7 @@ TEST_F(PhotoTest, OversizeFileIsRefusedBeforeItIsRead) {
   ASSERT_TRUE(DB_Init());
   const std::string path = WritePicture("photo.png", 30, 30, "PNG");
   const int size = static_cast<int>(ReadBytes(path).size());
-  sqlite3_limit(SheetDatabase().Handle(), SQLITE_LIMIT_LENGTH, size - 1);
+  sqlite3_limit(SheetStoreProbe::Connection(TheSheetStore()).Handle(), SQLITE_LIMIT_LENGTH, size - 1);
   dialogs.messages.clear();
   dialogs.QueueFile(path);
   dialogs.QueueAnswer(tk::AnswerOk);
@@ -166,7 +167,7 @@ TEST_F(PhotoTest, OversizeFileIsRefusedBeforeItIsRead) {
   EXPECT_EQ(dialogs.messages[0].title, "Information:");
   EXPECT_TRUE(CurrentPhoto().empty());
 
-  sqlite3_limit(SheetDatabase().Handle(), SQLITE_LIMIT_LENGTH, size);
+  sqlite3_limit(SheetStoreProbe::Connection(TheSheetStore()).Handle(), SQLITE_LIMIT_LENGTH, size);
   dialogs.QueueFile(path);
   LoadPhoto();
   EXPECT_EQ(CurrentPhoto().size(), static_cast<std::size_t>(size));

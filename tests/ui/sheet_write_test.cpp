@@ -9,6 +9,7 @@
 #include "ui/sheet_database.h"
 #include "ui/sheet_form.h"
 #include "tests/ui/store_fixture.h"
+#include "tests/support/sheet_store_probe.h"
 #include "toolkit/controls.h"
 
 namespace store::test {
@@ -60,9 +61,9 @@ TEST_F(SheetWriteTest, ReadBackTakesTheRowThisInsertMade) {
     }
     return 0;
   };
-  sqlite3_trace_v2(SheetDatabase().Handle(), SQLITE_TRACE_STMT, onStatement, &hook);
+  sqlite3_trace_v2(SheetStoreProbe::Connection(TheSheetStore()).Handle(), SQLITE_TRACE_STMT, onStatement, &hook);
   InsertSheet("Albireo");
-  sqlite3_trace_v2(SheetDatabase().Handle(), 0, nullptr, nullptr);
+  sqlite3_trace_v2(SheetStoreProbe::Connection(TheSheetStore()).Handle(), 0, nullptr, nullptr);
 
   ASSERT_FALSE(hook.armed) << "the read-back query never ran";
   EXPECT_EQ(PeerCount(), 2);

@@ -15,6 +15,7 @@
 #include "store/backup.h"
 #include "store/sheet_store.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/sheet_store_probe.h"
 
 namespace store::test {
 namespace {
@@ -59,7 +60,7 @@ class BackupTest : public ::testing::Test {
     Quick(sheets_);
   }
   // Durability is not what these tests look at; syncs would only slow them.
-  static void Quick(SheetStore& sheets) { sheets.Connection().Exec("PRAGMA synchronous=OFF"); }
+  static void Quick(SheetStore& sheets) { SheetStoreProbe::Connection(sheets).Exec("PRAGMA synchronous=OFF"); }
   void TearDown() override {
     sheets_.Close();
   }
@@ -153,22 +154,22 @@ TEST_F(BackupTest, NeverReplacesAFileAndRefusesAFolderItCannotUse) {
   const std::string taken = dir_ + "/copies/" + BackupFileName(when);
   { std::ofstream(taken, std::ios::binary) << "déjà là"; }
 
-  BackupResult backup = BackupInto(sheets_.Connection(), dir_ + "/copies", when);
+  BackupResult backup = sheets_.BackupInto(dir_ + "/copies", when);
   EXPECT_EQ(backup.failure, BackupFailure::Exists) << backup.message;
   EXPECT_EQ(backup.path, taken);
   EXPECT_EQ(Contents(taken), "déjà là");
   EXPECT_EQ(Names(dir_ + "/copies"), std::vector<std::string>{BackupFileName(when)}) << "a temporary file stayed";
 
-  backup = BackupInto(sheets_.Connection(), dir_ + "/absent", when);
+  backup = sheets_.BackupInto(dir_ + "/absent", when);
   EXPECT_EQ(backup.failure, BackupFailure::Folder) << backup.message;
   EXPECT_FALSE(fs::exists(dir_ + "/absent"));
-  backup = BackupInto(sheets_.Connection(), file_, when);
+  backup = sheets_.BackupInto(file_, when);
   EXPECT_EQ(backup.failure, BackupFailure::Folder) << backup.message;
 }
 
 TEST_F(BackupTest, CheckFindsADamagedCopy) {
   for (int n = 1; n <= 40; ++n) ASSERT_TRUE(sheets_.Insert(Numbered(n)).ok());
-  const BackupResult backup = BackupInto(sheets_.Connection(), dir_ + "/copies", {2026, 1, 2, 3, 4, 5});
+  const BackupResult backup = sheets_.BackupInto(dir_ + "/copies", {2026, 1, 2, 3, 4, 5});
   ASSERT_TRUE(backup.ok()) << backup.message;
   // Scribble over the middle of the copy, past the schema page.
   {
@@ -187,22 +188,22 @@ TEST_F(BackupTest, DailyCopiesOncePerDayKeepTheLastFiveAndTouchNothingElse) {
   EXPECT_EQ(DailyBackupFolder(file_), folder);
 
   // Nothing to keep yet: no copy, no folder.
-  DailyBackupResult daily = TakeDailyBackup(sheets_.Connection(), file_, {2026, 12, 1, 8, 0, 0});
+  DailyBackupResult daily = TakeDailyBackup(SheetStoreProbe::Connection(sheets_), file_, {2026, 12, 1, 8, 0, 0});
   EXPECT_FALSE(daily.taken);
   EXPECT_TRUE(daily.backup.ok()) << daily.backup.message;
   EXPECT_FALSE(fs::exists(folder));
 
   ASSERT_TRUE(sheets_.Insert(Numbered(1)).ok());
-  daily = TakeDailyBackup(sheets_.Connection(), file_, {2026, 12, 1, 8, 0, 0});
+  daily = TakeDailyBackup(SheetStoreProbe::Connection(sheets_), file_, {2026, 12, 1, 8, 0, 0});
   EXPECT_TRUE(daily.taken) << daily.backup.message;
-  daily = TakeDailyBackup(sheets_.Connection(), file_, {2026, 12, 1, 23, 59, 59});
+  daily = TakeDailyBackup(SheetStoreProbe::Connection(sheets_), file_, {2026, 12, 1, 23, 59, 59});
   EXPECT_FALSE(daily.taken) << "a second copy on the same day";
 
   const std::vector<std::string> foreign = {"notes.txt", "Orvenne-2020-01-01-000000.sqlite.bak",
                                             "Orvenne-ancienne.sqlite", "Orvenne.sqlite"};
   for (const std::string& name : foreign) std::ofstream(folder + "/" + name) << name;
   for (int day = 2; day <= 7; ++day) {
-    daily = TakeDailyBackup(sheets_.Connection(), file_, {2026, 12, day, 7, 30, 0});
+    daily = TakeDailyBackup(SheetStoreProbe::Connection(sheets_), file_, {2026, 12, day, 7, 30, 0});
     EXPECT_TRUE(daily.taken) << "day " << day << ": " << daily.backup.message;
   }
   EXPECT_EQ(daily.removed, std::vector<std::string>{folder + "/Orvenne-2026-12-02-073000.sqlite"});
@@ -215,7 +216,7 @@ TEST_F(BackupTest, DailyCopiesOncePerDayKeepTheLastFiveAndTouchNothingElse) {
   // A file in the way of the folder: reported, nothing else happens.
   fs::remove_all(folder);
   { std::ofstream(folder) << "x"; }
-  daily = TakeDailyBackup(sheets_.Connection(), file_, {2026, 12, 8, 7, 30, 0});
+  daily = TakeDailyBackup(SheetStoreProbe::Connection(sheets_), file_, {2026, 12, 8, 7, 30, 0});
   EXPECT_FALSE(daily.taken);
   EXPECT_EQ(daily.backup.failure, BackupFailure::Folder) << daily.backup.message;
 }

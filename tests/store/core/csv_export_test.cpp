@@ -13,6 +13,7 @@
 #include "store/csv_export.h"
 #include "store/sheet_store.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/sheet_store_probe.h"
 
 namespace store::test {
 namespace {
@@ -101,15 +102,15 @@ TEST_F(CsvExportTest, WritesBomHeaderAndOneCrLfRecordPerSheetWithPhotoSizes) {
   const std::int64_t damaged = Insert("M13", std::vector<unsigned char>(100, 0x01));
   // Another tool claimed more bytes than it stored: the sheet's photo is the
   // bytes that are there. A size of 0 means no photo whatever is stored.
-  ASSERT_TRUE(sheets_.Connection().Exec("UPDATE orvenne SET orvenne_photo_size=5000 WHERE id_orvenne=" +
+  ASSERT_TRUE(SheetStoreProbe::Connection(sheets_).Exec("UPDATE orvenne SET orvenne_photo_size=5000 WHERE id_orvenne=" +
                                         std::to_string(damaged)));
   const std::int64_t zeroSize = Insert("M57", std::vector<unsigned char>(77, 0x02));
-  ASSERT_TRUE(sheets_.Connection().Exec("UPDATE orvenne SET orvenne_photo_size=0 WHERE id_orvenne=" +
+  ASSERT_TRUE(SheetStoreProbe::Connection(sheets_).Exec("UPDATE orvenne SET orvenne_photo_size=0 WHERE id_orvenne=" +
                                         std::to_string(zeroSize)));
 
   const std::string out = dir_ + "/fiches.csv";
   std::int64_t rows = -1;
-  const StoreStatus written = ExportCsv(sheets_.Connection(), out, &rows);
+  const StoreStatus written = sheets_.ExportCsv(out, &rows);
   ASSERT_TRUE(written.ok()) << written.message;
   EXPECT_EQ(rows, 4);
 
@@ -131,7 +132,7 @@ TEST_F(CsvExportTest, WritesBomHeaderAndOneCrLfRecordPerSheetWithPhotoSizes) {
 TEST_F(CsvExportTest, EmptyTableGivesTheHeaderAlone) {
   const std::string out = dir_ + "/vide.csv";
   std::int64_t rows = -1;
-  ASSERT_TRUE(ExportCsv(sheets_.Connection(), out, &rows).ok());
+  ASSERT_TRUE(sheets_.ExportCsv(out, &rows).ok());
   EXPECT_EQ(rows, 0);
   const std::string text = Contents(out);
   EXPECT_EQ(text.rfind("\xEF\xBB\xBFNuméro,", 0), 0u) << text;
@@ -144,19 +145,19 @@ TEST_F(CsvExportTest, FailureKeepsTheOldFileAndLeavesNothingBehind) {
   const std::string out = dir_ + "/fiches.csv";
   { std::ofstream(out, std::ios::binary) << "ancien"; }
 
-  ASSERT_TRUE(sheets_.Connection().Exec("ALTER TABLE orvenne RENAME TO autre"));
-  StoreStatus written = ExportCsv(sheets_.Connection(), out);
+  ASSERT_TRUE(SheetStoreProbe::Connection(sheets_).Exec("ALTER TABLE orvenne RENAME TO autre"));
+  StoreStatus written = sheets_.ExportCsv(out);
   EXPECT_FALSE(written.ok());
   EXPECT_NE(written.message.find("orvenne"), std::string::npos) << written.message;
   EXPECT_EQ(Contents(out), "ancien");
-  ASSERT_TRUE(sheets_.Connection().Exec("ALTER TABLE autre RENAME TO orvenne"));
+  ASSERT_TRUE(SheetStoreProbe::Connection(sheets_).Exec("ALTER TABLE autre RENAME TO orvenne"));
 
-  written = ExportCsv(sheets_.Connection(), dir_ + "/absent/fiches.csv");
+  written = sheets_.ExportCsv(dir_ + "/absent/fiches.csv");
   EXPECT_FALSE(written.ok());
   EXPECT_NE(written.message.find("No such file"), std::string::npos) << written.message;
 
   fs::create_directory(dir_ + "/dossier.csv");
-  written = ExportCsv(sheets_.Connection(), dir_ + "/dossier.csv");
+  written = sheets_.ExportCsv(dir_ + "/dossier.csv");
   EXPECT_FALSE(written.ok()) << "a folder was replaced by the export";
   EXPECT_EQ(Entries(), (std::vector<std::string>{"Orvenne.sqlite", "dossier.csv", "fiches.csv"}));
 }

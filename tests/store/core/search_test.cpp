@@ -17,6 +17,7 @@
 #include "store/short_grams.h"
 #include "store/text_fold.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/sheet_store_probe.h"
 
 namespace store::test {
 namespace {
@@ -290,9 +291,9 @@ TEST_F(SearchTest, ShortWordsFollowEveryChange) {
   };
   for (const Case& c : cases) EXPECT_EQ(Joined(Found(c.typed)), Joined(c.found)) << "typed \"" << c.typed << "\"";
   // A contentless table told the wrong text on a change would be damaged.
-  EXPECT_TRUE(sheets_.Connection().Exec(
+  EXPECT_TRUE(SheetStoreProbe::Connection(sheets_).Exec(
       "INSERT INTO orvenne_recherche_court(orvenne_recherche_court) VALUES ('integrity-check')"))
-      << sheets_.Connection().LastError();
+      << SheetStoreProbe::Connection(sheets_).LastError();
 
   // A file indexed by the version before the short pieces gets them.
   sheets_.Close();
@@ -316,7 +317,7 @@ TEST_F(SearchTest, FileOfAnEarlierVersionIsIndexedAndItsTableKept) {
   EXPECT_EQ(Joined(Found("resolu")), Joined({"M13"}));
   EXPECT_EQ(Joined(Found("pomme nebuleuse")), Joined({"M27"}));
 
-  sql::Statement definition(sheets_.Connection(), "SELECT sql FROM sqlite_master WHERE name='orvenne'");
+  sql::Statement definition(SheetStoreProbe::Connection(sheets_), "SELECT sql FROM sqlite_master WHERE name='orvenne'");
   ASSERT_EQ(definition.Next(), sql::Statement::Step::Row);
   EXPECT_EQ(definition.ColumnText(0),
             "CREATE TABLE orvenne (id_orvenne INTEGER PRIMARY KEY AUTOINCREMENT Not NULL, orvenne_nom TEXT, "

@@ -11,6 +11,7 @@
 
 #include "store/sheet_store.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/sheet_store_probe.h"
 
 namespace store::test {
 namespace {
@@ -48,15 +49,17 @@ class SheetStoreTest : public ::testing::Test {
 
   // What the file holds, read with a statement of its own.
   std::string StoredType(const char* column, std::int64_t id) {
-    sql::Statement query(sheets_.Connection(), std::string("SELECT typeof(") + column + ") FROM orvenne WHERE id_orvenne=?");
+    sql::Statement query(Db(), std::string("SELECT typeof(") + column + ") FROM orvenne WHERE id_orvenne=?");
     query.BindInt64(1, id);
     return query.Next() == sql::Statement::Step::Row ? query.ColumnText(0) : "(no row)";
   }
   std::int64_t StoredInt(const char* column, std::int64_t id) {
-    sql::Statement query(sheets_.Connection(), std::string("SELECT ") + column + " FROM orvenne WHERE id_orvenne=?");
+    sql::Statement query(Db(), std::string("SELECT ") + column + " FROM orvenne WHERE id_orvenne=?");
     query.BindInt64(1, id);
     return query.Next() == sql::Statement::Step::Row ? query.ColumnInt64(0) : -1;
   }
+
+  sql::Database& Db() { return SheetStoreProbe::Connection(sheets_); }
 
   SheetStore sheets_;
   std::string dir_;
@@ -148,7 +151,7 @@ TEST_F(SheetStoreTest, PhotoIsToldBySizeAndNeverPadded) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(sheets_.Connection().Exec(std::string("UPDATE orvenne SET ") + c.set));
+    ASSERT_TRUE(Db().Exec(std::string("UPDATE orvenne SET ") + c.set));
     const auto read = sheets_.Read(id);
     ASSERT_TRUE(read.ok()) << read.status.message;
     EXPECT_EQ(read.value.photo.size(), c.want);
@@ -199,7 +202,7 @@ TEST_F(SheetStoreTest, ListRowsNeverReadThePhoto) {
   Sheet sheet = Named("M57");
   sheet.photo = Bytes(1000, 7);
   const std::int64_t id = Insert(sheet);
-  sqlite3_set_authorizer(sheets_.Connection().Handle(), DenyPhotoReads, nullptr);
+  sqlite3_set_authorizer(Db().Handle(), DenyPhotoReads, nullptr);
   const auto rows = sheets_.ListRows();
   EXPECT_TRUE(rows.ok()) << rows.status.message;
   EXPECT_EQ(rows.value.size(), 1u);
@@ -209,12 +212,12 @@ TEST_F(SheetStoreTest, ListRowsNeverReadThePhoto) {
   const auto read = sheets_.Read(id);
   EXPECT_FALSE(read.ok());
   EXPECT_NE(read.status.message.find("orvenne_photo is prohibited"), std::string::npos) << read.status.message;
-  sqlite3_set_authorizer(sheets_.Connection().Handle(), nullptr, nullptr);
+  sqlite3_set_authorizer(Db().Handle(), nullptr, nullptr);
 }
 
 TEST_F(SheetStoreTest, FailuresCarryTheEnginesMessage) {
   const std::int64_t id = Insert(Named("M81"));
-  ASSERT_TRUE(sheets_.Connection().Exec("DROP TABLE orvenne"));
+  ASSERT_TRUE(Db().Exec("DROP TABLE orvenne"));
   const std::string want = "no such table: orvenne";
   struct Case {
     const char* name;
@@ -275,13 +278,13 @@ std::int64_t PragmaValue(sql::Database& db, const std::string& pragma) {
 // The journal's deletion is synced (EXTRA = 3), and locks are waited for 20 s
 // unless told otherwise.
 TEST_F(SheetStoreTest, ConnectionSyncsTheJournalAndWaitsForLocks) {
-  EXPECT_EQ(PragmaValue(sheets_.Connection(), "synchronous"), 3);
-  EXPECT_EQ(PragmaValue(sheets_.Connection(), "busy_timeout"), 20000);
+  EXPECT_EQ(PragmaValue(Db(), "synchronous"), 3);
+  EXPECT_EQ(PragmaValue(Db(), "busy_timeout"), 20000);
   sheets_.SetBusyTimeout(75);
-  EXPECT_EQ(PragmaValue(sheets_.Connection(), "busy_timeout"), 75);
+  EXPECT_EQ(PragmaValue(Db(), "busy_timeout"), 75);
   ASSERT_TRUE(sheets_.Open(path_).ok());
-  EXPECT_EQ(PragmaValue(sheets_.Connection(), "busy_timeout"), 75) << "a reopen forgot the wait it was given";
-  EXPECT_EQ(PragmaValue(sheets_.Connection(), "synchronous"), 3);
+  EXPECT_EQ(PragmaValue(Db(), "busy_timeout"), 75) << "a reopen forgot the wait it was given";
+  EXPECT_EQ(PragmaValue(Db(), "synchronous"), 3);
 }
 
 TEST_F(SheetStoreTest, LockAndFullDiskAreToldApart) {
@@ -297,7 +300,7 @@ TEST_F(SheetStoreTest, LockAndFullDiskAreToldApart) {
   }
   ASSERT_TRUE(other.Exec("ROLLBACK"));
 
-  ASSERT_TRUE(sheets_.Connection().Exec("PRAGMA max_page_count = 1"));
+  ASSERT_TRUE(Db().Exec("PRAGMA max_page_count = 1"));
   Sheet big = Named("M4");
   big[SheetField::Details] = std::string(100000, 'd');
   for (const StoreStatus& status : {sheets_.Insert(big).status, sheets_.Update(id, big)}) {
