@@ -1,12 +1,11 @@
 #include "app/daily_backup.h"
 
+#include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <thread>
 
-#include "store/backup.h"
+#include "common/whole_file.h"
 #include "store/backup.h"
 #include "ui/form_controls.h"
 #include "store/sheet_store.h"
@@ -20,6 +19,8 @@ constexpr int kBackupTimer = 3;
 constexpr int kPollPeriodMs = 250;
 constexpr int kStatusWideField = 2;
 constexpr std::string_view kSettingName = "sauvegardes=";
+// A settings file is a few lines; a larger one is not read.
+constexpr std::uint64_t kMaxSettingsBytes = 1 << 20;
 
 std::mutex g_mutex;
 bool g_done = false;                   // guarded by g_mutex
@@ -51,10 +52,7 @@ std::string Variable(const char* name) {
 std::string ReadSettings() {
   const std::string path = SettingsFile(Variable("XDG_CONFIG_HOME"), Variable("HOME"));
   if (path.empty()) return {};
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return common::ReadWholeFile(path, kMaxSettingsBytes).bytes;
 }
 
 // Runs on the worker thread with a connection of its own, which only reads.

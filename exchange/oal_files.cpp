@@ -1,15 +1,17 @@
 // OAL files and the store; see oal_files.h.
 #include "exchange/oal_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
+#include "common/atomic_file.h"
+#include "common/path_parts.h"
+#include "common/whole_file.h"
 #include "exchange/oal_read.h"
 #include "exchange/oal_write.h"
 
@@ -19,78 +21,28 @@ namespace {
 // Photos above this size are refused on import, whatever the store takes.
 constexpr std::int64_t kMaxPhotoBytes = std::int64_t{256} << 20;
 
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string BaseName(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string StemOf(const std::string& path) {
-  std::string name = BaseName(path);
+  std::string name = common::FileNameOf(path);
   if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0) name.resize(name.size() - 4);
   return name;
 }
 
-bool WriteAll(const std::string& path, const void* data, std::size_t size, std::string& reason) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  const char* at = static_cast<const char*>(data);
-  std::size_t left = size;
-  while (left > 0) {
-    const ssize_t written = ::write(fd, at, left);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      reason = std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    at += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  return true;
-}
-
 // The whole of a regular file of at most limit bytes.
 bool ReadAll(const std::string& path, std::int64_t limit, std::string& into, std::string& reason) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    reason = std::strerror(errno);
-    return false;
+  common::FileBytes read = common::ReadWholeFile(path, static_cast<std::uint64_t>(limit));
+  if (read.ok()) {
+    into = std::move(read.bytes);
+    return true;
   }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    reason = "ce n'est pas un fichier ordinaire";
-    ::close(fd);
-    return false;
-  }
-  if (info.st_size > limit) {
+  if (read.status.step == common::FileStep::Check && read.status.error == EFBIG) {
     reason = "plus de " + std::to_string(limit >> 20) + " Mo";
-    ::close(fd);
-    return false;
+  } else if (read.status.step == common::FileStep::Check &&
+             (read.status.error == EISDIR || read.status.error == EINVAL)) {
+    reason = "ce n'est pas un fichier ordinaire";
+  } else {
+    reason = read.status.reason;
   }
-  into.assign(static_cast<std::size_t>(info.st_size), '\0');
-  std::size_t got = 0;
-  while (got < into.size()) {
-    const ssize_t n = ::read(fd, into.data() + got, into.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  into.resize(got);
-  ::close(fd);
-  return true;
+  return false;
 }
 
 // A name an <image> may give: a file of the document's folder, nothing else.
@@ -103,13 +55,10 @@ bool PlainFileName(const std::string& name) {
 // a file where an earlier export's complete one stood.
 bool WriteInPlace(const std::string& folder, const std::string& name, const void* data, std::size_t size,
                   std::string& reason) {
-  reason.clear();
-  const std::string part = folder + "/." + name + ".part";
-  const std::string path = folder + "/" + name;
-  if (WriteAll(part, data, size, reason) && std::rename(part.c_str(), path.c_str()) == 0) return true;
-  if (reason.empty()) reason = std::strerror(errno);
-  ::unlink(part.c_str());
-  return false;
+  const common::FileStatus written =
+      common::ReplaceFile(folder + "/" + name, std::string_view(static_cast<const char*>(data), size), 0644);
+  reason = written.reason;
+  return written.ok();
 }
 
 }  // namespace
@@ -125,7 +74,7 @@ ExportOutcome ExportOal(store::SheetStore& sheets, std::span<const std::int64_t>
       return outcome;
     }
   }
-  const std::string folder = FolderOf(path);
+  const std::string folder = common::FolderOf(path);
   const std::string stem = StemOf(path);
   if (::access(folder.c_str(), W_OK | X_OK) != 0) {
     outcome.message = "Impossible d'écrire " + path + " : " + std::strerror(errno) + ".";
@@ -162,7 +111,7 @@ ExportOutcome ExportOal(store::SheetStore& sheets, std::span<const std::int64_t>
     writer.Add(sheet.value, photo);
   }
   const std::string document = writer.Finish();
-  if (!WriteInPlace(folder, BaseName(path), document.data(), document.size(), reason)) {
+  if (!WriteInPlace(folder, common::FileNameOf(path), document.data(), document.size(), reason)) {
     outcome.message = "Impossible d'écrire " + path + " : " + reason + ".";
     return outcome;
   }
@@ -179,7 +128,7 @@ ImportOutcome ImportOal(store::SheetStore& sheets, const std::string& path) {
     outcome.message = refused + "il n'a pas pu être lu (" + reason + ").";
     return outcome;
   }
-  const std::string folder = FolderOf(path);
+  const std::string folder = common::FolderOf(path);
   const std::int64_t photoLimit = std::min(kMaxPhotoBytes, sheets.PhotoSizeLimit());
   const PhotoReader photos = [&folder, photoLimit](const std::string& name, std::vector<unsigned char>& bytes,
                                                     std::string& why) {

@@ -13,8 +13,9 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 
+#include "common/atomic_file.h"
+#include "common/path_parts.h"
 #include "store/sheet_store.h"
 
 namespace store {
@@ -62,23 +63,6 @@ bool CopyPages(sql::Database& source, sql::Database& copy, std::string& message)
   if (rc == SQLITE_DONE && finished == SQLITE_OK) return true;
   message = rc != SQLITE_DONE ? sqlite3_errstr(rc) : sqlite3_errmsg(copy.Handle());
   return false;
-}
-
-// Gives the checked copy its name unless that name is taken meanwhile.
-int RenameNoReplace(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
-  // A file system without that flag: a hard link is just as exclusive.
-  if (link(from.c_str(), to.c_str()) != 0) return errno;
-  unlink(from.c_str());
-  return 0;
-}
-
-void SyncFolder(const std::string& folder) {
-  const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
 }
 
 LocalTime Today(const LocalTime& now) { return {now.year, now.month, now.day, 0, 0, 0}; }
@@ -145,20 +129,15 @@ BackupResult BackupInto(sql::Database& source, const std::string& folder, const 
   if (!S_ISDIR(info.st_mode)) return Failed(BackupFailure::Folder, std::strerror(ENOTDIR), path);
   if (lstat(path.c_str(), &info) == 0) return Failed(BackupFailure::Exists, std::strerror(EEXIST), path);
 
-  std::string temp = path + ".XXXXXX";
-  const int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return Failed(BackupFailure::Folder, std::strerror(errno), path);
-  close(fd);
-  // From here on the temporary file goes whatever happens, unless renamed.
-  struct Remove {
+  // The copy is made under a temporary name and named only once checked, never
+  // over a copy that appears meanwhile; the temporary goes whatever happens.
+  common::AtomicFile out(path, common::Placement::NewOnly, 0600);
+  if (!out.Status().ok()) return Failed(BackupFailure::Folder, out.Status().reason, path);
+  const std::string& temp = out.TemporaryPath();
+  struct RemoveJournal {
     std::string path;
-    ~Remove() {
-      if (!path.empty()) {
-        unlink(path.c_str());
-        unlink((path + "-journal").c_str());
-      }
-    }
-  } remove{temp};
+    ~RemoveJournal() { unlink(path.c_str()); }
+  } journal{temp + "-journal"};
 
   {
     sql::Database copy;
@@ -171,17 +150,14 @@ BackupResult BackupInto(sql::Database& source, const std::string& folder, const 
     checked.path = path;
     return checked;
   }
-  if (const int error = RenameNoReplace(temp, path); error != 0) {
-    return Failed(error == EEXIST ? BackupFailure::Exists : BackupFailure::Copy, std::strerror(error), path);
+  if (const common::FileStatus placed = out.Commit(); !placed.ok()) {
+    return Failed(placed.error == EEXIST ? BackupFailure::Exists : BackupFailure::Copy, placed.reason, path);
   }
-  remove.path.clear();
-  SyncFolder(folder);
   return {BackupFailure::None, "", path};
 }
 
 std::string DailyBackupFolder(const std::string& sheetFile) {
-  const std::string folder = std::filesystem::path(sheetFile).parent_path().string();
-  return Join(folder, "sauvegardes");
+  return Join(common::FolderOf(sheetFile), "sauvegardes");
 }
 
 DailyBackupResult TakeDailyBackup(sql::Database& source, const std::string& sheetFile, const LocalTime& now,

@@ -1,14 +1,9 @@
 // CSV export of every sheet; see csv_export.h.
 #include "store/csv_export.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
+
+#include "common/atomic_file.h"
 
 namespace store {
 namespace {
@@ -41,73 +36,6 @@ bool NeedsApostrophe(std::string_view text) {
 
 StoreStatus SystemFailure(int error) { return {StoreError::Other, std::strerror(error)}; }
 
-// A new file in the target's folder, removed again unless Commit renames it.
-class TempFile {
- public:
-  explicit TempFile(const std::string& target) : target_(target) {
-    std::string pattern = target + ".XXXXXX";
-    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) {
-      error_ = errno;
-      return;
-    }
-    path_ = pattern;
-    // mkostemp makes the file private; an export is an ordinary document.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    file_ = fdopen(fd, "wb");
-    if (file_ == nullptr) {
-      error_ = errno;
-      close(fd);
-    }
-  }
-  ~TempFile() {
-    if (file_ != nullptr) fclose(file_);
-    if (!path_.empty()) unlink(path_.c_str());
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-
-  FILE* Stream() const { return file_; }
-  int Error() const { return error_; }
-
-  bool Write(std::string_view bytes) {
-    if (file_ == nullptr) return false;
-    if (fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-      error_ = errno != 0 ? errno : EIO;
-      return false;
-    }
-    return true;
-  }
-
-  // Flushes, syncs and gives the file the target's name.
-  bool Commit() {
-    if (file_ == nullptr) return false;
-    FILE* file = file_;
-    file_ = nullptr;
-    const bool flushed = fflush(file) == 0 && fsync(fileno(file)) == 0;
-    if (!flushed) error_ = errno;
-    if (fclose(file) != 0 && flushed) {
-      error_ = errno;
-      return false;
-    }
-    if (!flushed) return false;
-    if (rename(path_.c_str(), target_.c_str()) != 0) {
-      error_ = errno;
-      return false;
-    }
-    path_.clear();
-    return true;
-  }
-
- private:
-  std::string target_;
-  std::string path_;
-  FILE* file_ = nullptr;
-  int error_ = 0;
-};
-
 }  // namespace
 
 std::string CsvField(std::string_view text) {
@@ -128,8 +56,8 @@ StoreStatus ExportCsv(sql::Database& db, const std::string& path, std::int64_t* 
   if (rows != nullptr) *rows = 0;
   sql::Statement query(db, kSelectRows);
   if (!query.ok()) return StatusOf(db);
-  TempFile out(path);
-  if (out.Stream() == nullptr) return SystemFailure(out.Error());
+  common::AtomicFile out(path);
+  if (!out.Status().ok()) return SystemFailure(out.Status().error);
 
   std::string line = kByteOrderMark;
   for (std::size_t i = 0; i < kCsvTitles.size(); ++i) {
@@ -137,7 +65,7 @@ StoreStatus ExportCsv(sql::Database& db, const std::string& path, std::int64_t* 
     line += CsvField(kCsvTitles[i]);
   }
   line += kRecordEnd;
-  if (!out.Write(line)) return SystemFailure(out.Error());
+  if (!out.Write(line)) return SystemFailure(out.Status().error);
 
   std::int64_t count = 0;
   for (;;) {
@@ -152,10 +80,10 @@ StoreStatus ExportCsv(sql::Database& db, const std::string& path, std::int64_t* 
     line += ',';
     line += std::to_string(query.ColumnInt64(kSizeColumn));
     line += kRecordEnd;
-    if (!out.Write(line)) return SystemFailure(out.Error());
+    if (!out.Write(line)) return SystemFailure(out.Status().error);
     ++count;
   }
-  if (!out.Commit()) return SystemFailure(out.Error());
+  if (const common::FileStatus written = out.Commit(); !written.ok()) return SystemFailure(written.error);
   if (rows != nullptr) *rows = count;
   return {};
 }

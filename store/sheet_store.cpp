@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <new>
 #include <utility>
 
+#include "common/path_parts.h"
 #include "store/csv_export.h"
 #include "store/schema.h"
 
@@ -49,9 +49,7 @@ StoreStatus SystemFailure(int error) { return Failure(StoreError::Other, std::st
 // SQLite writes its rollback journal next to the file: in a folder that
 // refuses writes, every save would fail.
 bool FolderWritable(const std::string& path, int& error) {
-  std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  if (folder.empty()) folder = ".";
-  if (access(folder.c_str(), W_OK | X_OK) == 0) return true;
+  if (access(common::FolderOf(path).c_str(), W_OK | X_OK) == 0) return true;
   error = errno;
   return false;
 }

@@ -2,11 +2,15 @@
 #include "toolkit/files.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+#include <string_view>
+
+#include "common/atomic_file.h"
+#include "common/whole_file.h"
 
 #include "toolkit/detail/common.h"
 
@@ -44,49 +48,21 @@ bool CreateEmptyFile(const std::string& path, std::string* reason) {
 
 bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes, std::string* reason) {
   bytes.clear();
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) {
-    SetReason(reason, EISDIR);
+  // No limit of its own: the callers that need one measure the file first.
+  common::FileBytes read = common::ReadWholeFile(path, std::numeric_limits<std::uint64_t>::max());
+  if (!read.ok()) {
+    SetReason(reason, read.status.error);
     return false;
   }
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    SetReason(reason, errno);
-    return false;
-  }
-  unsigned char buffer[65536];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
-  const bool failed = std::ferror(file) != 0;
-  const int readError = errno;
-  std::fclose(file);
-  if (failed) {
-    bytes.clear();
-    SetReason(reason, readError);
-    return false;
-  }
+  bytes.assign(read.bytes.begin(), read.bytes.end());
   return true;
 }
 
 bool WriteFileAtomically(const std::string& path, const std::vector<unsigned char>& bytes, std::string* reason) {
-  // QSaveFile writes a temporary file in the same folder, syncs it to disk on
-  // commit and renames it over the target.
-  QSaveFile file(detail::Q(path));
-  if (!file.open(QIODevice::WriteOnly)) {
-    if (reason != nullptr) *reason = detail::S(file.errorString());
-    return false;
-  }
-  const auto size = static_cast<qint64>(bytes.size());
-  if (size > 0 && file.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
-    if (reason != nullptr) *reason = detail::S(file.errorString());
-    file.cancelWriting();
-    return false;
-  }
-  if (!file.commit()) {
-    if (reason != nullptr) *reason = detail::S(file.errorString());
-    return false;
-  }
-  return true;
+  const common::FileStatus written = common::ReplaceFile(
+      path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (!written.ok() && reason != nullptr) *reason = written.reason;
+  return written.ok();
 }
 
 bool RemoveFile(const std::string& path) {

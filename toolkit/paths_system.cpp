@@ -1,11 +1,11 @@
 // The real session: environment, user-dirs.dirs, the documents folder of the
 // platform, and entering the folder.
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
+#include "common/whole_file.h"
 #include "toolkit/paths.h"
 
 #ifdef _WIN32
@@ -23,6 +23,9 @@ namespace tk {
 namespace {
 
 #ifndef _WIN32
+// user-dirs.dirs is a dozen lines.
+constexpr std::uint64_t kMaxUserDirsBytes = 1 << 20;
+
 std::string Variable(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
@@ -55,8 +58,7 @@ class SystemPaths : public Paths {
     session.documentsVariable = Variable("XDG_DOCUMENTS_DIR");
     const std::string file = UserDirsFile(Variable("XDG_CONFIG_HOME"), session.home);
     if (!file.empty()) {
-      std::ifstream in(file, std::ios::binary);
-      if (in) session.userDirsText = std::string(std::istreambuf_iterator<char>(in), {});
+      session.userDirsText = common::ReadWholeFile(file, kMaxUserDirsBytes).bytes;
     }
     return tk::MenuDataFolder(session);
 #endif

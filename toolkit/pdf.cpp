@@ -1,11 +1,14 @@
 // PDF files written with QPdfWriter: fonts embedded as subsets, vector text.
 // A new file never replaces one that appears meanwhile; a replaced file is
 // swapped in only once complete.
+#include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <algorithm>
+#include <string_view>
+
+#include "common/atomic_file.h"
 
 #include "toolkit/detail/common.h"
 #include "toolkit/detail/painter_document.h"
@@ -58,14 +61,15 @@ bool WritePdf(const std::string& path, const DocumentInfo& info, const DrawDocum
     }
     return true;
   }
-  QSaveFile file(name);
-  if (!file.open(QIODevice::WriteOnly))
-    return Fail(reason, "création impossible : " + detail::S(file.errorString()));
-  if (!Render(file, info, draw)) {
-    file.cancelWriting();
-    return Fail(reason, "écriture impossible : le dessin n'a pas pu commencer");
-  }
-  if (!file.commit()) return Fail(reason, "écriture impossible : " + detail::S(file.errorString()));
+  // Drawn in memory, then swapped in whole by the one atomic writer.
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  if (!Render(buffer, info, draw)) return Fail(reason, "écriture impossible : le dessin n'a pas pu commencer");
+  const QByteArray& bytes = buffer.data();
+  const common::FileStatus written =
+      common::ReplaceFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  if (written.step == common::FileStep::Create) return Fail(reason, "création impossible : " + written.reason);
+  if (!written.ok()) return Fail(reason, "écriture impossible : " + written.reason);
   return true;
 }
 

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "common/path_parts.h"
+
 namespace carmelle {
 namespace {
 
@@ -54,7 +56,7 @@ std::optional<Places> PlacesFor(const EnvLookup& env, const std::string& display
 }
 
 bool MakeFolder(const Places& places) {
-  const std::string parent = places.folder.substr(0, places.folder.rfind('/'));
+  const std::string parent = common::FolderOf(places.folder);
   struct stat info {};
   if (stat(parent.c_str(), &info) != 0) {
     // Only the user's cache folder may be missing; a runtime folder never is.

@@ -4,9 +4,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
+#include "common/whole_file.h"
 #include "companions/carmelle/filter.h"
 #include "companions/carmelle/instance_lock.h"
 #include "companions/carmelle/settings.h"
@@ -21,12 +20,10 @@ int Fail(const std::string& why) {
   return 1;
 }
 
+// A settings file is a few lines; a larger one is no settings file.
 std::string ReadSmallFile(const std::string& path) {
   if (path.empty()) return {};
-  std::ifstream in(path);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  return text.str().substr(0, 64 * 1024);
+  return common::ReadWholeFile(path, 64 * 1024).bytes;
 }
 
 bool Set(const EnvLookup& env, const char* name) {

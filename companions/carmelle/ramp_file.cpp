@@ -1,13 +1,13 @@
 #include "companions/carmelle/ramp_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <cstring>
+#include <cstdint>
+
+#include "common/atomic_file.h"
+#include "common/whole_file.h"
 
 namespace carmelle {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kHeader = "carmelle-rampes 1";
 constexpr std::size_t kMaxRampSize = 65536;
 constexpr std::size_t kMaxCrtcs = 256;
-constexpr off_t kMaxFileBytes = 64 * 1024 * 1024;
+constexpr std::uint64_t kMaxFileBytes = 64 * 1024 * 1024;
 
 void AppendChannel(std::string& out, const Channel& channel) {
   for (std::size_t i = 0; i < channel.size(); ++i) {
@@ -73,23 +73,6 @@ bool ReadChannel(Reader& reader, std::size_t size, Channel& channel) {
   return true;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 }  // namespace
 
 std::string FormatRamps(const std::vector<CrtcRamp>& crtcs) {
@@ -132,49 +115,21 @@ std::optional<std::vector<CrtcRamp>> ParseRamps(const std::string& text) {
 }
 
 ReadResult ReadRampFile(const std::string& path, std::vector<CrtcRamp>& out) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
-  struct stat info {};
-  std::string text;
-  bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxFileBytes;
-  if (ok) {
-    text.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t done = 0;
-    while (ok && done < text.size()) {
-      const ssize_t n = read(fd, text.data() + done, text.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      ok = n > 0;
-      if (ok) done += static_cast<std::size_t>(n);
-    }
+  const common::FileBytes read = common::ReadWholeFile(path, kMaxFileBytes, common::Links::Refuse);
+  if (!read.ok()) {
+    const bool missing = read.status.step == common::FileStep::Open && read.status.error == ENOENT;
+    return missing ? ReadResult::Missing : ReadResult::Unreadable;
   }
-  close(fd);
-  if (!ok) return ReadResult::Unreadable;
-  auto parsed = ParseRamps(text);
+  auto parsed = ParseRamps(read.bytes);
   if (!parsed) return ReadResult::Unreadable;
   out = std::move(*parsed);
   return ReadResult::Found;
 }
 
 bool WriteRampFile(const std::string& path, const std::vector<CrtcRamp>& crtcs) {
-  std::string temp = path + ".XXXXXX";
-  const int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = fchmod(fd, 0600) == 0 && WriteAll(fd, FormatRamps(crtcs)) && fsync(fd) == 0;
-  const int savedErrno = errno;
-  ok = close(fd) == 0 && ok;
-  if (ok && rename(temp.c_str(), path.c_str()) == 0) {
-    // Make the rename itself durable, so a crash just after cannot lose it.
-    const int dir = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-      fsync(dir);
-      close(dir);
-    }
-    return true;
-  }
-  const int failure = ok ? errno : savedErrno;
-  unlink(temp.c_str());
-  errno = failure;
-  return false;
+  const common::FileStatus written = common::ReplaceFile(path, FormatRamps(crtcs), 0600);
+  if (!written.ok()) errno = written.error;
+  return written.ok();
 }
 
 bool RemoveRampFile(const std::string& path) { return unlink(path.c_str()) == 0 || errno == ENOENT; }

@@ -1,0 +1,225 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The system calls behind the file helpers; see platform_file.h.
+#include "common/platform_file.h"
+
+#include <cerrno>
+#include <cstring>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#include <sys/stat.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace common {
+
+FileStatus FileStatus::Failed(FileStep step, int error) {
+  FileStatus status;
+  status.step = step;
+  status.error = error;
+  status.reason = std::strerror(error);
+  return status;
+}
+
+namespace platform {
+namespace {
+
+constexpr std::size_t kReadChunk = 65536;
+
+// Reads to the end, failing once more than limit bytes came.
+template <class ReadSome>
+FileStatus ReadToEnd(ReadSome readSome, std::uint64_t expected, std::uint64_t limit, std::string& bytes) {
+  bytes.clear();
+  bytes.reserve(static_cast<std::size_t>(expected));
+  char chunk[kReadChunk];
+  for (;;) {
+    const long long got = readSome(chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return FileStatus::Failed(FileStep::Read, errno);
+    if (got == 0) return {};
+    if (bytes.size() + static_cast<std::uint64_t>(got) > limit) {
+      bytes.clear();
+      return FileStatus::Failed(FileStep::Check, EFBIG);
+    }
+    bytes.append(chunk, static_cast<std::size_t>(got));
+  }
+}
+
+#ifdef _WIN32
+
+std::wstring Wide(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
+  return wide;
+}
+
+int ErrnoOf(DWORD error) {
+  switch (error) {
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS: return EEXIST;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION: return EACCES;
+    case ERROR_DISK_FULL: return ENOSPC;
+    default: return EIO;
+  }
+}
+
+FileStatus Move(const std::string& from, const std::string& to, DWORD flags) {
+  if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), flags | MOVEFILE_WRITE_THROUGH)) return {};
+  return FileStatus::Failed(FileStep::Place, ErrnoOf(GetLastError()));
+}
+
+}  // namespace
+
+FileStatus CreateExclusive(const std::string& path, unsigned, NativeFile& file) {
+  file = kNoFile;
+  const int error = _wsopen_s(&file, Wide(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                              _SH_DENYNO, _S_IREAD | _S_IWRITE);
+  if (error != 0) return FileStatus::Failed(FileStep::Create, error);
+  return {};
+}
+
+FileStatus WriteAll(NativeFile file, const char* data, std::size_t size) {
+  while (size > 0) {
+    const unsigned part = size > (1u << 30) ? (1u << 30) : static_cast<unsigned>(size);
+    const int written = _write(file, data, part);
+    if (written <= 0) return FileStatus::Failed(FileStep::Write, written < 0 ? errno : ENOSPC);
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return {};
+}
+
+FileStatus SyncFile(NativeFile file) {
+  if (_commit(file) != 0) return FileStatus::Failed(FileStep::Sync, errno);
+  return {};
+}
+
+FileStatus CloseFile(NativeFile file) {
+  if (_close(file) != 0) return FileStatus::Failed(FileStep::Close, errno);
+  return {};
+}
+
+FileStatus Replace(const std::string& from, const std::string& to) { return Move(from, to, MOVEFILE_REPLACE_EXISTING); }
+
+FileStatus PlaceNew(const std::string& from, const std::string& to) { return Move(from, to, 0); }
+
+// MOVEFILE_WRITE_THROUGH already waited for the folder's entry.
+void SyncFolder(const std::string&) {}
+
+void RemoveFile(const std::string& path) { _wunlink(Wide(path).c_str()); }
+
+FileStatus ReadRegularFile(const std::string& path, std::uint64_t limit, bool, std::string& bytes) {
+  int fd = -1;
+  if (const int error = _wsopen_s(&fd, Wide(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, 0);
+      error != 0) {
+    return FileStatus::Failed(FileStep::Open, error);
+  }
+  struct _stat64 info {};
+  FileStatus status;
+  if (_fstat64(fd, &info) != 0) {
+    status = FileStatus::Failed(FileStep::Check, errno);
+  } else if ((info.st_mode & _S_IFMT) != _S_IFREG) {
+    status = FileStatus::Failed(FileStep::Check, (info.st_mode & _S_IFMT) == _S_IFDIR ? EISDIR : EINVAL);
+  } else if (static_cast<std::uint64_t>(info.st_size) > limit) {
+    status = FileStatus::Failed(FileStep::Check, EFBIG);
+  } else {
+    status = ReadToEnd([fd](char* into, std::size_t size) -> long long { return _read(fd, into, static_cast<unsigned>(size)); },
+                       static_cast<std::uint64_t>(info.st_size), limit, bytes);
+  }
+  _close(fd);
+  return status;
+}
+
+#else
+
+}  // namespace
+
+FileStatus CreateExclusive(const std::string& path, unsigned mode, NativeFile& file) {
+  file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, static_cast<mode_t>(mode));
+  if (file < 0) return FileStatus::Failed(FileStep::Create, errno);
+  return {};
+}
+
+FileStatus WriteAll(NativeFile file, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(file, data, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return FileStatus::Failed(FileStep::Write, written < 0 ? errno : ENOSPC);
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return {};
+}
+
+FileStatus SyncFile(NativeFile file) {
+  if (::fsync(file) != 0) return FileStatus::Failed(FileStep::Sync, errno);
+  return {};
+}
+
+FileStatus CloseFile(NativeFile file) {
+  // After close, even a failure leaves the descriptor released.
+  if (::close(file) != 0 && errno != EINTR) return FileStatus::Failed(FileStep::Close, errno);
+  return {};
+}
+
+FileStatus Replace(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return FileStatus::Failed(FileStep::Place, errno);
+  return {};
+}
+
+FileStatus PlaceNew(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return FileStatus::Failed(FileStep::Place, errno);
+#endif
+  // A file system without that flag: a hard link is just as exclusive.
+  if (::link(from.c_str(), to.c_str()) != 0) return FileStatus::Failed(FileStep::Place, errno);
+  ::unlink(from.c_str());
+  return {};
+}
+
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
+
+FileStatus ReadRegularFile(const std::string& path, std::uint64_t limit, bool followLinks, std::string& bytes) {
+  // Non-blocking, so that a FIFO without a writer is refused, not waited on.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW));
+  if (fd < 0) return FileStatus::Failed(FileStep::Open, errno);
+  struct stat info {};
+  FileStatus status;
+  if (::fstat(fd, &info) != 0) {
+    status = FileStatus::Failed(FileStep::Check, errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    status = FileStatus::Failed(FileStep::Check, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+  } else if (static_cast<std::uint64_t>(info.st_size) > limit) {
+    status = FileStatus::Failed(FileStep::Check, EFBIG);
+  } else {
+    status = ReadToEnd([fd](char* into, std::size_t size) -> long long { return ::read(fd, into, size); },
+                       static_cast<std::uint64_t>(info.st_size), limit, bytes);
+  }
+  ::close(fd);
+  return status;
+}
+
+#endif
+
+}  // namespace platform
+}  // namespace common

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The few system calls the file helpers of common/ need, one system per
+// branch of platform_file.cpp; everything above them is portable.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "common/file_status.h"
+
+namespace common::platform {
+
+// A descriptor of the C library (POSIX, or the CRT's on Windows); -1 for none.
+using NativeFile = int;
+inline constexpr NativeFile kNoFile = -1;
+
+// Creates path, which must not exist yet (EEXIST otherwise), for writing.
+// mode is the POSIX permission, narrowed by the umask; links are not followed.
+FileStatus CreateExclusive(const std::string& path, unsigned mode, NativeFile& file);
+// All of data, retrying after interruptions; a write that makes no progress fails.
+FileStatus WriteAll(NativeFile file, const char* data, std::size_t size);
+FileStatus SyncFile(NativeFile file);
+FileStatus CloseFile(NativeFile file);
+// Renames from over to: a link at to is replaced, never followed.
+FileStatus Replace(const std::string& from, const std::string& to);
+// Renames from to to unless to exists (EEXIST then); from is gone either way only on success.
+FileStatus PlaceNew(const std::string& from, const std::string& to);
+// Makes a rename in folder durable; best effort, where the system has it.
+void SyncFolder(const std::string& folder);
+void RemoveFile(const std::string& path);
+// The whole regular file at path, refused when it holds more than limit bytes.
+// followLinks false refuses a symbolic link (ELOOP).
+FileStatus ReadRegularFile(const std::string& path, std::uint64_t limit, bool followLinks, std::string& bytes);
+
+}  // namespace common::platform
