@@ -77,7 +77,7 @@ TEST_F(DbInitTest, IndexingAnEarlierFileIsShownInTheStatusBar) {
                         {44999, 100000, "Indexation de la recherche… 44 %"},
                         {100000, 100000, "Indexation de la recherche… 100 %"},
                         {0, 0, "Indexation de la recherche… 100 %"}};
-  for (const Case& c : cases) EXPECT_EQ(IndexingText(c.done, c.total), c.text) << c.done << " of " << c.total;
+  for (const Case& c : cases) EXPECT_EQ(ui::IndexingText(c.done, c.total), c.text) << c.done << " of " << c.total;
 
   ASSERT_NE(tk::StatusBarCreate(form::StatusBarMain, form::WindowMain), 0);
   for (const int width : {100, 100, 4000}) tk::AddStatusField(form::StatusBarMain, width);
@@ -131,7 +131,7 @@ TEST_F(DbInitTest, FailedDefinitionIsReportedAndStartGoesOn) {
   dialogs.QueueAnswer(tk::AnswerOk);
   ASSERT_TRUE(sheets.DB_Init());
   ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0].title, "Orvenne - sheets.DB_Init()");
+  EXPECT_EQ(dialogs.messages[0].title, "Orvenne - DB_Init()");
   EXPECT_EQ(dialogs.messages[0].text, "there is already an index named orvenne");
   EXPECT_EQ(dialogs.messages[0].flags, tk::MessageOk);
   EXPECT_TRUE(sheets.DB_IsOpen());

@@ -83,10 +83,10 @@ TEST_F(LockedFullTest, LockMetWhileRunningIsExplainedAndLosesNothing) {
     std::function<void()> run;
   };
   const Case cases[] = {
-      {"save", "Orvenne - sheets.DB_InsertOrvenne()", [] { sheets.DB_InsertOrvenne(); }},
-      {"update", "Orvenne - sheets.DB_UpdateOrvenne()", [] { EXPECT_FALSE(sheets.DB_UpdateOrvenne(0)); }},
-      {"delete", "Orvenne - sheets.DB_DeleteOrvenne()", [] { sheets.DB_DeleteOrvenne(0); }},
-      {"load", "Orvenne - DB_SelectOrvenne", [] { sheets.DB_SelectOrvenne(1); }},
+      {"save", "Orvenne - DB_InsertOrvenne()", [this] { sheets.DB_InsertOrvenne(); }},
+      {"update", "Orvenne - DB_UpdateOrvenne()", [this] { EXPECT_FALSE(sheets.DB_UpdateOrvenne(0)); }},
+      {"delete", "Orvenne - DB_DeleteOrvenne()", [this] { sheets.DB_DeleteOrvenne(0); }},
+      {"load", "Orvenne - DB_SelectOrvenne", [this] { sheets.DB_SelectOrvenne(1); }},
   };
   PeerExec("BEGIN EXCLUSIVE");
   sheets.Store().SetBusyTimeout(kShortWaitMs);
@@ -125,8 +125,8 @@ TEST_F(LockedFullTest, FullDiskIsExplainedAndKeepsTheForm) {
     std::function<void()> run;
   };
   const Case cases[] = {
-      {"save", "Orvenne - sheets.DB_InsertOrvenne()", [] { sheets.DB_InsertOrvenne(); }},
-      {"update", "Orvenne - sheets.DB_UpdateOrvenne()", [] { EXPECT_FALSE(sheets.DB_UpdateOrvenne(0)); }},
+      {"save", "Orvenne - DB_InsertOrvenne()", [this] { sheets.DB_InsertOrvenne(); }},
+      {"update", "Orvenne - DB_UpdateOrvenne()", [this] { EXPECT_FALSE(sheets.DB_UpdateOrvenne(0)); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -26,12 +26,12 @@ class SearchListTest : public StoreTest {
     tk::SetStatusText(StatusBarMain, 2, "/tmp/Orvenne.sqlite");
     ASSERT_TRUE(sheets.DB_Init());
     // name, type, date
-    const std::vector<std::array<std::string, 3>> sheets = {
+    const std::vector<std::array<std::string, 3>> samples = {
         {"M42", "Nébuleuse diffuse", "15/03/2026"}, {"M31", "Galaxie", "02/01/2024"},
         {"M57", "Nébuleuse planétaire", "20/07/2025"}, {"M13", "Amas globulaire", "11/06/2025"},
         {"NGC 7000", "Nébuleuse", "05/08/2023"},
     };
-    for (const auto& [name, type, date] : sheets) {
+    for (const auto& [name, type, date] : samples) {
       FormTexts texts = Sheet(name);
       texts[IndexOf(SheetField::Type)] = type;
       texts[IndexOf(SheetField::Date)] = date;
@@ -88,7 +88,7 @@ TEST(SearchCount, SingularForZeroAndOne) {
   };
   const Case cases[] = {{0, 5, "0 fiche sur 5"}, {1, 5, "1 fiche sur 5"}, {2, 5, "2 fiches sur 5"},
                         {0, 0, "0 fiche sur 0"}, {1, 1, "1 fiche sur 1"}, {1000, 1000, "1000 fiches sur 1000"}};
-  for (const Case& c : cases) EXPECT_EQ(SearchCountText(c.shown, c.total), c.text) << c.shown << " of " << c.total;
+  for (const Case& c : cases) EXPECT_EQ(ui::SearchCountText(c.shown, c.total), c.text) << c.shown << " of " << c.total;
 }
 
 TEST_F(SearchListTest, FilteredRowsLoadUpdateAndDeleteTheirOwnSheets) {

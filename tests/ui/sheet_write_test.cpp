@@ -96,7 +96,7 @@ TEST_F(SheetWriteTest, UpdateOfAVanishedSheetIsRefused) {
   dialogs.QueueAnswer(tk::AnswerOk);
   EXPECT_FALSE(sheets.DB_UpdateOrvenne(0));
   ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0].title, "Orvenne - sheets.DB_UpdateOrvenne()");
+  EXPECT_EQ(dialogs.messages[0].title, "Orvenne - DB_UpdateOrvenne()");
   EXPECT_EQ(dialogs.messages[0].text, "Cette fiche n'existe plus dans la base de données.");
   EXPECT_EQ(dialogs.messages[0].flags, tk::MessageOk);
   EXPECT_EQ(RowTexts(0), "A|A autre|A type|01/02/2023|22:10:00|A lieu");
@@ -117,10 +117,10 @@ TEST_F(SheetWriteTest, MissingTableIsReportedByEachProcedure) {
     std::function<void()> run;
   };
   const Case cases[] = {
-      {"Orvenne - sheets.DB_InsertOrvenne()", [] { EXPECT_FALSE(sheets.DB_InsertOrvenne()); }},
-      {"Orvenne - sheets.DB_UpdateOrvenne()", [] { EXPECT_FALSE(sheets.DB_UpdateOrvenne(0)); }},
-      {"Orvenne - sheets.DB_DeleteOrvenne()", [] { sheets.DB_DeleteOrvenne(1); }},
-      {"Orvenne - DB_SelectOrvenne", [] { sheets.DB_SelectOrvenne(1); }},
+      {"Orvenne - DB_InsertOrvenne()", [this] { EXPECT_FALSE(sheets.DB_InsertOrvenne()); }},
+      {"Orvenne - DB_UpdateOrvenne()", [this] { EXPECT_FALSE(sheets.DB_UpdateOrvenne(0)); }},
+      {"Orvenne - DB_DeleteOrvenne()", [this] { sheets.DB_DeleteOrvenne(1); }},
+      {"Orvenne - DB_SelectOrvenne", [this] { sheets.DB_SelectOrvenne(1); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
