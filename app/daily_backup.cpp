@@ -22,21 +22,6 @@ constexpr std::string_view kSettingName = "sauvegardes=";
 // A settings file is a few lines; a larger one is not read.
 constexpr std::uint64_t kMaxSettingsBytes = 1 << 20;
 
-std::mutex g_mutex;
-bool g_done = false;                   // guarded by g_mutex
-store::DailyBackupResult g_result;     // guarded by g_mutex
-std::string g_failureShown;
-// Joined at the latest when the program's statics go, so an exit that skipped
-// Shutdown never meets a running thread; declared after what the thread
-// writes, so it goes before them.
-struct Worker {
-  std::thread thread;
-  ~Worker() {
-    if (thread.joinable()) thread.join();
-  }
-};
-Worker g_worker;
-
 std::string_view Trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r");
   if (first == std::string_view::npos) return {};
@@ -53,36 +38,6 @@ std::string ReadSettings() {
   const std::string path = SettingsFile(Variable("XDG_CONFIG_HOME"), Variable("HOME"));
   if (path.empty()) return {};
   return common::ReadWholeFile(path, kMaxSettingsBytes).bytes;
-}
-
-// Runs on the worker thread with a connection of its own, which only reads.
-void TakeCopy(const std::string& sheetFile, const store::LocalTime& now) {
-  store::DailyBackupResult result;
-  store::sql::Database db;
-  if (db.OpenReadOnly(sheetFile)) {
-    db.SetBusyTimeout(store::kBusyTimeoutMs);
-    result = store::TakeDailyBackup(db, sheetFile, now);
-  } else {
-    result.backup = {store::BackupFailure::Copy, db.LastError(),
-                     store::DailyBackupFolder(sheetFile) + "/" + store::BackupFileName(now)};
-  }
-  const std::lock_guard<std::mutex> lock(g_mutex);
-  g_result = std::move(result);
-  g_done = true;
-}
-
-// On the UI thread: once the copy is over, a failure goes to the status bar.
-void PollDailyBackup() {
-  {
-    const std::lock_guard<std::mutex> lock(g_mutex);
-    if (!g_done) return;
-  }
-  tk::StopTimer(form::WindowMain, kBackupTimer);
-  FinishDailyBackup();
-  if (g_result.backup.ok()) return;
-  g_failureShown = "Sauvegarde automatique impossible : " + store::BackupOutcomeText(g_result.backup);
-  if (tk::IsStatusBar(form::StatusBarMain))
-    tk::SetStatusText(form::StatusBarMain, kStatusWideField, g_failureShown, tk::TextLeft);
 }
 
 }  // namespace
@@ -104,23 +59,51 @@ bool DailyBackupsWanted(std::string_view settings) {
   return wanted;
 }
 
-void StartDailyBackup(const std::string& sheetFile) {
-  FinishDailyBackup();
+// Runs on the worker thread with a connection of its own, which only reads.
+void DailyBackup::TakeCopy(const std::string& sheetFile, const store::LocalTime& now) {
+  store::DailyBackupResult result;
+  store::sql::Database db;
+  if (db.OpenReadOnly(sheetFile)) {
+    db.SetBusyTimeout(store::kBusyTimeoutMs);
+    result = store::TakeDailyBackup(db, sheetFile, now);
+  } else {
+    result.backup = {store::BackupFailure::Copy, db.LastError(),
+                     store::DailyBackupFolder(sheetFile) + "/" + store::BackupFileName(now)};
+  }
+  const std::lock_guard<std::mutex> lock(mutex_);
+  result_ = std::move(result);
+  done_ = true;
+}
+
+// On the UI thread: once the copy is over, a failure goes to the status bar.
+void DailyBackup::Poll() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (!done_) return;
+  }
+  tk::StopTimer(form::WindowMain, kBackupTimer);
+  Finish();
+  if (result_.backup.ok()) return;
+  failureShown_ = "Sauvegarde automatique impossible : " + store::BackupOutcomeText(result_.backup);
+  if (tk::IsStatusBar(form::StatusBarMain))
+    tk::SetStatusText(form::StatusBarMain, kStatusWideField, failureShown_, tk::TextLeft);
+}
+
+void DailyBackup::Start(const std::string& sheetFile) {
+  Finish();
   if (!DailyBackupsWanted(ReadSettings())) return;
   {
-    const std::lock_guard<std::mutex> lock(g_mutex);
-    g_done = false;
-    g_result = {};
+    const std::lock_guard<std::mutex> lock(mutex_);
+    done_ = false;
+    result_ = {};
   }
-  g_failureShown.clear();
-  g_worker.thread = std::thread(TakeCopy, sheetFile, tk::LocalNow());
-  tk::StartTimer(form::WindowMain, kBackupTimer, kPollPeriodMs, PollDailyBackup);
+  failureShown_.clear();
+  worker_ = std::thread(&DailyBackup::TakeCopy, this, sheetFile, tk::LocalNow());
+  tk::StartTimer(form::WindowMain, kBackupTimer, kPollPeriodMs, [this] { Poll(); });
 }
 
-void FinishDailyBackup() {
-  if (g_worker.thread.joinable()) g_worker.thread.join();
+void DailyBackup::Finish() {
+  if (worker_.joinable()) worker_.join();
 }
-
-const std::string& DailyBackupFailure() { return g_failureShown; }
 
 }  // namespace app

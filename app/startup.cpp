@@ -7,21 +7,16 @@
 
 #include "cli/command_line.h"
 #include "ui/commands.h"
-#include "ui/companions.h"
 #include "app/daily_backup.h"
 #include "ui/image_catalogue.h"
 #include "ui/main_window.h"
-#include "ui/session.h"
 #include "app/single_copy.h"
 #include "app/splash.h"
-#include "ui/unsaved_sheet.h"
 #include "controls/switch/switch.h"
 #include "controls/toolbar/toolbar.h"
 #include "layout/anchor.h"
 #include "ui/form_controls.h"
 #include "store/file_lock.h"
-#include "ui/sheet_list.h"
-#include "ui/sheet_form.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/front_door.h"
 #include "toolkit/toolkit.h"
@@ -36,10 +31,8 @@ constexpr int kOutsideTimer = 4;
 // to the window; asking the file costs a few microseconds.
 constexpr int kOutsidePeriodMs = 1000;
 
-StartupObserver g_observer = nullptr;
-
-void Reached(StartupPhase phase) {
-  if (g_observer != nullptr) g_observer(phase);
+void Reached(const Program& program, StartupPhase phase) {
+  if (program.observer != nullptr) program.observer(phase);
 }
 
 bool IsSet(const char* name) {
@@ -63,12 +56,12 @@ void SayNoDisplay(const std::string& toolkitReason) {
 
 // Another Orvenne holds the file: say so (in a box too when there is a
 // display) and end without touching it.
-int SecondCopy(int argc, char** argv) {
+int SecondCopy(Program& program, int argc, char** argv) {
   std::string ignored;
   const bool display = tk::IsInitialised() || tk::Init(argc, argv, &ignored);
   if (display) tk::LoadPlatformTranslation("fr");
   TellAlreadyOpen(store::kDatabaseFile, display);
-  return display ? Shutdown(ExitOk) : ExitOk;
+  return display ? Shutdown(program, ExitOk) : ExitOk;
 }
 
 std::string DatabasePath() {
@@ -79,72 +72,70 @@ std::string DatabasePath() {
 
 }  // namespace
 
-void SetStartupObserver(StartupObserver observer) { g_observer = observer; }
-
-int Shutdown(int status) {
+int Shutdown(Program& program, int status) {
   tk::CurrentFrontDoor().Close();
   // A copy being made is finished, not cut off: a half copy would be removed anyway.
-  FinishDailyBackup();
-  store::DB_Close();
+  program.backup.Finish();
+  program.window.sheets.DB_Close();
   tk::Release();
   // A red filter that is still running stays on: only the switch stops it.
-  ForgetRedFilter();
+  program.window.companions.ForgetRedFilter();
   return status;
 }
 
-bool StartUp(int& exitStatus) {
+bool StartUp(Program& program, int& exitStatus) {
+  ui::MainWindowContext& window = program.window;
   layout::AnchorInit();
-  store::SetLastLoadedRow(-1);
-  ResetUnsavedTracking();
-  CaptureStartMoment();
+  window.session.CaptureStartMoment();
+  if (window.session.StartDay() >= 0) window.sheets.SetStartDate(window.session.StartDay());
   // A screen too small for the main window gets every window scaled down, so
   // the factors are settled before the first picture is scaled or window made.
-  tk::FitToScreen(kMainWidth, kMainHeight);
-  CaptureScaleFactors();
-  DecodeCatalogue();
-  RescaleCatalogue(StartScaleX(), StartScaleY());
+  tk::FitToScreen(ui::kMainWidth, ui::kMainHeight);
+  window.session.CaptureScaleFactors();
+  ui::DecodeCatalogue();
+  ui::RescaleCatalogue(window.session.StartScaleX(), window.session.StartScaleY());
   toolbar::ToolbarInit();
   switchctl::SwitchInit();
-  Reached(StartupPhase::CatalogueReady);
+  Reached(program, StartupPhase::CatalogueReady);
 
   if (OpenSplash() == 0) {
     std::fputs("orvenne: la fenêtre de démarrage n'a pas pu être ouverte.\n", stderr);
-    exitStatus = Shutdown(ExitNoSplash);
+    exitStatus = Shutdown(program, ExitNoSplash);
     return false;
   }
-  Reached(StartupPhase::SplashShown);
+  Reached(program, StartupPhase::SplashShown);
   RunSplashProgress();
-  Reached(StartupPhase::SplashFull);
+  Reached(program, StartupPhase::SplashFull);
 
   // A main window that cannot be opened is not fatal: the start goes on and
   // the controls, the status bar and the clock simply have nowhere to go.
-  BuildMainWindow();
-  Reached(StartupPhase::MainWindowBuilt);
+  ui::BuildMainWindow();
+  Reached(program, StartupPhase::MainWindowBuilt);
   tk::CloseWindow(form::WindowSplash);
-  Reached(StartupPhase::SplashClosed);
+  Reached(program, StartupPhase::SplashClosed);
 
   // DB_Init has already told the user what went wrong.
-  if (!store::DB_Init()) {
-    exitStatus = Shutdown(ExitDatabase);
+  if (!window.sheets.DB_Init()) {
+    exitStatus = Shutdown(program, ExitDatabase);
     return false;
   }
-  ShowDatabasePath(DatabasePath());
+  ui::ShowDatabasePath(DatabasePath());
   // In the background: a large file would otherwise hold the window for seconds.
-  StartDailyBackup(DatabasePath());
+  program.backup.Start(DatabasePath());
   // A later start on the same file knocks here to bring this window forward.
   OpenFrontDoor(DatabasePath(), form::WindowMain);
-  Reached(StartupPhase::DatabaseReady);
+  Reached(program, StartupPhase::DatabaseReady);
   // A run that was killed while the form held edits left them in a draft.
-  OfferDraft();
+  window.edits.OfferDraft();
 
-  tk::StartTimer(form::WindowMain, kClockTimer, kClockPeriodMs, StatusClock);
+  tk::StartTimer(form::WindowMain, kClockTimer, kClockPeriodMs, ui::StatusClock);
   // Never under a question: the command asking it acts on a row number
   // afterwards, which a refilled list could give to another sheet.
-  tk::StartTimer(form::WindowMain, kOutsideTimer, kOutsidePeriodMs, [] {
-    if (!tk::DialogOpen()) store::FollowOutsideChanges();
+  tk::StartTimer(form::WindowMain, kOutsideTimer, kOutsidePeriodMs, [&sheets = window.sheets] {
+    if (!tk::DialogOpen()) sheets.FollowOutsideChanges();
   });
-  StartDraftTimer();
-  Reached(StartupPhase::Running);
+  window.edits.StartDraftTimer();
+  Reached(program, StartupPhase::Running);
   return true;
 }
 
@@ -159,7 +150,7 @@ bool EnterMenuDataFolder() {
   return false;
 }
 
-int RunOrvenne(int argc, char** argv) {
+int RunOrvenne(int argc, char** argv, StartupObserver observer) {
   const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   std::fputs(line.out.c_str(), stdout);
   std::fputs(line.err.c_str(), stderr);
@@ -171,9 +162,12 @@ int RunOrvenne(int argc, char** argv) {
   // menu, the file in question is the data folder's, which is entered only
   // once a failure can be shown: it is checked there.
   store::SheetFileLock lock;
+  // After the lock, so that the connection it holds goes before the lock does.
+  Program program;
+  program.observer = observer;
   if (!line.settings.fromMenu &&
       lock.Acquire(store::kDatabaseFile, store::SheetFileLock::Missing::Skip) == store::LockResult::HeldElsewhere)
-    return SecondCopy(argc, argv);
+    return SecondCopy(program, argc, argv);
   if (!tk::IsInitialised()) {
     std::string reason;
     if (!tk::Init(argc, argv, &reason)) {
@@ -184,15 +178,15 @@ int RunOrvenne(int argc, char** argv) {
   // The interface is French whatever the desktop's language: standard
   // buttons read Oui/Non, the calendar "mars" and "lun.".
   tk::UseInterfaceLanguage("fr");
-  if (line.settings.fromMenu && !EnterMenuDataFolder()) return Shutdown(ExitDataFolder);
+  if (line.settings.fromMenu && !EnterMenuDataFolder()) return Shutdown(program, ExitDataFolder);
   if (lock.Acquire(store::kDatabaseFile, store::SheetFileLock::Missing::Create) == store::LockResult::HeldElsewhere)
-    return SecondCopy(argc, argv);
+    return SecondCopy(program, argc, argv);
 
   int status = ExitOk;
-  if (!StartUp(status)) return status;
-  if (RunEventLoop() == LoopStep::Close) tk::CloseWindow(form::WindowMain);
+  if (!StartUp(program, status)) return status;
+  if (ui::RunEventLoop(program.window) == ui::LoopStep::Close) tk::CloseWindow(form::WindowMain);
   // The connection is closed before the lock goes with this function.
-  return Shutdown(ExitOk);
+  return Shutdown(program, ExitOk);
 }
 
 }  // namespace app

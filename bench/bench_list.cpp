@@ -24,8 +24,6 @@
 #include <vector>
 
 #include "ui/form_controls.h"
-#include "ui/sheet_database.h"
-#include "ui/sheet_list.h"
 #include "ui/sheet_form.h"
 #include "store/schema.h"
 #include "store/sqlite.h"
@@ -192,18 +190,18 @@ bool Skip(benchmark::State& state, int sheets, bool photos) {
 
 // The whole start of the store (open, schema check, table definition, fill),
 // then the window work the new rows cause.
-void BM_StoreFill(benchmark::State& state) {
+void BM_StoreFill(benchmark::State& state, ui::SheetPresenter& presenter) {
   const int sheets = static_cast<int>(state.range(0));
   const bool photos = state.range(1) != 0;
   if (Skip(state, sheets, photos)) return;
   const std::string path = DatabasePath(sheets, photos);
   for (auto _ : state) {
     state.PauseTiming();
-    store::DB_Close();
+    presenter.DB_Close();
     tk::ClearList(form::ListSheets);
     tk::ProcessPending();
     state.ResumeTiming();
-    if (!store::DB_Init(path)) {
+    if (!presenter.DB_Init(path)) {
       state.SkipWithError("DB_Init failed");
       break;
     }
@@ -276,10 +274,6 @@ void Variants(benchmark::internal::Benchmark* b) {
   b->ArgNames({"sheets", "photos"})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 }
 
-BENCHMARK(BM_StoreFill)->Apply(Variants);
-BENCHMARK(BM_EngineQuery)->Apply(Variants);
-BENCHMARK(BM_ShellQuery)->Apply(Variants);
-
 // Keeps the mean wall time of every run for the summary table.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
@@ -322,6 +316,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   PrepareDatabases();
+  store::SheetStore sheetFile;
+  ui::SheetPresenter presenter(sheetFile);
+  benchmark::RegisterBenchmark("BM_StoreFill", [&presenter](benchmark::State& state) {
+    BM_StoreFill(state, presenter);
+  })->Apply(Variants);
+  benchmark::RegisterBenchmark("BM_EngineQuery", BM_EngineQuery)->Apply(Variants);
+  benchmark::RegisterBenchmark("BM_ShellQuery", BM_ShellQuery)->Apply(Variants);
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
@@ -341,7 +342,7 @@ int main(int argc, char** argv) {
                   noPhotoFill > 0 ? fill / noPhotoFill : 0.0);
     }
   }
-  store::DB_Close();
+  presenter.DB_Close();
   tk::Release();
   benchmark::Shutdown();
   return 0;

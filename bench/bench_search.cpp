@@ -23,7 +23,6 @@
 #include <vector>
 
 #include "ui/form_controls.h"
-#include "ui/sheet_list.h"
 #include "ui/sheet_form.h"
 #include "store/schema.h"
 #include "store/search_index.h"
@@ -187,24 +186,24 @@ double ShellMedianMs(const std::string& path, const std::string& query) {
   return times[times.size() / 2];
 }
 
-void BM_Filter(benchmark::State& state) {
+void BM_Filter(benchmark::State& state, ui::SheetPresenter& presenter) {
   const std::string typed = kSearches[state.range(0)];
   state.SetLabel(typed);
   for (auto _ : state) {
-    store::ApplySheetSearch(typed);
+    presenter.ApplySheetSearch(typed);
     tk::ProcessPending();
     state.PauseTiming();
     state.counters["shown"] = tk::ListRowCount(form::ListSheets);
-    store::ApplySheetSearch("");
+    presenter.ApplySheetSearch("");
     tk::ProcessPending();
     state.ResumeTiming();
   }
 }
 
-void BM_Sort(benchmark::State& state) {
+void BM_Sort(benchmark::State& state, ui::SheetPresenter& presenter) {
   const int column = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    store::SortSheetList(column);  // ascending, then descending, in turn
+    presenter.SortSheetList(column);  // ascending, then descending, in turn
     tk::ProcessPending();
   }
 }
@@ -214,8 +213,6 @@ void Searches(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 }
 
-BENCHMARK(BM_Filter)->Apply(Searches);
-BENCHMARK(BM_Sort)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 class MedianReporter : public benchmark::ConsoleReporter {
  public:
@@ -255,7 +252,9 @@ int main(int argc, char** argv) {
   }
   const double indexing = IndexBuildSeconds(path);
   auto start = std::chrono::steady_clock::now();
-  if (!store::DB_Init(path)) return 1;
+  store::SheetStore sheetFile;
+  ui::SheetPresenter presenter(sheetFile);
+  if (!presenter.DB_Init(path)) return 1;
   tk::ProcessPending();
   const double open = Seconds(start);
 
@@ -270,12 +269,21 @@ int main(int argc, char** argv) {
     }
     other.Close();
     start = std::chrono::steady_clock::now();
-    store::FollowOutsideChanges();
+    presenter.FollowOutsideChanges();
     tk::ProcessPending();
     refills.push_back(Seconds(start) * 1000.0);
   }
   std::sort(refills.begin(), refills.end());
 
+  benchmark::RegisterBenchmark("BM_Filter", [&presenter](benchmark::State& state) {
+    BM_Filter(state, presenter);
+  })->Apply(Searches);
+  benchmark::RegisterBenchmark("BM_Sort", [&presenter](benchmark::State& state) { BM_Sort(state, presenter); })
+      ->DenseRange(0, 5)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Repetitions(5)
+      ->ReportAggregatesOnly(true);
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
@@ -285,9 +293,9 @@ int main(int argc, char** argv) {
   std::printf("\nFilter after a keystroke, wall ms (median of 5)\n%-24s %8s | %10s %12s %8s\n", "typed", "sheets",
               "program", "sqlite3 shell", "ratio");
   for (int i = 0; i < static_cast<int>(std::size(kSearches)); ++i) {
-    store::ApplySheetSearch(kSearches[i]);
+    presenter.ApplySheetSearch(kSearches[i]);
     const int shown = tk::ListRowCount(form::ListSheets);
-    store::ApplySheetSearch("");
+    presenter.ApplySheetSearch("");
     const double program = reporter.Median("BM_Filter/" + std::to_string(i) + "/");
     const double shell = ShellMedianMs(path, ShellQuery(kSearches[i]));
     std::printf("%-24s %8d | %10.2f %12.1f %7.2fx\n", kSearches[i], shown, program, shell,
@@ -299,7 +307,7 @@ int main(int argc, char** argv) {
     std::printf("%-12s %8.2f\n", titles[column],
                 reporter.Median("BM_Sort/" + std::to_string(column) + "/"));
   }
-  store::DB_Close();
+  presenter.DB_Close();
   tk::Release();
   benchmark::Shutdown();
   return 0;

@@ -299,9 +299,4 @@ StoreResult<bool> SheetStore::Matches(std::string_view typed, std::int64_t id) {
   return {Ok(), matches};
 }
 
-SheetStore& TheSheetStore() {
-  static SheetStore store;
-  return store;
-}
-
 }  // namespace store

@@ -148,7 +148,4 @@ class SheetStore {
 // The kind of failure of the connection's last error.
 StoreStatus StatusOf(const sql::Database& db);
 
-// The process-wide store behind the form (one connection per program).
-SheetStore& TheSheetStore();
-
 }  // namespace store

@@ -33,7 +33,7 @@ class QtClock : public Clock {
     if (callback == nullptr || QCoreApplication::instance() == nullptr) return;
     auto* timer = new QTimer(QCoreApplication::instance());
     timer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(timer, &QTimer::timeout, timer, [callback] { callback(); });
+    QObject::connect(timer, &QTimer::timeout, timer, [callback = std::move(callback)] { callback(); });
     timer->start(periodMs > 0 ? periodMs : 0);
     timers_[{window, id}] = timer;
   }
@@ -86,7 +86,7 @@ void SetClock(Clock* clock) { g_clock = clock; }
 std::int64_t Now() { return CurrentClock().Now(); }
 void Pause(int milliseconds) { CurrentClock().Pause(milliseconds); }
 void StartTimer(int window, int id, int periodMs, TimerCallback callback) {
-  CurrentClock().StartTimer(window, id, periodMs, callback);
+  CurrentClock().StartTimer(window, id, periodMs, std::move(callback));
 }
 void StopTimer(int window, int id) { CurrentClock().StopTimer(window, id); }
 

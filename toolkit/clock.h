@@ -1,6 +1,7 @@
 // Local time as Date() seconds, masks, pauses and periodic timers, behind an interface.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "common/local_time.h"
@@ -21,7 +22,8 @@ std::string FormatDate(const std::string& mask, std::int64_t date);
 // Returns false when the text does not match the mask or names no real date.
 bool ParseDate(const std::string& mask, const std::string& text, std::int64_t& date);
 
-using TimerCallback = void (*)();
+// May capture the object it works on; the toolkit keeps a copy while the timer runs.
+using TimerCallback = std::function<void()>;
 
 class Clock {
  public:

@@ -3,7 +3,7 @@
 #include "ui/form_controls.h"
 #include "toolkit/toolkit.h"
 
-namespace app {
+namespace ui {
 namespace {
 
 using namespace form;
@@ -59,4 +59,4 @@ tk::Handle OpenAbout() {
   return tk::WindowHandle(WindowAbout);
 }
 
-}  // namespace app
+}  // namespace ui

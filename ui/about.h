@@ -2,10 +2,10 @@
 #pragma once
 #include "toolkit/types.h"
 
-namespace app {
+namespace ui {
 
 // Opens WindowAbout afresh (an open one is replaced, so there is never more
 // than one). Returns its native handle, or 0 when it cannot be opened.
 tk::Handle OpenAbout();
 
-}  // namespace app
+}  // namespace ui

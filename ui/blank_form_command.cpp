@@ -3,7 +3,7 @@
 #include "paper/blank_form.h"
 #include "toolkit/toolkit.h"
 
-namespace app {
+namespace ui {
 namespace {
 constexpr const char* kInformation = "Information:";
 }  // namespace
@@ -34,4 +34,4 @@ void OpenSheetDocument() {
   if (!tk::OpenDocument(path)) tk::MessageRequester(kInformation, NoPdfViewerMessage(path), tk::MessageOk);
 }
 
-}  // namespace app
+}  // namespace ui

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-namespace app {
+namespace ui {
 
 constexpr const char* kSheetDocument = "Fiche.pdf";
 
@@ -16,4 +16,4 @@ void OpenSheetDocument();
 std::string CannotWriteFormMessage(const std::string& path, const std::string& reason);
 std::string NoPdfViewerMessage(const std::string& path);
 
-}  // namespace app
+}  // namespace ui

@@ -5,19 +5,15 @@
 
 #include "ui/about.h"
 #include "ui/blank_form_command.h"
-#include "ui/companions.h"
 #include "ui/form.h"
 #include "ui/help_window.h"
 #include "ui/print_commands.h"
-#include "ui/session.h"
-#include "ui/unsaved_sheet.h"
+#include "ui/main_window_context.h"
 #include "ui/form_controls.h"
-#include "ui/sheet_list.h"
-#include "ui/sheet_form.h"
 #include "toolkit/list_order.h"
 #include "toolkit/toolkit.h"
 
-namespace app {
+namespace ui {
 namespace {
 
 using namespace form;
@@ -43,10 +39,10 @@ bool AskYes(const std::string& title, const std::string& text, int extraFlags = 
 }
 
 // True when the form holds nothing unsaved or the user agreed to lose it.
-bool MayAbandonEdits() {
-  if (!FormHasUnsavedEdits()) return true;
+bool MayAbandonEdits(EditsPresenter& edits) {
+  if (!edits.FormHasUnsavedEdits()) return true;
   if (!AskYes(kInformation, kAskAbandon)) return false;
-  EditsAbandoned();
+  edits.EditsAbandoned();
   return true;
 }
 
@@ -56,13 +52,13 @@ int SelectedSheetRow() {
   return row >= 0 && row < tk::ListRowCount(ListSheets) ? row : -1;
 }
 
-void NewSheet() {
-  if (AskYes(kInformation, kAskNew)) ClearForm(true);
+void NewSheet(MainWindowContext& w) {
+  if (AskYes(kInformation, kAskNew)) ClearForm(w, true);
 }
 
 // The form is cleared only once the sheet is safely stored: a missing field or
 // a failed insert leaves everything the user typed in place.
-void SaveSheet() {
+void SaveSheet(MainWindowContext& w) {
   if (!AskYes(kInformation, kAskSave)) return;
   const std::vector<int> empty = EmptyFields();
   if (!empty.empty()) {
@@ -70,48 +66,48 @@ void SaveSheet() {
     tk::SetActiveControl(SheetFields[static_cast<std::size_t>(empty.front())]);
     return;
   }
-  if (!store::DB_InsertOrvenne()) return;
+  if (!w.sheets.DB_InsertOrvenne()) return;
   // Whoever saves wants to see the new sheet: the newest id, wherever the
   // list's order puts it.
   int newest = -1;
   for (int row = 0; row < tk::ListRowCount(ListSheets); ++row)
     if (newest < 0 || tk::ListRowData(ListSheets, row) > tk::ListRowData(ListSheets, newest)) newest = row;
   if (newest >= 0) tk::ShowListRow(ListSheets, newest);
-  ClearForm(false);
+  ClearForm(w, false);
 }
 
-void UpdateSheet() {
+void UpdateSheet(MainWindowContext& w) {
   const int row = SelectedSheetRow();
   if (row < 0) return;
-  if (!store::DB_UpdateOrvenne(row)) return;
-  FormMatchesStoredSheet();
+  if (!w.sheets.DB_UpdateOrvenne(row)) return;
+  w.edits.FormMatchesStoredSheet();
   tk::MessageRequester(kInformation, kToldUpdated, tk::MessageOk);
 }
 
-void DeleteSheet() {
+void DeleteSheet(SheetPresenter& sheets) {
   const int row = SelectedSheetRow();
   if (row < 0) return;
   const std::string question =
       std::string(kAskDelete) + '"' + tk::ListCellText(ListSheets, row, 0) + '"' + " ?";
   // No is the default: Return alone must not delete a sheet.
-  if (AskYes(kAskDeleteTitle, question, tk::MessageDefaultNo)) store::DB_DeleteOrvenne(row);
+  if (AskYes(kAskDeleteTitle, question, tk::MessageDefaultNo)) sheets.DB_DeleteOrvenne(row);
 }
 
-LoopStep RunCommand(int item) {
+LoopStep RunCommand(MainWindowContext& w, int item) {
   switch (item) {
-    case ItemNew: NewSheet(); break;
-    case ItemSave: SaveSheet(); break;
-    case ItemUpdate: UpdateSheet(); break;
-    case ItemDelete: DeleteSheet(); break;
+    case ItemNew: NewSheet(w); break;
+    case ItemSave: SaveSheet(w); break;
+    case ItemUpdate: UpdateSheet(w); break;
+    case ItemDelete: DeleteSheet(w.sheets); break;
     case ItemSheetForm: OpenSheetDocument(); break;
     case ItemMoonPhases: StartMoonPhases(); break;
     case ItemHelp: OpenHelp(); break;
-    case ItemPrintSheet: PrintSelectedSheet(); break;
+    case ItemPrintSheet: PrintSelectedSheet(w.sheets); break;
     case ItemAbout: OpenAbout(); break;
     case ItemQuit: {
-      const bool edits = FormHasUnsavedEdits();
+      const bool edits = w.edits.FormHasUnsavedEdits();
       if (!AskYes(kInformation, edits ? std::string(kAskQuit) + kAskQuitEdits : std::string(kAskQuit))) break;
-      EditsAbandoned();
+      w.edits.EditsAbandoned();
       return LoopStep::Quit;
     }
     default: break;
@@ -121,40 +117,41 @@ LoopStep RunCommand(int item) {
 
 // The switch reports its new state as data 0 or 1; its canvas's own events
 // carry other data and are not state changes.
-void NightVision(std::int64_t data) {
-  if (data == 1) StartRedFilter();
-  else if (data == 0) StopRedFilter();
+void NightVision(Companions& companions, std::int64_t data) {
+  if (data == 1) companions.StartRedFilter();
+  else if (data == 0) companions.StopRedFilter();
 }
 
 // Another row may only replace edits the user agreed to lose; otherwise the
 // list goes back to the row whose sheet the form still shows.
-void ListSelection() {
+void ListSelection(MainWindowContext& w) {
+  SheetPresenter& sheets = w.sheets;
   const int row = tk::ListSelectedRow(ListSheets);
-  if (!store::IsValidRow(row) || row == store::LastLoadedRow()) return;
-  if (!MayAbandonEdits()) {
-    tk::SelectListRow(ListSheets, store::LastLoadedRow());
+  if (!sheets.IsValidRow(row) || row == sheets.LastLoadedRow()) return;
+  if (!MayAbandonEdits(w.edits)) {
+    tk::SelectListRow(ListSheets, sheets.LastLoadedRow());
     return;
   }
-  store::ApplySelectionRule();
-  if (store::LastLoadedRow() == row) FormMatchesStoredSheet();
+  sheets.ApplySelectionRule();
+  if (sheets.LastLoadedRow() == row) w.edits.FormMatchesStoredSheet();
 }
 
-void RunControlAction(const tk::Event& event) {
+void RunControlAction(MainWindowContext& w, const tk::Event& event) {
   switch (event.object) {
     case ListSheets:
       if (event.type == tk::TypeColumnClick) {
-        store::SortSheetList(static_cast<int>(event.data));
+        w.sheets.SortSheetList(static_cast<int>(event.data));
       } else {
-        ListSelection();
-        if (event.type == tk::TypeRightClick) SheetContextMenu(static_cast<int>(event.data));
+        ListSelection(w);
+        if (event.type == tk::TypeRightClick) SheetContextMenu(w.sheets, static_cast<int>(event.data));
       }
       break;
     case FieldSearch:
-      if (event.type == tk::TypeChange) store::ApplySheetSearch(tk::ControlText(FieldSearch));
+      if (event.type == tk::TypeChange) w.sheets.ApplySheetSearch(tk::ControlText(FieldSearch));
       break;
-    case ButtonLoadPhoto: store::LoadPhoto(); break;
-    case SwitchNightVision: NightVision(event.data); break;
-    case ButtonNow: tk::SetControlText(FieldTime, StartTimeText()); break;
+    case ButtonLoadPhoto: w.sheets.LoadPhoto(); break;
+    case SwitchNightVision: NightVision(w.companions, event.data); break;
+    case ButtonNow: tk::SetControlText(FieldTime, w.session.StartTimeText()); break;
     case LinkAboutIcons: OpenProjectWebPage(); break;
     case ButtonAboutOk: tk::CloseWindow(WindowAbout); break;
     default: break;
@@ -163,7 +160,7 @@ void RunControlAction(const tk::Event& event) {
 
 }  // namespace
 
-LoopStep HandleEvent(const tk::Event& event) {
+LoopStep HandleEvent(MainWindowContext& window, const tk::Event& event) {
   switch (event.kind) {
     case tk::EventCloseWindow:
       // The About window has no close box; a close request for it (or any
@@ -172,20 +169,20 @@ LoopStep HandleEvent(const tk::Event& event) {
         CloseHelp();
         return LoopStep::Continue;
       }
-      if (event.window != WindowMain || !MayAbandonEdits()) return LoopStep::Continue;
-      EditsAbandoned();
+      if (event.window != WindowMain || !MayAbandonEdits(window.edits)) return LoopStep::Continue;
+      window.edits.EditsAbandoned();
       return LoopStep::Close;
-    case tk::EventMenu: return RunCommand(event.object);
-    case tk::EventControl: RunControlAction(event); return LoopStep::Continue;
+    case tk::EventMenu: return RunCommand(window, event.object);
+    case tk::EventControl: RunControlAction(window, event); return LoopStep::Continue;
     default: return LoopStep::Continue;
   }
 }
 
-LoopStep RunEventLoop() {
+LoopStep RunEventLoop(MainWindowContext& window) {
   for (;;) {
-    const LoopStep step = HandleEvent(tk::WaitEvent());
+    const LoopStep step = HandleEvent(window, tk::WaitEvent());
     if (step != LoopStep::Continue) return step;
   }
 }
 
-}  // namespace app
+}  // namespace ui

@@ -3,7 +3,9 @@
 #pragma once
 #include "toolkit/events.h"
 
-namespace app {
+namespace ui {
+
+struct MainWindowContext;
 
 enum class LoopStep {
   Continue,
@@ -12,9 +14,9 @@ enum class LoopStep {
 };
 
 // Runs the command or action of one event and says whether the loop goes on.
-LoopStep HandleEvent(const tk::Event& event);
+LoopStep HandleEvent(MainWindowContext& window, const tk::Event& event);
 
 // Waits for events and handles them until one ends the loop; returns that step.
-LoopStep RunEventLoop();
+LoopStep RunEventLoop(MainWindowContext& window);
 
-}  // namespace app
+}  // namespace ui

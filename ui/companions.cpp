@@ -1,27 +1,20 @@
 #include "ui/companions.h"
 
-namespace app {
-namespace {
-tk::ProgramId g_redFilter = 0;
-}  // namespace
+namespace ui {
 
 void StartMoonPhases() { tk::RunProgram(kMoonPhasesProgram, false); }
 
 void OpenProjectWebPage() { tk::OpenDocument(kProjectWebPage); }
 
-void StartRedFilter() {
-  if (g_redFilter != 0) return;
-  g_redFilter = tk::RunProgram(kRedFilterProgram, true);
+void Companions::StartRedFilter() {
+  if (redFilter_ != 0) return;
+  redFilter_ = tk::RunProgram(kRedFilterProgram, true);
 }
 
-void StopRedFilter() {
-  if (g_redFilter == 0) return;
-  tk::TerminateProgram(g_redFilter);
-  g_redFilter = 0;
+void Companions::StopRedFilter() {
+  if (redFilter_ == 0) return;
+  tk::TerminateProgram(redFilter_);
+  redFilter_ = 0;
 }
 
-tk::ProgramId RedFilterProgram() { return g_redFilter; }
-
-void ForgetRedFilter() { g_redFilter = 0; }
-
-}  // namespace app
+}  // namespace ui

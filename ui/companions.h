@@ -5,7 +5,7 @@
 #pragma once
 #include "toolkit/programs.h"
 
-namespace app {
+namespace ui {
 
 constexpr const char* kMoonPhasesProgram = "Selvane";
 constexpr const char* kRedFilterProgram = "Carmelle";
@@ -17,10 +17,16 @@ void OpenProjectWebPage();
 
 // The red filter is kept so that the night-vision switch can stop it.
 // Starting while one is kept does nothing; stopping with none kept does nothing.
-void StartRedFilter();
-void StopRedFilter();
-tk::ProgramId RedFilterProgram();  // 0 for none
-// Forgets the kept program without stopping it (it outlives the notebook).
-void ForgetRedFilter();
+class Companions {
+ public:
+  void StartRedFilter();
+  void StopRedFilter();
+  tk::ProgramId RedFilterProgram() const { return redFilter_; }  // 0 for none
+  // Forgets the kept program without stopping it (it outlives the notebook).
+  void ForgetRedFilter() { redFilter_ = 0; }
 
-}  // namespace app
+ private:
+  tk::ProgramId redFilter_ = 0;
+};
+
+}  // namespace ui

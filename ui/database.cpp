@@ -1,17 +1,23 @@
-// DB_Init: opens the process-wide store and fills the sheet list, telling the
+// DB_Init: opens the presenter's store and fills the sheet list, telling the
 // user in French why a file cannot be used.
 #include <cstddef>
 #include <string>
 
 #include "ui/form_controls.h"
 #include "ui/sheet_database.h"
-#include "ui/sheet_list.h"
 #include "ui/sheet_form.h"
 #include "toolkit/controls.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/events.h"
 
-namespace store {
+namespace ui {
+
+using store::FailureText;
+using store::OpenStatus;
+using store::OpenStep;
+using store::StoreError;
+using store::StoreStatus;
+
 namespace {
 
 constexpr const char* kStartTitle = "Orvenne";
@@ -44,11 +50,7 @@ bool IsDamage(const StoreStatus& status) {
   return status.error == StoreError::Corrupt || status.error == StoreError::NotADatabase;
 }
 
-std::string databasePath = kDatabaseFile;
-
 }  // namespace
-
-const std::string& DatabasePath() { return databasePath; }
 
 void ShowDatabaseError(const std::string& title, const std::string& text) {
   tk::MessageRequester(title, text, tk::MessageOk);
@@ -59,12 +61,12 @@ std::string IndexingText(std::size_t done, std::size_t total) {
   return "Indexation de la recherche… " + std::to_string(percent) + " %";
 }
 
-bool DB_Init(const std::string& path) {
-  SheetStore& sheets = TheSheetStore();
-  databasePath = path;
+bool SheetPresenter::DB_Init(const std::string& path) {
+  store::SheetStore& sheets = store_;
+  databasePath_ = path;
   sheets.Close();
   ResetSheetList();
-  SetLastLoadedRow(-1);
+  lastLoadedRow_ = -1;
 
   // A file of an earlier version is indexed for the search as it opens: at
   // 100 000 sheets that takes seconds, which the status bar accounts for.
@@ -84,7 +86,7 @@ bool DB_Init(const std::string& path) {
   if (!open.tableDefinition.ok()) ShowDatabaseError("Orvenne - DB_Init()", FailureText(open.tableDefinition));
 
   // A list left short by a lock would look like lost sheets.
-  const StoreStatus filled = FillSheetList(sheets);
+  const StoreStatus filled = FillSheetList();
   if (IsDamage(filled) || filled.error == StoreError::Busy) {
     sheets.Close();
     ResetSheetList();
@@ -96,8 +98,8 @@ bool DB_Init(const std::string& path) {
   return true;
 }
 
-void DB_Close() { TheSheetStore().Close(); }
+void SheetPresenter::DB_Close() { store_.Close(); }
 
-bool DB_IsOpen() { return TheSheetStore().IsOpen(); }
+bool SheetPresenter::DB_IsOpen() const { return store_.IsOpen(); }
 
-}  // namespace store
+}  // namespace ui

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-namespace app {
+namespace ui {
 namespace {
 
 constexpr std::string_view kHeader = "Orvenne brouillon 1\n";
@@ -87,4 +87,4 @@ bool DecodeDraft(const std::vector<unsigned char>& bytes, Draft& out) {
   return true;
 }
 
-}  // namespace app
+}  // namespace ui

@@ -7,7 +7,7 @@
 
 #include "store/sheet.h"
 
-namespace app {
+namespace ui {
 
 struct Draft {
   std::int64_t sheetId = 0;  // the stored sheet being edited, 0 for a new one
@@ -21,4 +21,4 @@ std::vector<unsigned char> EncodeDraft(const Draft& draft);
 // False (out unchanged) unless bytes are one whole draft.
 bool DecodeDraft(const std::vector<unsigned char>& bytes, Draft& out);
 
-}  // namespace app
+}  // namespace ui

@@ -10,7 +10,7 @@
 #include "store/sheet_store.h"
 #include "toolkit/toolkit.h"
 
-namespace app {
+namespace ui {
 namespace {
 
 constexpr const char* kCsvTitle = "Exporter toutes les fiches en CSV";
@@ -19,12 +19,12 @@ constexpr const char* kBackupTitle = "Sauvegarder la base de données";
 
 }  // namespace
 
-void ExportAllSheetsCsv() {
+void ExportAllSheetsCsv(store::SheetStore& sheets) {
   const std::string path = tk::SaveFileRequester(kCsvTitle, tk::CurrentDirectory() + "/Orvenne.csv", kCsvPatterns, 0);
   if (path.empty()) return;
   std::int64_t rows = 0;
   // The requester has already asked before replacing a file.
-  const store::StoreStatus written = store::TheSheetStore().ExportCsv(path, &rows);
+  const store::StoreStatus written = sheets.ExportCsv(path, &rows);
   if (!written.ok()) {
     Tell("L'export CSV dans " + path + " n'a pas abouti (" + written.message + ").");
     return;
@@ -32,11 +32,11 @@ void ExportAllSheetsCsv() {
   Tell(std::to_string(rows) + (rows > 1 ? " fiches exportées dans " : " fiche exportée dans ") + path + ".");
 }
 
-void BackupDatabase() {
+void BackupDatabase(store::SheetStore& sheets) {
   const std::string folder = tk::FolderRequester(kBackupTitle, tk::CurrentDirectory());
   if (folder.empty()) return;
-  const store::BackupResult backup = store::TheSheetStore().BackupInto(folder, tk::LocalNow());
+  const store::BackupResult backup = sheets.BackupInto(folder, tk::LocalNow());
   Tell(backup.ok() ? store::BackupOutcomeText(backup) : "La sauvegarde n'a pas abouti : " + store::BackupOutcomeText(backup));
 }
 
-}  // namespace app
+}  // namespace ui

@@ -4,12 +4,14 @@
 // what was done or why it failed.
 #pragma once
 
-namespace app {
+#include "store/sheet_store.h"
+
+namespace ui {
 
 constexpr const char* kExportAllCsvItem = "Exporter toutes les fiches en CSV…";
 constexpr const char* kBackupItem = "Sauvegarder la base de données…";
 
-void ExportAllSheetsCsv();
-void BackupDatabase();
+void ExportAllSheetsCsv(store::SheetStore& sheets);
+void BackupDatabase(store::SheetStore& sheets);
 
-}  // namespace app
+}  // namespace ui

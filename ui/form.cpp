@@ -3,13 +3,11 @@
 #include <array>
 #include <cstdint>
 
-#include "ui/session.h"
-#include "ui/unsaved_sheet.h"
+#include "ui/main_window_context.h"
 #include "ui/form_controls.h"
-#include "ui/sheet_form.h"
 #include "toolkit/toolkit.h"
 
-namespace app {
+namespace ui {
 namespace {
 
 constexpr std::array<const char*, store::kSheetFieldCount> kFieldLabels = {
@@ -19,21 +17,21 @@ constexpr std::array<const char*, store::kSheetFieldCount> kFieldLabels = {
 
 }  // namespace
 
-void ClearForm(bool resetDate) {
+void ClearForm(MainWindowContext& window, bool resetDate) {
   using namespace form;
   for (const int field : {FieldName, FieldOtherName, FieldType}) tk::SetControlText(field, "");
   if (resetDate) {
     std::int64_t date = 0;
-    if (tk::ParseDate(kDateMask, StartDateText(), date)) tk::SetControlState(FieldDate, date);
+    if (tk::ParseDate(kDateMask, window.session.StartDateText(), date)) tk::SetControlState(FieldDate, date);
   }
   for (const int field : {FieldTime, FieldPlace, FieldExtraInfo, FieldAtmosphere, FieldInstruments,
                           FieldEquipment, FieldDetails})
     tk::SetControlText(field, "");
   tk::SetControlImage(ImagePhoto, ImgNoPhoto);
-  store::ClearPhoto();
+  window.sheets.ClearPhoto();
   tk::SelectListRow(ListSheets, -1);
-  store::SetLastLoadedRow(-1);
-  FormEmptied();
+  window.sheets.SetLastLoadedRow(-1);
+  window.edits.FormEmptied();
 }
 
 std::vector<int> EmptyFields() {
@@ -59,4 +57,4 @@ std::string EmptyFieldsMessage(const std::vector<int>& indexes) {
   return "Les champs " + names + " ne sont pas renseignés." + kAdvice;
 }
 
-}  // namespace app
+}  // namespace ui

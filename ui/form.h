@@ -4,14 +4,16 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace ui {
+
+struct MainWindowContext;
 
 // Empties the form and its photo and forgets which sheet it came from (no row
 // selected, no row loaded), so that a later "Mise à jour" cannot write the
 // cleared form over a stored sheet. With resetDate the date field goes back
 // to the start-up date; otherwise it keeps its date. The emptied form holds
 // no unsaved edits.
-void ClearForm(bool resetDate);
+void ClearForm(MainWindowContext& window, bool resetDate);
 
 // Indexes (0..10, in the order of the table's columns) of the fields whose
 // text is empty; none when all are filled.
@@ -21,4 +23,4 @@ const char* SheetFieldLabel(int index);
 // One message naming every field (indexes as above) that still needs a text.
 std::string EmptyFieldsMessage(const std::vector<int>& indexes);
 
-}  // namespace app
+}  // namespace ui

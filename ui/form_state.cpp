@@ -1,7 +1,7 @@
 // The unsaved-edits decision; see form_state.h.
 #include "ui/form_state.h"
 
-namespace app {
+namespace ui {
 namespace {
 
 bool LooksEmpty(const FormSnapshot& now, const std::string& keptDate, const std::string& today) {
@@ -31,4 +31,4 @@ bool HasUnsavedEdits(const FormSnapshot& now, const FormBaseline& baseline, cons
   return now.texts != baseline.snapshot.texts || now.photoRevision != baseline.snapshot.photoRevision;
 }
 
-}  // namespace app
+}  // namespace ui

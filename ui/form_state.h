@@ -7,7 +7,7 @@
 
 #include "store/sheet.h"
 
-namespace app {
+namespace ui {
 
 // The form as the user sees it: the eleven texts as the controls give them
 // (the date as displayed) and which photo it holds.
@@ -35,4 +35,4 @@ FormBaseline StoredBaseline(const FormSnapshot& shown);
 // A stored sheet's form counts as unchanged while texts and photo are the same.
 bool HasUnsavedEdits(const FormSnapshot& now, const FormBaseline& baseline, const std::string& today);
 
-}  // namespace app
+}  // namespace ui

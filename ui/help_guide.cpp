@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace app {
+namespace ui {
 namespace {
 
 struct PageText {
@@ -185,4 +185,4 @@ const std::vector<tk::HelpPage>& GuidePages() {
   return pages;
 }
 
-}  // namespace app
+}  // namespace ui

@@ -5,10 +5,10 @@
 
 #include "toolkit/help_view.h"
 
-namespace app {
+namespace ui {
 
 constexpr const char* kGuideFirstPage = "index.html";
 
 const std::vector<tk::HelpPage>& GuidePages();
 
-}  // namespace app
+}  // namespace ui

@@ -4,7 +4,7 @@
 #include "layout/anchor.h"
 #include "toolkit/toolkit.h"
 
-namespace app {
+namespace ui {
 namespace {
 constexpr int kWidth = 720;
 constexpr int kHeight = 600;
@@ -28,4 +28,4 @@ int OpenHelp() {
 
 void CloseHelp() { tk::CloseWindow(WindowHelp); }
 
-}  // namespace app
+}  // namespace ui

@@ -1,7 +1,7 @@
 // The help window: the user's guide, opened by "Aide" and F1.
 #pragma once
 
-namespace app {
+namespace ui {
 
 constexpr int WindowHelp = 4;
 constexpr int HelpViewGuide = 56;
@@ -12,4 +12,4 @@ constexpr const char* kHelpTitle = "Aide - Orvenne";
 int OpenHelp();
 void CloseHelp();
 
-}  // namespace app
+}  // namespace ui

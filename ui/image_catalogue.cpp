@@ -5,7 +5,7 @@
 #include "ui/form_controls.h"
 #include "toolkit/images.h"
 
-namespace app {
+namespace ui {
 namespace {
 
 // Ascending, so that lower numbers are valid before higher ones are made.
@@ -36,4 +36,4 @@ void RescaleCatalogue(double scaleX, double scaleY) {
   }
 }
 
-}  // namespace app
+}  // namespace ui

@@ -2,7 +2,7 @@
 // and brought to the desktop's scale.
 #pragma once
 
-namespace app {
+namespace ui {
 
 // Decodes every catalogue picture into its number, in ascending order.
 void DecodeCatalogue();
@@ -10,4 +10,4 @@ void DecodeCatalogue();
 // an image whose size would not change is left untouched.
 void RescaleCatalogue(double scaleX, double scaleY);
 
-}  // namespace app
+}  // namespace ui

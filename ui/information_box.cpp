@@ -2,8 +2,8 @@
 
 #include "toolkit/dialogs.h"
 
-namespace app {
+namespace ui {
 
 void Tell(const std::string& text) { tk::MessageRequester("Information:", text, tk::MessageOk); }
 
-}  // namespace app
+}  // namespace ui

@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-namespace app {
+namespace ui {
 
 void Tell(const std::string& text);
 
-}  // namespace app
+}  // namespace ui

@@ -14,7 +14,7 @@
 #include "toolkit/search_field.h"
 #include "toolkit/toolkit.h"
 
-namespace app {
+namespace ui {
 namespace {
 
 using namespace form;
@@ -281,4 +281,4 @@ void StatusClock() {
   tk::SetStatusText(StatusBarMain, 1, tk::FormatDate(kDateMask, now), tk::TextCenter);
 }
 
-}  // namespace app
+}  // namespace ui

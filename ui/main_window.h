@@ -5,7 +5,7 @@
 
 #include "toolkit/types.h"
 
-namespace app {
+namespace ui {
 
 constexpr const char* kMainTitle = "Orvenne - Version 1.0.0 (Béta 1).";
 constexpr int kMainWidth = 1234;
@@ -22,4 +22,4 @@ void ShowDatabasePath(const std::string& path);
 // writes both the time (field 0) and the date (field 1), centred.
 void StatusClock();
 
-}  // namespace app
+}  // namespace ui

@@ -7,11 +7,11 @@
 #include "ui/information_box.h"
 #include "exchange/oal_files.h"
 #include "ui/form_controls.h"
-#include "ui/sheet_list.h"
+#include "ui/sheet_form.h"
 #include "store/sheet_store.h"
 #include "toolkit/toolkit.h"
 
-namespace app {
+namespace ui {
 namespace {
 
 constexpr const char* kExportTitle = "Exporter en OAL";
@@ -22,11 +22,11 @@ std::string Sheets(std::size_t count) {
   return std::to_string(count) + (count > 1 ? " fiches" : " fiche");
 }
 
-void ExportTo(const std::vector<std::int64_t>& ids, const std::string& suggestedName) {
+void ExportTo(store::SheetStore& sheets, const std::vector<std::int64_t>& ids, const std::string& suggestedName) {
   const std::string path =
       tk::SaveFileRequester(kExportTitle, tk::CurrentDirectory() + "/" + suggestedName, kOalPatterns, 0);
   if (path.empty()) return;
-  const exchange::ExportOutcome outcome = exchange::ExportOal(store::TheSheetStore(), ids, path);
+  const exchange::ExportOutcome outcome = exchange::ExportOal(sheets, ids, path);
   if (!outcome.ok) {
     Tell("L'export OAL n'a pas abouti. " + outcome.message);
     return;
@@ -37,27 +37,27 @@ void ExportTo(const std::vector<std::int64_t>& ids, const std::string& suggested
 
 }  // namespace
 
-void ExportSheetOfRowOal(int row) {
-  if (!store::IsValidRow(row)) return;
-  const std::int64_t id = store::SheetIdOfRow(row);
-  ExportTo({id}, "Orvenne-fiche-" + std::to_string(id) + ".xml");
+void ExportSheetOfRowOal(SheetPresenter& sheets, int row) {
+  if (!sheets.IsValidRow(row)) return;
+  const std::int64_t id = sheets.SheetIdOfRow(row);
+  ExportTo(sheets.Store(), {id}, "Orvenne-fiche-" + std::to_string(id) + ".xml");
 }
 
-void ExportAllSheetsOal() { ExportTo({}, "Orvenne.xml"); }
+void ExportAllSheetsOal(SheetPresenter& sheets) { ExportTo(sheets.Store(), {}, "Orvenne.xml"); }
 
-void ImportOalFile() {
+void ImportOalFile(SheetPresenter& sheets) {
   const std::string path = tk::OpenFileRequester(kImportTitle, tk::CurrentDirectory() + "/", kOalPatterns, 0);
   if (path.empty()) return;
-  const exchange::ImportOutcome outcome = exchange::ImportOal(store::TheSheetStore(), path);
+  const exchange::ImportOutcome outcome = exchange::ImportOal(sheets.Store(), path);
   if (!outcome.ok) {
     Tell(outcome.message);
     return;
   }
   for (const std::int64_t id : outcome.ids) {
-    const store::StoreResult<store::ListRow> row = store::TheSheetStore().ReadListRow(id);
-    if (row.ok()) store::AddSheetRow(row.value);
+    const store::StoreResult<store::ListRow> row = sheets.Store().ReadListRow(id);
+    if (row.ok()) sheets.AddSheetRow(row.value);
   }
-  const std::size_t hidden = store::ShowNewSheets(outcome.ids);
+  const std::size_t hidden = sheets.ShowNewSheets(outcome.ids);
   std::string text = Sheets(outcome.ids.size()) + (outcome.ids.size() > 1 ? " importées" : " importée") + " de " +
                      path + ".";
   if (hidden > 0)
@@ -66,4 +66,4 @@ void ImportOalFile() {
   Tell(text);
 }
 
-}  // namespace app
+}  // namespace ui

@@ -3,15 +3,17 @@
 // open requester added to the table and shown in the list.
 #pragma once
 
-namespace app {
+namespace ui {
+
+class SheetPresenter;
 
 constexpr const char* kExportSelectionOalItem = "Exporter la sélection en OAL…";
 constexpr const char* kExportAllOalItem = "Exporter toutes les fiches en OAL…";
 constexpr const char* kImportOalItem = "Importer un fichier OAL…";
 
 // The sheet of a valid list row.
-void ExportSheetOfRowOal(int row);
-void ExportAllSheetsOal();
-void ImportOalFile();
+void ExportSheetOfRowOal(SheetPresenter& sheets, int row);
+void ExportAllSheetsOal(SheetPresenter& sheets);
+void ImportOalFile(SheetPresenter& sheets);
 
-}  // namespace app
+}  // namespace ui

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "ui/form_controls.h"
-#include "ui/photo_internal.h"
 #include "ui/sheet_database.h"
 #include "ui/sheet_form.h"
 #include "toolkit/controls.h"
@@ -16,16 +15,11 @@
 #include "toolkit/files.h"
 #include "toolkit/images.h"
 
-namespace store {
+namespace ui {
 namespace {
 
 constexpr const char* kRequesterTitle = "Choisissez une image à charger";
 constexpr const char* kPatterns = "Fichiers Images|*.png;*.bmp;*.jpg;*.jpeg|Tous les fichiers (*.*)|*.*";
-
-std::vector<unsigned char> currentPhoto;
-std::uint64_t photoRevision = 0;
-// The preview image this file made and ImagePhoto shows (or showed last); 0 for none.
-int previewImage = 0;
 
 // "1000000000" -> "1 000 000 000".
 std::string GroupDigits(std::int64_t value) {
@@ -58,44 +52,40 @@ int MakePreview(const unsigned char* bytes, std::size_t size) {
   return image;
 }
 
-// Shows image (-1: nothing) and releases the preview it replaces; the control
-// lets go of the old one first.
-void Display(int image) {
-  tk::SetControlImage(form::ImagePhoto, image);
-  if (previewImage != 0 && previewImage != image) tk::FreeImage(previewImage);
-  previewImage = image > 0 ? image : 0;
-}
-
 }  // namespace
 
-const std::vector<unsigned char>& CurrentPhoto() { return currentPhoto; }
-
-std::uint64_t PhotoRevision() { return photoRevision; }
-
-std::int64_t PhotoSizeLimit() { return TheSheetStore().PhotoSizeLimit(); }
-
-void ClearPhoto() {
-  std::vector<unsigned char>().swap(currentPhoto);
-  ++photoRevision;
+// Shows image (-1: nothing) and releases the preview it replaces; the control
+// lets go of the old one first.
+void SheetPresenter::Display(int image) {
+  tk::SetControlImage(form::ImagePhoto, image);
+  if (previewImage_ != 0 && previewImage_ != image) tk::FreeImage(previewImage_);
+  previewImage_ = image > 0 ? image : 0;
 }
 
-void ShowPhoto(const unsigned char* bytes, std::size_t size) {
+std::int64_t SheetPresenter::PhotoSizeLimit() const { return store_.PhotoSizeLimit(); }
+
+void SheetPresenter::ClearPhoto() {
+  std::vector<unsigned char>().swap(photo_);
+  ++photoRevision_;
+}
+
+void SheetPresenter::ShowPhoto(const unsigned char* bytes, std::size_t size) {
   const int image = MakePreview(bytes, size);
   if (image != 0) Display(image);
 }
 
-void SetLoadedPhoto(std::vector<unsigned char>&& bytes) {
-  currentPhoto = std::move(bytes);
-  ++photoRevision;
-  ShowPhoto(currentPhoto.data(), currentPhoto.size());
+void SheetPresenter::SetLoadedPhoto(std::vector<unsigned char>&& bytes) {
+  photo_ = std::move(bytes);
+  ++photoRevision_;
+  ShowPhoto(photo_.data(), photo_.size());
 }
 
-void ShowNoPhoto() {
+void SheetPresenter::ShowNoPhoto() {
   Display(-1);
   ClearPhoto();
 }
 
-void LoadPhoto() {
+void SheetPresenter::LoadPhoto() {
   const std::string path = tk::OpenFileRequester(kRequesterTitle, "", kPatterns, 0);
   if (path.empty()) return;
   // Refused before a byte is read: such a file could never be saved, and
@@ -121,10 +111,10 @@ void LoadPhoto() {
   const int image = MakePreview(bytes.data(), bytes.size());
   if (image == 0) return;
   Display(image);
-  currentPhoto = std::move(bytes);
-  ++photoRevision;
+  photo_ = std::move(bytes);
+  ++photoRevision_;
 }
 
-void RestorePhoto(std::vector<unsigned char>&& bytes) { SetLoadedPhoto(std::move(bytes)); }
+void SheetPresenter::RestorePhoto(std::vector<unsigned char>&& bytes) { SetLoadedPhoto(std::move(bytes)); }
 
-}  // namespace store
+}  // namespace ui

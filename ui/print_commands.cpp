@@ -1,5 +1,6 @@
 #include "ui/print_commands.h"
 
+#include <functional>
 #include <vector>
 
 #include "ui/file_menu.h"
@@ -7,12 +8,11 @@
 #include "ui/oal_menu.h"
 #include "paper/stored_sheet.h"
 #include "ui/form_controls.h"
-#include "ui/sheet_list.h"
 #include "ui/sheet_form.h"
 #include "store/sheet_store.h"
 #include "toolkit/toolkit.h"
 
-namespace app {
+namespace ui {
 namespace {
 
 constexpr const char* kNothingSelected =
@@ -23,9 +23,9 @@ constexpr const char* kPdfPatterns = "Document PDF (*.pdf)|*.pdf";
 bool ValidRow(int row) { return row >= 0 && row < tk::ListRowCount(form::ListSheets); }
 
 // The sheet behind a list row, or a box saying why there is none.
-bool SheetOfRow(int row, paper::PrintedSheet& printed) {
+bool SheetOfRow(SheetPresenter& sheets, int row, paper::PrintedSheet& printed) {
   std::string message;
-  if (paper::ReadPrintedSheet(store::TheSheetStore(), store::SheetIdOfRow(row), printed, &message)) return true;
+  if (paper::ReadPrintedSheet(sheets.Store(), sheets.SheetIdOfRow(row), printed, &message)) return true;
   Tell("La fiche n'a pas pu être lue dans " + std::string(store::kDatabaseFile) + " : " + message);
   return false;
 }
@@ -36,19 +36,19 @@ tk::DocumentInfo InfoOf(const paper::PrintedSheet& printed) {
 
 }  // namespace
 
-void PrintSheetOfRow(int row) {
+void PrintSheetOfRow(SheetPresenter& sheets, int row) {
   if (!ValidRow(row)) return;
   paper::PrintedSheet printed;
-  if (!SheetOfRow(row, printed)) return;
+  if (!SheetOfRow(sheets, row, printed)) return;
   const tk::PrintResult result =
       tk::PrintDocument(InfoOf(printed), [&printed](tk::Document& doc) { paper::DrawSheet(doc, printed); });
   if (result == tk::PrintResult::Failed) Tell("L'impression de la fiche a échoué.");
 }
 
-void ExportSheetOfRow(int row) {
+void ExportSheetOfRow(SheetPresenter& sheets, int row) {
   if (!ValidRow(row)) return;
   paper::PrintedSheet printed;
-  if (!SheetOfRow(row, printed)) return;
+  if (!SheetOfRow(sheets, row, printed)) return;
   const std::string suggested = tk::CurrentDirectory() + "/" + paper::SheetFileName(printed.sheet);
   const std::string path = tk::SaveFileRequester(kExportTitle, suggested, kPdfPatterns, 0);
   if (path.empty()) return;
@@ -60,35 +60,35 @@ void ExportSheetOfRow(int row) {
   }
 }
 
-void PrintSelectedSheet() {
+void PrintSelectedSheet(SheetPresenter& sheets) {
   const int row = tk::ListSelectedRow(form::ListSheets);
   if (!ValidRow(row)) {
     Tell(kNothingSelected);
     return;
   }
-  PrintSheetOfRow(row);
+  PrintSheetOfRow(sheets, row);
 }
 
-void SheetContextMenu(int row) {
+void SheetContextMenu(SheetPresenter& sheets, int row) {
   // A click beside the rows still offers what concerns the whole list.
   struct Entry {
     const char* label;
-    void (*run)(int row);
+    std::function<void()> run;
   };
   std::vector<Entry> entries;
   if (ValidRow(row)) {
-    entries.push_back({kPrintMenuItem, PrintSheetOfRow});
-    entries.push_back({kExportMenuItem, ExportSheetOfRow});
-    entries.push_back({kExportSelectionOalItem, ExportSheetOfRowOal});
+    entries.push_back({kPrintMenuItem, [&sheets, row] { PrintSheetOfRow(sheets, row); }});
+    entries.push_back({kExportMenuItem, [&sheets, row] { ExportSheetOfRow(sheets, row); }});
+    entries.push_back({kExportSelectionOalItem, [&sheets, row] { ExportSheetOfRowOal(sheets, row); }});
   }
-  entries.push_back({kExportAllOalItem, [](int) { ExportAllSheetsOal(); }});
-  entries.push_back({kImportOalItem, [](int) { ImportOalFile(); }});
-  entries.push_back({kExportAllCsvItem, [](int) { ExportAllSheetsCsv(); }});
-  entries.push_back({kBackupItem, [](int) { BackupDatabase(); }});
+  entries.push_back({kExportAllOalItem, [&sheets] { ExportAllSheetsOal(sheets); }});
+  entries.push_back({kImportOalItem, [&sheets] { ImportOalFile(sheets); }});
+  entries.push_back({kExportAllCsvItem, [&sheets] { ExportAllSheetsCsv(sheets.Store()); }});
+  entries.push_back({kBackupItem, [&sheets] { BackupDatabase(sheets.Store()); }});
   std::vector<std::string> labels;
   for (const Entry& entry : entries) labels.emplace_back(entry.label);
   const int chosen = tk::PopupMenu(labels);
-  if (chosen >= 0 && chosen < static_cast<int>(entries.size())) entries[static_cast<std::size_t>(chosen)].run(row);
+  if (chosen >= 0 && chosen < static_cast<int>(entries.size())) entries[static_cast<std::size_t>(chosen)].run();
 }
 
-}  // namespace app
+}  // namespace ui

@@ -6,7 +6,9 @@
 
 #include "paper/sheet_page.h"
 
-namespace app {
+namespace ui {
+
+class SheetPresenter;
 
 constexpr int ItemPrintSheet = 15;  // Ctrl+P: prints the selected sheet
 constexpr const char* kPrintMenuItem = "Imprimer la fiche…";
@@ -14,13 +16,13 @@ constexpr const char* kExportMenuItem = "Exporter la fiche en PDF…";
 
 
 // The print dialog, then the sheet of a valid list row to the chosen printer.
-void PrintSheetOfRow(int row);
+void PrintSheetOfRow(SheetPresenter& sheets, int row);
 // The save requester, then the sheet of a valid list row as a PDF file.
-void ExportSheetOfRow(int row);
+void ExportSheetOfRow(SheetPresenter& sheets, int row);
 // Ctrl+P: the selected row's sheet, or a word on what to do first.
-void PrintSelectedSheet();
+void PrintSelectedSheet(SheetPresenter& sheets);
 // A right click on the list: print and export for the row clicked (-1: none),
 // then the entries for the whole list (oal_menu.h).
-void SheetContextMenu(int row);
+void SheetContextMenu(SheetPresenter& sheets, int row);
 
-}  // namespace app
+}  // namespace ui

@@ -5,20 +5,32 @@
 #include <string>
 #include "common/formats.h"
 
-namespace app {
+namespace ui {
 
 using common::kDateMask;
 using common::kTimeMask;
 
-// Reads the clock once; both texts come from that one reading, so a start
-// just before midnight cannot pair one day's time with the next day's date.
-void CaptureStartMoment();
-const std::string& StartTimeText();
-const std::string& StartDateText();
+class Session {
+ public:
+  // Reads the clock once; both texts come from that one reading, so a start
+  // just before midnight cannot pair one day's time with the next day's date.
+  void CaptureStartMoment();
+  const std::string& StartTimeText() const { return startTime_; }
+  const std::string& StartDateText() const { return startDate_; }
+  // The start-up day as the date field holds it; -1 before the capture.
+  std::int64_t StartDay() const { return startDay_; }
 
-// Reads the toolkit's scale factors once.
-void CaptureScaleFactors();
-double StartScaleX();
-double StartScaleY();
+  // Reads the toolkit's scale factors once.
+  void CaptureScaleFactors();
+  double StartScaleX() const { return scaleX_; }
+  double StartScaleY() const { return scaleY_; }
 
-}  // namespace app
+ private:
+  std::string startTime_;
+  std::string startDate_;
+  std::int64_t startDay_ = -1;
+  double scaleX_ = 1.0;
+  double scaleY_ = 1.0;
+};
+
+}  // namespace ui

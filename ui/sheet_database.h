@@ -6,8 +6,8 @@
 #include "store/failure_text.h"
 #include "store/sheet_store.h"
 
-namespace store {
+namespace ui {
 
 void ShowDatabaseError(const std::string& title, const std::string& text);
 
-}  // namespace store
+}  // namespace ui

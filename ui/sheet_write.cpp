@@ -4,12 +4,16 @@
 
 #include "ui/form_controls.h"
 #include "ui/sheet_database.h"
-#include "ui/sheet_list.h"
 #include "ui/sheet_form.h"
 #include "store/line_breaks.h"
 #include "toolkit/controls.h"
 
-namespace store {
+namespace ui {
+
+using store::FailureText;
+using store::StoreError;
+using store::StoreStatus;
+
 namespace {
 
 constexpr const char* kInsertTitle = "Orvenne - DB_InsertOrvenne()";
@@ -18,26 +22,25 @@ constexpr const char* kUpdateTitle = "Orvenne - DB_UpdateOrvenne()";
 constexpr const char* kDeleteTitle = "Orvenne - DB_DeleteOrvenne()";
 
 // The eleven texts of the form in column order, multi-line ones with CR LF.
-SheetTexts FormTexts() {
-  SheetTexts texts;
-  for (const SheetField field : kSheetFields) {
+store::SheetTexts FormTexts() {
+  store::SheetTexts texts;
+  for (const store::SheetField field : store::kSheetFields) {
     std::string text = tk::ControlText(form::FieldControl(field));
-    texts[IndexOf(field)] = IsMultiLine(field) ? ToStoredText(text) : std::move(text);
+    texts[store::IndexOf(field)] = store::IsMultiLine(field) ? store::ToStoredText(text) : std::move(text);
   }
   return texts;
 }
 
 }  // namespace
 
-bool DB_InsertOrvenne() {
-  SheetStore& sheets = TheSheetStore();
-  const StoreResult<std::int64_t> inserted = sheets.Insert(FormTexts(), CurrentPhoto());
+bool SheetPresenter::DB_InsertOrvenne() {
+  const store::StoreResult<std::int64_t> inserted = store_.Insert(FormTexts(), photo_);
   if (!inserted.ok()) {
     ShowDatabaseError(kInsertTitle, FailureText(inserted.status));
     return false;
   }
   // Read back by the id this insert produced, not the largest id.
-  const StoreResult<ListRow> row = sheets.ReadListRow(inserted.value);
+  const store::StoreResult<store::ListRow> row = store_.ReadListRow(inserted.value);
   if (row.ok()) {
     AddSheetRow(row.value);
     ShowNewSheet(inserted.value);
@@ -47,9 +50,9 @@ bool DB_InsertOrvenne() {
   return true;
 }
 
-bool DB_UpdateOrvenne(int row) {
+bool SheetPresenter::DB_UpdateOrvenne(int row) {
   if (!IsValidRow(row)) return false;
-  const StoreStatus updated = TheSheetStore().Update(SheetIdOfRow(row), FormTexts(), CurrentPhoto());
+  const StoreStatus updated = store_.Update(SheetIdOfRow(row), FormTexts(), photo_);
   if (updated.error == StoreError::NotFound) {
     // Removed by another program: writing the list row would show a sheet
     // that no longer exists as if it had been saved.
@@ -64,9 +67,9 @@ bool DB_UpdateOrvenne(int row) {
   return true;
 }
 
-void DB_DeleteOrvenne(int row) {
+void SheetPresenter::DB_DeleteOrvenne(int row) {
   if (!IsValidRow(row)) return;
-  const StoreStatus deleted = TheSheetStore().Delete(SheetIdOfRow(row));
+  const StoreStatus deleted = store_.Delete(SheetIdOfRow(row));
   // A sheet another program removed first is gone all the same.
   if (!deleted.ok() && deleted.error != StoreError::NotFound) {
     ShowDatabaseError(kDeleteTitle, FailureText(deleted));
@@ -75,4 +78,4 @@ void DB_DeleteOrvenne(int row) {
   RemoveSheetRow(row);
 }
 
-}  // namespace store
+}  // namespace ui

@@ -10,66 +10,66 @@
 #include "ui/form_state.h"
 #include "ui/session.h"
 #include "ui/form_controls.h"
-#include "ui/sheet_list.h"
 #include "ui/sheet_form.h"
 #include "toolkit/toolkit.h"
 
-namespace app {
+namespace ui {
 namespace {
 
 constexpr int kDraftTimer = 2;
 constexpr int kDraftPeriodMs = 2000;
 constexpr const char* kAskRestore = "Une fiche non enregistrée a été retrouvée. La restaurer ?";
 
-FormBaseline baseline;
-// What the draft on disk holds, when this run wrote it.
-FormSnapshot written;
-bool draftWritten = false;
+}  // namespace
 
-FormSnapshot CurrentForm() {
+FormSnapshot EditsPresenter::CurrentForm() const {
   FormSnapshot form;
   for (std::size_t i = 0; i < form.texts.size(); ++i) form.texts[i] = tk::ControlText(form::SheetFields[i]);
-  form.hasPhoto = !store::CurrentPhoto().empty();
-  form.photoRevision = store::PhotoRevision();
+  form.hasPhoto = !sheets_.CurrentPhoto().empty();
+  form.photoRevision = sheets_.PhotoRevision();
   return form;
 }
 
-std::string DraftPath() { return DraftPathFor(store::DatabasePath()); }
+std::string EditsPresenter::DraftPath() const { return DraftPathFor(sheets_.DatabasePath()); }
 
-void RemoveDraft() {
+void EditsPresenter::RemoveDraft() {
   tk::RemoveFile(DraftPath());
-  draftWritten = false;
+  draftWritten_ = false;
 }
 
-Draft DraftOf(const FormSnapshot& form) {
+Draft EditsPresenter::DraftOf(const FormSnapshot& form) const {
   Draft draft;
   draft.texts = form.texts;
-  const bool stored = baseline.kind == FormBaseline::Kind::Stored;
-  const int row = store::LastLoadedRow();
-  if (stored && store::IsValidRow(row)) draft.sheetId = store::SheetIdOfRow(row);
+  const bool stored = baseline_.kind == FormBaseline::Kind::Stored;
+  const int row = sheets_.LastLoadedRow();
+  if (stored && sheets_.IsValidRow(row)) draft.sheetId = sheets_.SheetIdOfRow(row);
   // A stored sheet's own photo comes back with the sheet; only a photo chosen
   // since has to travel in the draft.
-  if (form.hasPhoto && (!stored || form.photoRevision != baseline.snapshot.photoRevision))
-    draft.photo = store::CurrentPhoto();
+  if (form.hasPhoto && (!stored || form.photoRevision != baseline_.snapshot.photoRevision))
+    draft.photo = sheets_.CurrentPhoto();
   return draft;
 }
 
-int RowOfSheet(std::int64_t id) {
+namespace {
+
+int RowOfSheet(const SheetPresenter& sheets, std::int64_t id) {
   const int rows = tk::ListRowCount(form::ListSheets);
   for (int row = 0; row < rows; ++row)
-    if (store::SheetIdOfRow(row) == id) return row;
+    if (sheets.SheetIdOfRow(row) == id) return row;
   return -1;
 }
 
-void Restore(Draft& draft) {
-  const int row = draft.sheetId > 0 ? RowOfSheet(draft.sheetId) : -1;
+}  // namespace
+
+void EditsPresenter::Restore(Draft& draft) {
+  const int row = draft.sheetId > 0 ? RowOfSheet(sheets_, draft.sheetId) : -1;
   if (row >= 0) {
     // The sheet first, so that the edits count against it and an update can
     // store them where they belong.
     tk::SelectListRow(form::ListSheets, row);
-    store::SetLastLoadedRow(row);
-    store::DB_SelectOrvenne(row);
-    baseline = StoredBaseline(CurrentForm());
+    sheets_.SetLastLoadedRow(row);
+    sheets_.DB_SelectOrvenne(row);
+    baseline_ = StoredBaseline(CurrentForm());
   }
   for (std::size_t i = 0; i < draft.texts.size(); ++i) {
     const int control = form::SheetFields[i];
@@ -80,50 +80,42 @@ void Restore(Draft& draft) {
       tk::SetControlText(control, draft.texts[i]);
     }
   }
-  if (!draft.photo.empty()) store::RestorePhoto(std::move(draft.photo));
+  if (!draft.photo.empty()) sheets_.RestorePhoto(std::move(draft.photo));
 }
-
-}  // namespace
 
 std::string DraftPathFor(const std::string& databasePath) { return databasePath + ".brouillon"; }
 
-void ResetUnsavedTracking() {
-  baseline = FormBaseline{};
-  written = FormSnapshot{};
-  draftWritten = false;
-}
-
-void FormEmptied() {
-  baseline = EmptyBaseline(CurrentForm());
+void EditsPresenter::FormEmptied() {
+  baseline_ = EmptyBaseline(CurrentForm());
   RemoveDraft();
 }
 
-void FormMatchesStoredSheet() {
-  baseline = StoredBaseline(CurrentForm());
+void EditsPresenter::FormMatchesStoredSheet() {
+  baseline_ = StoredBaseline(CurrentForm());
   RemoveDraft();
 }
 
-void EditsAbandoned() { RemoveDraft(); }
+void EditsPresenter::EditsAbandoned() { RemoveDraft(); }
 
-bool FormHasUnsavedEdits() { return HasUnsavedEdits(CurrentForm(), baseline, StartDateText()); }
+bool EditsPresenter::FormHasUnsavedEdits() const { return HasUnsavedEdits(CurrentForm(), baseline_, session_.StartDateText()); }
 
-void StartDraftTimer() { tk::StartTimer(form::WindowMain, kDraftTimer, kDraftPeriodMs, DraftTimerTick); }
+void EditsPresenter::StartDraftTimer() { tk::StartTimer(form::WindowMain, kDraftTimer, kDraftPeriodMs, [this] { DraftTimerTick(); }); }
 
-void DraftTimerTick() {
+void EditsPresenter::DraftTimerTick() {
   const FormSnapshot now = CurrentForm();
-  if (!HasUnsavedEdits(now, baseline, StartDateText())) {
-    if (draftWritten) RemoveDraft();
+  if (!HasUnsavedEdits(now, baseline_, session_.StartDateText())) {
+    if (draftWritten_) RemoveDraft();
     return;
   }
-  if (draftWritten && now == written) return;
+  if (draftWritten_ && now == written_) return;
   // A failed write is tried again on the next tick; the form is untouched.
   if (tk::WriteFileAtomically(DraftPath(), EncodeDraft(DraftOf(now)))) {
-    written = now;
-    draftWritten = true;
+    written_ = now;
+    draftWritten_ = true;
   }
 }
 
-void OfferDraft() {
+void EditsPresenter::OfferDraft() {
   const std::string path = DraftPath();
   if (tk::FileSize(path) < 0) return;
   std::vector<unsigned char> bytes;
@@ -145,4 +137,4 @@ void OfferDraft() {
   Restore(draft);
 }
 
-}  // namespace app
+}  // namespace ui

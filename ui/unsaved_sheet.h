@@ -3,30 +3,56 @@
 #pragma once
 #include <string>
 
-namespace app {
+#include "ui/draft_format.h"
+#include "ui/form_state.h"
+
+namespace ui {
+
+class SheetPresenter;
+class Session;
 
 // The draft file that goes with a database file.
 std::string DraftPathFor(const std::string& databasePath);
 
-// Forgets everything of an earlier run in this process (start-up calls it).
-void ResetUnsavedTracking();
+// Compares the form with what it was last emptied to or loaded from; the
+// sheet presenter tells which sheet is loaded and where the database is.
+class EditsPresenter {
+ public:
+  EditsPresenter(SheetPresenter& sheets, const Session& session) : sheets_(sheets), session_(session) {}
+  EditsPresenter(const EditsPresenter&) = delete;
+  EditsPresenter& operator=(const EditsPresenter&) = delete;
 
-// The form was just emptied: it compares with the empty form from now on, and
-// the draft goes.
-void FormEmptied();
-// The form now shows what the database holds for its sheet (loaded, updated).
-void FormMatchesStoredSheet();
-// The user gave up the edits: the draft goes; the form is left to the caller.
-void EditsAbandoned();
-bool FormHasUnsavedEdits();
+  // The form was just emptied: it compares with the empty form from now on, and
+  // the draft goes.
+  void FormEmptied();
+  // The form now shows what the database holds for its sheet (loaded, updated).
+  void FormMatchesStoredSheet();
+  // The user gave up the edits: the draft goes; the form is left to the caller.
+  void EditsAbandoned();
+  bool FormHasUnsavedEdits() const;
 
-// Every 2 s on WindowMain: writes the draft when the form holds edits not yet
-// in it, removes it when the form holds none.
-void StartDraftTimer();
-void DraftTimerTick();
+  // Every 2 s on WindowMain: writes the draft when the form holds edits not yet
+  // in it, removes it when the form holds none.
+  void StartDraftTimer();
+  void DraftTimerTick();
 
-// At start, with the database open and the list filled: a draft left by a
-// run that did not end is offered back. A damaged draft is removed silently.
-void OfferDraft();
+  // At start, with the database open and the list filled: a draft left by a
+  // run that did not end is offered back. A damaged draft is removed silently.
+  void OfferDraft();
 
-}  // namespace app
+ private:
+  FormSnapshot CurrentForm() const;
+  std::string DraftPath() const;
+  void RemoveDraft();
+  Draft DraftOf(const FormSnapshot& form) const;
+  void Restore(Draft& draft);
+
+  SheetPresenter& sheets_;
+  const Session& session_;
+  FormBaseline baseline_;
+  // What the draft on disk holds, when this run wrote it.
+  FormSnapshot written_;
+  bool draftWritten_ = false;
+};
+
+}  // namespace ui

@@ -4,7 +4,6 @@
 #include <stdlib.h>
 
 #include "app/daily_backup.h"
-#include "ui/sheet_form.h"
 
 namespace apptest {
 
@@ -25,16 +24,15 @@ TemporaryDirectory::~TemporaryDirectory() {
 }
 
 void ShellTest::TearDown() {
-  app::SetStartupObserver(nullptr);
-  app::Shutdown(app::ExitOk);
+  app::Shutdown(*program, app::ExitOk);
   tk::SetScaleFactors(1.0, 1.0);
 }
 
 void StartedShell::SetUp() {
   int status = -1;
-  ASSERT_TRUE(app::StartUp(status)) << "start-up ended with status " << status;
+  ASSERT_TRUE(app::StartUp(*program, status)) << "start-up ended with status " << status;
   // The start-up copy runs on a thread of its own; tests act once it is over.
-  app::FinishDailyBackup();
+  program->backup.Finish();
   ASSERT_TRUE(tk::IsWindow(form::WindowMain));
 }
 
@@ -69,12 +67,12 @@ void FillForm(const std::string& text) {
     if (field != form::FieldDate) tk::SetControlText(field, text);
 }
 
-void SaveSheet(tk::test::ScriptedDialogs& dialogs, const std::string& name) {
+void SaveSheet(app::Program& program, tk::test::ScriptedDialogs& dialogs, const std::string& name) {
   FillForm("-");
   tk::SetControlText(form::FieldName, name);
   const int rows = tk::ListRowCount(form::ListSheets);
   dialogs.QueueAnswer(tk::AnswerYes);
-  app::HandleEvent(MenuEvent(form::ItemSave));
+  ui::HandleEvent(program.window, MenuEvent(form::ItemSave));
   ASSERT_EQ(tk::ListRowCount(form::ListSheets), rows + 1) << "the sheet " << name << " was not stored";
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "ui/commands.h"
@@ -56,6 +57,8 @@ class ShellTest : public testing::Test {
   SteppingClock clock{StartMoment()};
   tk::test::ScriptedPrograms programs;
   tk::test::ScriptedFrontDoor door;
+  // The run under test; a test that starts again makes a new one.
+  std::unique_ptr<app::Program> program = std::make_unique<app::Program>();
 };
 
 // A program started as at launch, the event loop left to the test.
@@ -71,7 +74,7 @@ tk::Event CloseEvent(int window);
 // Puts `text` into every text field of the form (the date picker keeps its date).
 void FillForm(const std::string& text);
 // Saves the form (filled with "-" and the given name) through "Enregistrer" answered Yes.
-void SaveSheet(tk::test::ScriptedDialogs& dialogs, const std::string& name);
+void SaveSheet(app::Program& program, tk::test::ScriptedDialogs& dialogs, const std::string& name);
 // Runs one SQL statement on the database file from a second connection.
 void ExecuteOnDatabaseFile(const std::string& sql);
 

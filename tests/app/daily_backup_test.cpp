@@ -75,9 +75,11 @@ class DailyBackup : public apptest::ShellTest {
     }
   }
 
+  // Every start is a new run, as a new process would be.
   void Start() {
+    program = std::make_unique<app::Program>();
     int status = -1;
-    ASSERT_TRUE(app::StartUp(status)) << "start-up ended with status " << status;
+    ASSERT_TRUE(app::StartUp(*program, status)) << "start-up ended with status " << status;
   }
 
   std::vector<std::string> Copies() const {
@@ -98,7 +100,7 @@ TEST_F(DailyBackup, StartUpCopiesAFileWithSheetsOnceADay) {
   SheetsBeforeStart(3);
   Start();
   const std::string path = tk::StatusText(StatusBarMain, 2);
-  app::FinishDailyBackup();
+  program->backup.Finish();
   const std::vector<std::string> first = {"Orvenne-2026-03-14-213015.sqlite"};
   EXPECT_EQ(Copies(), first);
   {
@@ -111,18 +113,18 @@ TEST_F(DailyBackup, StartUpCopiesAFileWithSheetsOnceADay) {
   EXPECT_TRUE(clock.FireTimer(WindowMain, kBackupTimer));
   EXPECT_FALSE(clock.HasTimer(WindowMain, kBackupTimer));
   EXPECT_EQ(tk::StatusText(StatusBarMain, 2), path);
-  EXPECT_EQ(app::DailyBackupFailure(), "");
+  EXPECT_EQ(program->backup.Failure(), "");
 
   // Later the same day: no second copy. The next day: one more.
-  app::Shutdown(app::ExitOk);
+  app::Shutdown(*program, app::ExitOk);
   clock.SetNow(tk::MakeDate(2026, 3, 14, 23, 59, 59));
   Start();
-  app::FinishDailyBackup();
+  program->backup.Finish();
   EXPECT_EQ(Copies(), first);
-  app::Shutdown(app::ExitOk);
+  app::Shutdown(*program, app::ExitOk);
   clock.SetNow(tk::MakeDate(2026, 3, 15, 0, 0, 1));
   Start();
-  app::FinishDailyBackup();
+  program->backup.Finish();
   EXPECT_EQ(Copies(), (std::vector<std::string>{first[0], "Orvenne-2026-03-15-000001.sqlite"}));
 }
 
@@ -130,7 +132,7 @@ TEST_F(DailyBackup, TheSettingTurnsItOff) {
   std::ofstream(configHome_ / "orvenne" / "orvenne.conf") << "sauvegardes=non\n";
   SheetsBeforeStart(1);
   Start();
-  app::FinishDailyBackup();
+  program->backup.Finish();
   EXPECT_FALSE(fs::exists(directory.path() / "sauvegardes"));
   EXPECT_FALSE(clock.HasTimer(WindowMain, kBackupTimer));
 }
@@ -140,7 +142,7 @@ TEST_F(DailyBackup, AFailedCopyIsShownInTheStatusBarAndTheStartGoesOn) {
   std::ofstream(directory.path() / "sauvegardes") << "un fichier, pas un dossier";
   Start();
   EXPECT_TRUE(tk::IsWindow(WindowMain));
-  app::FinishDailyBackup();
+  program->backup.Finish();
   EXPECT_TRUE(clock.FireTimer(WindowMain, kBackupTimer));
   const std::string said = tk::StatusText(StatusBarMain, 2);
   EXPECT_EQ(said.rfind("Sauvegarde automatique impossible : le dossier de " + (directory.path() / "sauvegardes").string(), 0), 0u)

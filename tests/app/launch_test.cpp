@@ -85,7 +85,7 @@ TEST(Version, MatchesTheVersionInTheMainWindowTitle) {
   const std::string version = app::VersionText();
   ASSERT_EQ(version.rfind("Orvenne ", 0), 0u) << version;
   const std::string expectedTitle = "Orvenne - Version " + version.substr(8) + ".";
-  EXPECT_EQ(std::string(app::kMainTitle), expectedTitle);
+  EXPECT_EQ(std::string(ui::kMainTitle), expectedTitle);
 }
 
 TEST(Help, EveryOptionLineIsShortAndNamesAKnownOption) {
@@ -180,12 +180,11 @@ class Launch : public apptest::ShellTest {
  protected:
   int Run(std::vector<std::string> arguments) {
     g_running = {};
-    app::SetStartupObserver(WatchAndClose);
     std::vector<char*> argv;
     arguments.insert(arguments.begin(), "orvenne");
     for (std::string& a : arguments) argv.push_back(a.data());
     argv.push_back(nullptr);
-    return app::RunOrvenne(static_cast<int>(arguments.size()), argv.data());
+    return app::RunOrvenne(static_cast<int>(arguments.size()), argv.data(), WatchAndClose);
   }
 };
 

@@ -45,7 +45,7 @@ class Startup : public apptest::ShellTest {
   void SetUp() override {
     g_milestones.clear();
     g_clock = &clock;
-    app::SetStartupObserver(Record);
+    program->observer = Record;
   }
   void TearDown() override {
     g_clock = nullptr;
@@ -74,7 +74,7 @@ TEST_F(Startup, SplashFillsInHundredPausesAndClosesOnlyOnceTheMainWindowIsUp) {
     EXPECT_EQ(tk::ControlHeight(GadgetSplashProgress), 10);
   };
   int status = -1;
-  ASSERT_TRUE(app::StartUp(status));
+  ASSERT_TRUE(app::StartUp(*program, status));
 
   const std::vector<StartupPhase> expected = {
       StartupPhase::CatalogueReady, StartupPhase::SplashShown, StartupPhase::SplashFull,
@@ -129,7 +129,7 @@ TEST_P(Catalogue, ImagesAreRescaledWithHalvesToEvenAndTheMoonIsNot) {
   const int side = static_cast<int>(GetParam().factor * 1000);
   const tk::test::ScriptedScreen screen({0, 0, side * 8 / 5, side});
   int status = -1;
-  ASSERT_TRUE(app::StartUp(status));
+  ASSERT_TRUE(app::StartUp(*program, status));
   for (const CatalogueSize& c : GetParam().sizes) {
     ASSERT_TRUE(tk::IsImage(c.image)) << "image " << c.image;
     EXPECT_EQ(tk::ImageWidth(c.image), c.width) << "image " << c.image;
@@ -198,10 +198,9 @@ class FullRun : public apptest::ShellTest {
  protected:
   int Run(const std::vector<tk::Event>& events) {
     g_toPost = events;
-    app::SetStartupObserver(PostWhenRunning);
     char name[] = "orvenne";
     char* argv[] = {name, nullptr};
-    return app::RunOrvenne(1, argv);
+    return app::RunOrvenne(1, argv, PostWhenRunning);
   }
 };
 

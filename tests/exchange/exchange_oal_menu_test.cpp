@@ -17,7 +17,6 @@
 namespace {
 
 using apptest::ControlEvent;
-using app::HandleEvent;
 using namespace form;
 
 constexpr int kExportSelection = 2, kExportAll = 3, kImport = 4;  // with a row clicked
@@ -42,7 +41,7 @@ std::vector<std::string> Names() {
 
 class OalMenu : public apptest::StartedShell {
  protected:
-  void RightClick(int row) { HandleEvent(ControlEvent(ListSheets, row, tk::TypeRightClick)); }
+  void RightClick(int row) { ui::HandleEvent(program->window, ControlEvent(ListSheets, row, tk::TypeRightClick)); }
   std::string Out(const std::string& name) const { return (directory.path() / name).string(); }
 
   // Writes every sheet to file through the menu.
@@ -61,8 +60,8 @@ class OalMenu : public apptest::StartedShell {
 };
 
 TEST_F(OalMenu, ExportsTheClickedSheetOrAllSheets) {
-  apptest::SaveSheet(dialogs, "M31");
-  apptest::SaveSheet(dialogs, "Saturne");
+  apptest::SaveSheet(*program, dialogs, "M31");
+  apptest::SaveSheet(*program, dialogs, "Saturne");
   dialogs.messages.clear();
 
   dialogs.QueueMenuChoice(kExportSelection);
@@ -91,8 +90,8 @@ TEST_F(OalMenu, ExportsTheClickedSheetOrAllSheets) {
 }
 
 TEST_F(OalMenu, AnImportShowsItsSheetsInTheList) {
-  apptest::SaveSheet(dialogs, "M31");
-  apptest::SaveSheet(dialogs, "Saturne");
+  apptest::SaveSheet(*program, dialogs, "M31");
+  apptest::SaveSheet(*program, dialogs, "Saturne");
   ExportAll("carnet.xml");
   dialogs.messages.clear();
 
@@ -107,16 +106,16 @@ TEST_F(OalMenu, AnImportShowsItsSheetsInTheList) {
 
   // Loading an imported row fills the form with its sheet.
   tk::SelectListRow(ListSheets, 3);
-  HandleEvent(ControlEvent(ListSheets));
+  ui::HandleEvent(program->window, ControlEvent(ListSheets));
   EXPECT_EQ(tk::ControlText(FieldName), "Saturne");
 }
 
 TEST_F(OalMenu, UnderASearchOnlyMatchingSheetsAppearAndTheRestIsCounted) {
-  apptest::SaveSheet(dialogs, "M31");
-  apptest::SaveSheet(dialogs, "Saturne");
+  apptest::SaveSheet(*program, dialogs, "M31");
+  apptest::SaveSheet(*program, dialogs, "Saturne");
   ExportAll("carnet.xml");
   dialogs.messages.clear();
-  store::ApplySheetSearch("saturne");
+  program->window.sheets.ApplySheetSearch("saturne");
   ASSERT_EQ(Names(), std::vector<std::string>{"Saturne"});
 
   Import("carnet.xml");
@@ -124,16 +123,16 @@ TEST_F(OalMenu, UnderASearchOnlyMatchingSheetsAppearAndTheRestIsCounted) {
   ASSERT_EQ(dialogs.messages.size(), 1u) << "one box for the whole import";
   EXPECT_EQ(dialogs.messages[0].text,
             "2 fiches importées de " + Out("carnet.xml") + ". 1 n'apparaît pas dans la recherche en cours.");
-  store::ApplySheetSearch("");
+  program->window.sheets.ApplySheetSearch("");
   EXPECT_EQ(Names().size(), 4u);
 }
 
 TEST_F(OalMenu, AnEmptyListTakesAnImportAndABadFileChangesNothing) {
   // The sheets come from another folder's file: this list starts empty.
-  apptest::SaveSheet(dialogs, "Lune");
+  apptest::SaveSheet(*program, dialogs, "Lune");
   ExportAll("carnet.xml");
   apptest::ExecuteOnDatabaseFile("DELETE FROM orvenne");
-  store::RemoveSheetRow(0);
+  program->window.sheets.RemoveSheetRow(0);
   ASSERT_EQ(tk::ListRowCount(ListSheets), 0);
   dialogs.messages.clear();
 

@@ -1,6 +1,8 @@
 // Scripted dialogs, clock and program starter for the test suites.
 #include "tests/support/scripted.h"
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace tk::test {
@@ -120,7 +122,7 @@ void ScriptedClock::Pause(int milliseconds) {
 }
 
 void ScriptedClock::StartTimer(int window, int id, int periodMs, tk::TimerCallback callback) {
-  timers[{window, id}] = Timer{periodMs, callback};
+  timers[{window, id}] = Timer{periodMs, std::move(callback)};
 }
 
 void ScriptedClock::StopTimer(int window, int id) {
@@ -131,7 +133,9 @@ void ScriptedClock::StopTimer(int window, int id) {
 bool ScriptedClock::FireTimer(int window, int id) {
   auto it = timers.find({window, id});
   if (it == timers.end()) return false;
-  if (it->second.callback) it->second.callback();
+  // A copy: the callback may stop or restart its own timer while it runs.
+  const tk::TimerCallback callback = it->second.callback;
+  if (callback) callback();
   return true;
 }
 

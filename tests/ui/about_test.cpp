@@ -22,7 +22,7 @@ using namespace form;
 class About : public apptest::StartedShell {};
 
 TEST_F(About, WindowHasATitleBarOnlyAndItsControlsInPlace) {
-  app::HandleEvent(apptest::MenuEvent(ItemAbout));
+  ui::HandleEvent(program->window, apptest::MenuEvent(ItemAbout));
   ASSERT_TRUE(tk::IsWindow(WindowAbout));
   EXPECT_EQ(tk::WindowTitle(WindowAbout), "A propos...");
   EXPECT_EQ(tk::WindowWidth(WindowAbout), 474);
@@ -85,18 +85,18 @@ TEST_F(About, WindowHasATitleBarOnlyAndItsControlsInPlace) {
 }
 
 TEST_F(About, AskingTwiceLeavesOneFreshWindowAndTheMainWindowWorks) {
-  app::HandleEvent(apptest::MenuEvent(ItemAbout));
-  app::HandleEvent(apptest::MenuEvent(ItemAbout));
+  ui::HandleEvent(program->window, apptest::MenuEvent(ItemAbout));
+  ui::HandleEvent(program->window, apptest::MenuEvent(ItemAbout));
   EXPECT_EQ(tk::OpenWindowCount(), 2);  // the main window and one About window
   ASSERT_TRUE(tk::IsWindow(WindowAbout));
   EXPECT_TRUE(tk::IsControl(ButtonAboutOk));
   EXPECT_EQ(tk::ControlWindow(ButtonAboutOk), WindowAbout);
 
   // The form stays usable while it is open.
-  app::HandleEvent(apptest::ControlEvent(ButtonNow));
+  ui::HandleEvent(program->window, apptest::ControlEvent(ButtonNow));
   EXPECT_EQ(tk::ControlText(FieldTime), "21:30:15");
 
-  app::HandleEvent(apptest::ControlEvent(ButtonAboutOk));
+  ui::HandleEvent(program->window, apptest::ControlEvent(ButtonAboutOk));
   EXPECT_FALSE(tk::IsWindow(WindowAbout));
   EXPECT_EQ(tk::OpenWindowCount(), 1);
 }

@@ -18,14 +18,13 @@
 namespace {
 
 using apptest::MenuEvent;
-using app::HandleEvent;
 
 class SheetFormCommand : public apptest::StartedShell {
  protected:
   std::string FormPath() const { return (directory.path() / "Fiche.pdf").string(); }
   void ExpectCannotWrite() {
     dialogs.QueueAnswer(tk::AnswerOk);
-    HandleEvent(MenuEvent(form::ItemSheetForm));
+    ui::HandleEvent(program->window, MenuEvent(form::ItemSheetForm));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].title, "Information:");
     EXPECT_EQ(dialogs.messages[0].text.rfind("La fiche vierge n'a pas pu être écrite dans " + FormPath(), 0), 0u)
@@ -39,7 +38,7 @@ class SheetFormCommand : public apptest::StartedShell {
 };
 
 TEST_F(SheetFormCommand, WritesTheBlankFormWhenMissingAndOpensItByFullPath) {
-  HandleEvent(MenuEvent(form::ItemSheetForm));
+  ui::HandleEvent(program->window, MenuEvent(form::ItemSheetForm));
   ASSERT_TRUE(std::filesystem::exists(FormPath())) << "no " << FormPath();
   EXPECT_EQ(programs.opens, std::vector<std::string>{FormPath()});
   EXPECT_TRUE(dialogs.messages.empty());
@@ -50,7 +49,7 @@ TEST_F(SheetFormCommand, WritesTheBlankFormWhenMissingAndOpensItByFullPath) {
   // A second click finds the file and only opens it again.
   const auto written = std::filesystem::last_write_time(FormPath());
   const std::string bytes = Contents(FormPath());
-  HandleEvent(MenuEvent(form::ItemSheetForm));
+  ui::HandleEvent(program->window, MenuEvent(form::ItemSheetForm));
   EXPECT_EQ(programs.opens, (std::vector<std::string>{FormPath(), FormPath()}));
   EXPECT_EQ(std::filesystem::last_write_time(FormPath()), written);
   EXPECT_EQ(Contents(FormPath()), bytes);
@@ -62,7 +61,7 @@ TEST_F(SheetFormCommand, NeverReplacesAnExistingFile) {
     SCOPED_TRACE("existing file of " + std::to_string(existing.size()) + " bytes");
     { std::ofstream(FormPath(), std::ios::binary) << existing; }
     programs.opens.clear();
-    HandleEvent(MenuEvent(form::ItemSheetForm));
+    ui::HandleEvent(program->window, MenuEvent(form::ItemSheetForm));
     EXPECT_EQ(Contents(FormPath()), existing);
     EXPECT_EQ(programs.opens, std::vector<std::string>{FormPath()});
     EXPECT_TRUE(dialogs.messages.empty());
@@ -72,11 +71,11 @@ TEST_F(SheetFormCommand, NeverReplacesAnExistingFile) {
 TEST_F(SheetFormCommand, WithoutAPdfApplicationSaysSoAndNamesTheFile) {
   programs.openSucceeds = false;
   dialogs.QueueAnswer(tk::AnswerOk);
-  HandleEvent(MenuEvent(form::ItemSheetForm));
+  ui::HandleEvent(program->window, MenuEvent(form::ItemSheetForm));
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].title, "Information:");
   EXPECT_EQ(dialogs.messages[0].flags, tk::MessageOk);
-  EXPECT_EQ(dialogs.messages[0].text, app::NoPdfViewerMessage(FormPath()));
+  EXPECT_EQ(dialogs.messages[0].text, ui::NoPdfViewerMessage(FormPath()));
   EXPECT_NE(dialogs.messages[0].text.find("PDF"), std::string::npos);
   EXPECT_NE(dialogs.messages[0].text.find(FormPath()), std::string::npos) << dialogs.messages[0].text;
   EXPECT_TRUE(std::filesystem::exists(FormPath()));

@@ -19,8 +19,7 @@ namespace {
 
 using apptest::ControlEvent;
 using apptest::MenuEvent;
-using app::HandleEvent;
-using app::LoopStep;
+using ui::LoopStep;
 using namespace form;
 
 const std::string kInformation = "Information:";
@@ -49,7 +48,7 @@ class Commands : public apptest::StartedShell {
   // Selects a row as a click would and lets the list's event load it.
   void ClickRow(int row) {
     tk::SelectListRow(ListSheets, row);
-    HandleEvent(ControlEvent(ListSheets, tk::kCanvasEventData, tk::TypeLeftClick));
+    ui::HandleEvent(program->window, ControlEvent(ListSheets, tk::kCanvasEventData, tk::TypeLeftClick));
   }
 };
 
@@ -57,13 +56,13 @@ TEST_F(Commands, NewAnsweredNoKeepsTheFormAndYesEmptiesItWithTheStartDate) {
   apptest::FillForm("Vega");
   tk::SetControlState(FieldDate, tk::MakeDate(2024, 8, 12));
   dialogs.QueueAnswer(tk::AnswerNo);
-  EXPECT_EQ(HandleEvent(MenuEvent(ItemNew)), LoopStep::Continue);
+  EXPECT_EQ(ui::HandleEvent(program->window, MenuEvent(ItemNew)), LoopStep::Continue);
   ExpectOnlyMessage(kInformation, kAskNew, tk::MessageYesNo);
   EXPECT_EQ(tk::ControlText(FieldPlace), "Vega");
   EXPECT_EQ(tk::ControlText(FieldDate), "12/08/2024");
 
   dialogs.QueueAnswer(tk::AnswerYes);
-  HandleEvent(MenuEvent(ItemNew));
+  ui::HandleEvent(program->window, MenuEvent(ItemNew));
   ASSERT_EQ(dialogs.messages.size(), 2u);
   EXPECT_EQ(dialogs.messages[1].text, kAskNew);
   for (const int field : SheetFields) {
@@ -76,18 +75,18 @@ TEST_F(Commands, NewAnsweredNoKeepsTheFormAndYesEmptiesItWithTheStartDate) {
 }
 
 TEST_F(Commands, NewAfterLoadingForgetsTheSheetSoUpdateCannotOverwriteIt) {
-  apptest::SaveSheet(dialogs, "M31");
+  apptest::SaveSheet(*program, dialogs, "M31");
   ClickRow(0);
   ASSERT_EQ(tk::ControlText(FieldName), "M31");
-  ASSERT_EQ(store::LastLoadedRow(), 0);
+  ASSERT_EQ(program->window.sheets.LastLoadedRow(), 0);
 
   dialogs.QueueAnswer(tk::AnswerYes);
-  HandleEvent(MenuEvent(ItemNew));
+  ui::HandleEvent(program->window, MenuEvent(ItemNew));
   EXPECT_EQ(tk::ListSelectedRow(ListSheets), -1);
-  EXPECT_EQ(store::LastLoadedRow(), -1);
+  EXPECT_EQ(program->window.sheets.LastLoadedRow(), -1);
 
   const auto asked = dialogs.messages.size();
-  HandleEvent(MenuEvent(ItemUpdate));  // nothing selected: no statement, no message
+  ui::HandleEvent(program->window, MenuEvent(ItemUpdate));  // nothing selected: no statement, no message
   EXPECT_EQ(dialogs.messages.size(), asked);
   EXPECT_EQ(tk::ListCellText(ListSheets, 0, 0), "M31");
 
@@ -99,8 +98,8 @@ TEST_F(Commands, NewAfterLoadingForgetsTheSheetSoUpdateCannotOverwriteIt) {
 // A stored date that cannot be read shows the day the program started, not the
 // date of the sheet shown before (an update would write that one back).
 TEST_F(Commands, LoadingAnUnreadableStoredDateShowsTheStartUpDay) {
-  apptest::SaveSheet(dialogs, "M1");
-  apptest::SaveSheet(dialogs, "M2");
+  apptest::SaveSheet(*program, dialogs, "M1");
+  apptest::SaveSheet(*program, dialogs, "M2");
   apptest::ExecuteOnDatabaseFile("UPDATE orvenne SET orvenne_date='05/11/2021' WHERE orvenne_nom='M1'");
   apptest::ExecuteOnDatabaseFile("UPDATE orvenne SET orvenne_date='hier soir' WHERE orvenne_nom='M2'");
   ClickRow(0);
@@ -115,7 +114,7 @@ TEST_F(Commands, SaveAnsweredYesStoresTheSheetThenClearsTheFormButKeepsTheDate) 
   tk::SetControlText(FieldName, "L'Étoile du berger");
   tk::SetControlState(FieldDate, tk::MakeDate(2025, 11, 5));
   dialogs.QueueAnswer(tk::AnswerYes);
-  HandleEvent(MenuEvent(ItemSave));
+  ui::HandleEvent(program->window, MenuEvent(ItemSave));
   ExpectOnlyMessage(kInformation, kAskSave, tk::MessageYesNo);
   ASSERT_EQ(tk::ListRowCount(ListSheets), 1);
   EXPECT_EQ(tk::ListCellText(ListSheets, 0, 0), "L'Étoile du berger");
@@ -128,7 +127,7 @@ TEST_F(Commands, SaveAnsweredYesStoresTheSheetThenClearsTheFormButKeepsTheDate) 
 TEST_F(Commands, SaveAnsweredNoWritesNothingAndKeepsTheForm) {
   apptest::FillForm("-");
   dialogs.QueueAnswer(tk::AnswerNo);
-  HandleEvent(MenuEvent(ItemSave));
+  ui::HandleEvent(program->window, MenuEvent(ItemSave));
   ExpectOnlyMessage(kInformation, kAskSave, tk::MessageYesNo);
   EXPECT_EQ(tk::ListRowCount(ListSheets), 0);
   EXPECT_EQ(tk::ControlText(FieldName), "-");
@@ -148,7 +147,7 @@ TEST_P(SaveWithAnEmptyField, KeepsTheFormAndNamesTheField) {
   const auto before = FormTexts();
   dialogs.QueueAnswer(tk::AnswerYes);
   dialogs.QueueAnswer(tk::AnswerOk);
-  HandleEvent(MenuEvent(ItemSave));
+  ui::HandleEvent(program->window, MenuEvent(ItemSave));
   ASSERT_EQ(dialogs.messages.size(), 2u);
   EXPECT_EQ(dialogs.messages[1].title, kInformation);
   EXPECT_EQ(dialogs.messages[1].flags, tk::MessageOk);
@@ -185,7 +184,7 @@ TEST_F(Commands, SaveNamesEveryEmptyFieldInOneBoxAndFocusesTheFirst) {
   tk::SetActiveControl(FieldAtmosphere);
   dialogs.QueueAnswer(tk::AnswerYes);
   dialogs.QueueAnswer(tk::AnswerOk);
-  HandleEvent(MenuEvent(ItemSave));
+  ui::HandleEvent(program->window, MenuEvent(ItemSave));
   ASSERT_EQ(dialogs.messages.size(), 2u);
   EXPECT_EQ(dialogs.messages[1].text,
             "Les champs « Nom », « Lieu » et « Détails de l'observation » ne sont pas renseignés. Si un champ "
@@ -198,7 +197,7 @@ TEST_F(Commands, SaveNamesEveryEmptyFieldInOneBoxAndFocusesTheFirst) {
   tk::SetControlText(FieldDetails, "-");
   dialogs.QueueAnswer(tk::AnswerYes);
   dialogs.QueueAnswer(tk::AnswerOk);
-  HandleEvent(MenuEvent(ItemSave));
+  ui::HandleEvent(program->window, MenuEvent(ItemSave));
   ASSERT_EQ(dialogs.messages.size(), 4u);
   EXPECT_NE(dialogs.messages[3].text.find("Le champ « Lieu » n'est pas renseigné."), std::string::npos)
       << dialogs.messages[3].text;
@@ -211,7 +210,7 @@ TEST_F(Commands, FailedInsertKeepsTheFormAfterTheStoreReportedIt) {
   const auto before = FormTexts();
   dialogs.QueueAnswer(tk::AnswerYes);
   dialogs.QueueAnswer(tk::AnswerOk);  // the store's own error box
-  HandleEvent(MenuEvent(ItemSave));
+  ui::HandleEvent(program->window, MenuEvent(ItemSave));
   ASSERT_EQ(dialogs.messages.size(), 2u);
   EXPECT_EQ(dialogs.messages[1].title, "Orvenne - DB_InsertOrvenne()");
   EXPECT_EQ(tk::ListRowCount(ListSheets), 0);
@@ -219,51 +218,51 @@ TEST_F(Commands, FailedInsertKeepsTheFormAfterTheStoreReportedIt) {
 }
 
 TEST_F(Commands, UpdateWritesTheSelectedSheetAndSaysSoOnlyAfterSuccess) {
-  apptest::SaveSheet(dialogs, "M42");
+  apptest::SaveSheet(*program, dialogs, "M42");
   ClickRow(0);
   tk::SetControlText(FieldPlace, "Pic du Midi");
   dialogs.messages.clear();
   dialogs.QueueAnswer(tk::AnswerOk);
-  HandleEvent(MenuEvent(ItemUpdate));
+  ui::HandleEvent(program->window, MenuEvent(ItemUpdate));
   ExpectOnlyMessage(kInformation, kToldUpdated, tk::MessageOk);
   EXPECT_EQ(tk::ListCellText(ListSheets, 0, 5), "Pic du Midi");
 
   apptest::ExecuteOnDatabaseFile("DROP TABLE orvenne");
   dialogs.messages.clear();
   dialogs.QueueAnswer(tk::AnswerOk);  // the store's own error box, and nothing after it
-  HandleEvent(MenuEvent(ItemUpdate));
+  ui::HandleEvent(program->window, MenuEvent(ItemUpdate));
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].title, "Orvenne - DB_UpdateOrvenne()");
 }
 
 TEST_F(Commands, UpdateAndDeleteWithNoRowSelectedDoNothing) {
-  apptest::SaveSheet(dialogs, "M13");
+  apptest::SaveSheet(*program, dialogs, "M13");
   tk::SelectListRow(ListSheets, -1);
   dialogs.messages.clear();
-  HandleEvent(MenuEvent(ItemUpdate));
-  HandleEvent(MenuEvent(ItemDelete));
+  ui::HandleEvent(program->window, MenuEvent(ItemUpdate));
+  ui::HandleEvent(program->window, MenuEvent(ItemDelete));
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(tk::ListRowCount(ListSheets), 1);
 }
 
 TEST_F(Commands, DeleteAsksWithTheRowsNameAndOnlyYesDeletes) {
-  apptest::SaveSheet(dialogs, "M57");
-  apptest::SaveSheet(dialogs, "M31");
+  apptest::SaveSheet(*program, dialogs, "M57");
+  apptest::SaveSheet(*program, dialogs, "M31");
   tk::SelectListRow(ListSheets, 1);
   dialogs.messages.clear();
   const std::string question = "Voulez vous vraiment supprimer la fiche sélectionnée. \"M31\" ?";
 
   // No is the default button: Return alone deletes nothing.
   dialogs.QueueAnswer(tk::AnswerNo);
-  HandleEvent(MenuEvent(ItemDelete));
+  ui::HandleEvent(program->window, MenuEvent(ItemDelete));
   ExpectOnlyMessage("Orvenne", question, tk::MessageYesNo | tk::MessageDefaultNo);
   EXPECT_EQ(tk::ListRowCount(ListSheets), 2);
   dialogs.QueueAnswer(tk::test::kAnswerReturn);
-  HandleEvent(MenuEvent(ItemDelete));
+  ui::HandleEvent(program->window, MenuEvent(ItemDelete));
   EXPECT_EQ(tk::ListRowCount(ListSheets), 2) << "Return on the delete question deleted the sheet";
 
   dialogs.QueueAnswer(tk::AnswerYes);
-  HandleEvent(MenuEvent(ItemDelete));
+  ui::HandleEvent(program->window, MenuEvent(ItemDelete));
   ASSERT_EQ(dialogs.messages.size(), 3u);
   EXPECT_EQ(dialogs.messages[2].text, question);
   ASSERT_EQ(tk::ListRowCount(ListSheets), 1);
@@ -274,21 +273,21 @@ TEST_F(Commands, DeleteAsksWithTheRowsNameAndOnlyYesDeletes) {
 // left selected for "Mise à jour" to overwrite with it. Deleting a middle row
 // and the last row both leave a neighbour that could be picked.
 TEST_F(Commands, AfterADeleteUpdateCannotOverwriteANeighbourWithTheDeletedSheet) {
-  apptest::SaveSheet(dialogs, "M1");
-  apptest::SaveSheet(dialogs, "M2");
-  apptest::SaveSheet(dialogs, "M3");
+  apptest::SaveSheet(*program, dialogs, "M1");
+  apptest::SaveSheet(*program, dialogs, "M2");
+  apptest::SaveSheet(*program, dialogs, "M3");
   for (const int row : {1, 1}) {  // M2 in the middle, then M3, now the last row
     SCOPED_TRACE(row);
     const std::string deleted = tk::ListCellText(ListSheets, row, 0);
     ClickRow(row);
     ASSERT_EQ(tk::ControlText(FieldName), deleted);
     dialogs.QueueAnswer(tk::AnswerYes);
-    HandleEvent(MenuEvent(ItemDelete));
+    ui::HandleEvent(program->window, MenuEvent(ItemDelete));
     ASSERT_EQ(tk::ControlText(FieldName), deleted) << "a delete leaves the form alone";
 
     EXPECT_EQ(tk::ListSelectedRow(ListSheets), -1);
     dialogs.messages.clear();
-    HandleEvent(MenuEvent(ItemUpdate));  // with nothing selected: no statement, no box
+    ui::HandleEvent(program->window, MenuEvent(ItemUpdate));  // with nothing selected: no statement, no box
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].text;
   }
   ASSERT_EQ(tk::ListRowCount(ListSheets), 1);
@@ -301,15 +300,15 @@ TEST_F(Commands, AfterADeleteUpdateCannotOverwriteANeighbourWithTheDeletedSheet)
 // fails and the form keeps the sheet loaded before. "Mise à jour" must not
 // then write that sheet over the one of the clicked row.
 TEST_F(Commands, FailedLoadLeavesNoRowForUpdateToOverwrite) {
-  apptest::SaveSheet(dialogs, "M81");
-  apptest::SaveSheet(dialogs, "M82");
+  apptest::SaveSheet(*program, dialogs, "M81");
+  apptest::SaveSheet(*program, dialogs, "M82");
   ClickRow(0);
   ASSERT_EQ(tk::ControlText(FieldName), "M81");
 
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open_v2(store::kDatabaseFile, &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-  store::SheetStoreProbe::Connection(store::TheSheetStore()).SetBusyTimeout(0);  // fail at once instead of after 20 s
+  store::SheetStoreProbe::Connection(program->window.store).SetBusyTimeout(0);  // fail at once instead of after 20 s
   dialogs.messages.clear();
   dialogs.QueueAnswer(tk::AnswerOk);
   ClickRow(1);
@@ -320,90 +319,90 @@ TEST_F(Commands, FailedLoadLeavesNoRowForUpdateToOverwrite) {
   ASSERT_EQ(tk::ControlText(FieldName), "M81") << "a failed load leaves the form as it was";
 
   dialogs.messages.clear();
-  HandleEvent(MenuEvent(ItemUpdate));
+  ui::HandleEvent(program->window, MenuEvent(ItemUpdate));
   EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].text;
   EXPECT_EQ(tk::ListCellText(ListSheets, 1, 0), "M82");
 
   ClickRow(1);  // once the file is free again, the same row loads
   EXPECT_EQ(tk::ControlText(FieldName), "M82");
-  EXPECT_EQ(store::LastLoadedRow(), 1);
+  EXPECT_EQ(program->window.sheets.LastLoadedRow(), 1);
 }
 
 TEST_F(Commands, QuitAnsweredNoGoesOnAndYesEndsTheLoop) {
   dialogs.QueueAnswer(tk::AnswerNo);
-  EXPECT_EQ(HandleEvent(MenuEvent(ItemQuit)), LoopStep::Continue);
+  EXPECT_EQ(ui::HandleEvent(program->window, MenuEvent(ItemQuit)), LoopStep::Continue);
   ExpectOnlyMessage(kInformation, kAskQuit, tk::MessageYesNo);
   EXPECT_TRUE(tk::IsWindow(WindowMain));
 
   dialogs.QueueAnswer(tk::AnswerYes);
-  EXPECT_EQ(HandleEvent(MenuEvent(ItemQuit)), LoopStep::Quit);
+  EXPECT_EQ(ui::HandleEvent(program->window, MenuEvent(ItemQuit)), LoopStep::Quit);
   ASSERT_EQ(dialogs.messages.size(), 2u);
   EXPECT_EQ(dialogs.messages[1].text, kAskQuit);
 }
 
 TEST_F(Commands, CloseRequestEndsForTheMainWindowOnlyAndAsksNothing) {
-  HandleEvent(MenuEvent(ItemAbout));
+  ui::HandleEvent(program->window, MenuEvent(ItemAbout));
   ASSERT_TRUE(tk::IsWindow(WindowAbout));
-  EXPECT_EQ(HandleEvent(apptest::CloseEvent(WindowAbout)), LoopStep::Continue);
+  EXPECT_EQ(ui::HandleEvent(program->window, apptest::CloseEvent(WindowAbout)), LoopStep::Continue);
   EXPECT_TRUE(tk::IsWindow(WindowAbout));
-  EXPECT_EQ(HandleEvent(apptest::CloseEvent(WindowMain)), LoopStep::Close);
+  EXPECT_EQ(ui::HandleEvent(program->window, apptest::CloseEvent(WindowMain)), LoopStep::Close);
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(Commands, TimeButtonWritesTheStartUpTimeNotTheCurrentOne) {
   clock.SetNow(apptest::StartMoment() + 3600 + 17);
-  HandleEvent(ControlEvent(ButtonNow));
+  ui::HandleEvent(program->window, ControlEvent(ButtonNow));
   EXPECT_EQ(tk::ControlText(FieldTime), "21:30:15");
   tk::SetControlText(FieldTime, "");
-  HandleEvent(ControlEvent(ButtonNow));
+  ui::HandleEvent(program->window, ControlEvent(ButtonNow));
   EXPECT_EQ(tk::ControlText(FieldTime), "21:30:15");
 }
 
 TEST_F(Commands, SwitchOnStartsTheRedFilterAndOffTerminatesIt) {
-  HandleEvent(ControlEvent(SwitchNightVision, 1, tk::TypeChange));
+  ui::HandleEvent(program->window, ControlEvent(SwitchNightVision, 1, tk::TypeChange));
   ASSERT_EQ(programs.runs.size(), 1u);
   EXPECT_EQ(programs.runs[0].name, "Carmelle");
   EXPECT_TRUE(programs.runs[0].keep);
-  const tk::ProgramId started = app::RedFilterProgram();
+  const tk::ProgramId started = program->window.companions.RedFilterProgram();
   ASSERT_NE(started, 0);
   EXPECT_EQ(programs.Running().count(started), 1u);
 
-  HandleEvent(ControlEvent(SwitchNightVision, tk::kCanvasEventData, tk::TypeLeftClick));
+  ui::HandleEvent(program->window, ControlEvent(SwitchNightVision, tk::kCanvasEventData, tk::TypeLeftClick));
   EXPECT_TRUE(programs.terminations.empty());
 
-  HandleEvent(ControlEvent(SwitchNightVision, 0, tk::TypeChange));
+  ui::HandleEvent(program->window, ControlEvent(SwitchNightVision, 0, tk::TypeChange));
   EXPECT_EQ(programs.terminations, std::vector<tk::ProgramId>{started});
   EXPECT_TRUE(programs.Running().empty());
-  EXPECT_EQ(app::RedFilterProgram(), 0);
+  EXPECT_EQ(program->window.companions.RedFilterProgram(), 0);
 
-  HandleEvent(ControlEvent(SwitchNightVision, 0, tk::TypeChange));  // already off
+  ui::HandleEvent(program->window, ControlEvent(SwitchNightVision, 0, tk::TypeChange));  // already off
   EXPECT_EQ(programs.terminations.size(), 1u);
 }
 
 TEST_F(Commands, SwitchOffWithNothingStartedDoesNothing) {
-  HandleEvent(ControlEvent(SwitchNightVision, 0, tk::TypeChange));
-  HandleEvent(ControlEvent(SwitchNightVision, -1, tk::TypeChange));
+  ui::HandleEvent(program->window, ControlEvent(SwitchNightVision, 0, tk::TypeChange));
+  ui::HandleEvent(program->window, ControlEvent(SwitchNightVision, -1, tk::TypeChange));
   EXPECT_TRUE(programs.runs.empty());
   EXPECT_TRUE(programs.terminations.empty());
 
   programs.failingNames.insert("Carmelle");  // not found: nothing kept, nothing shown
-  HandleEvent(ControlEvent(SwitchNightVision, 1, tk::TypeChange));
-  EXPECT_EQ(app::RedFilterProgram(), 0);
-  HandleEvent(ControlEvent(SwitchNightVision, 0, tk::TypeChange));
+  ui::HandleEvent(program->window, ControlEvent(SwitchNightVision, 1, tk::TypeChange));
+  EXPECT_EQ(program->window.companions.RedFilterProgram(), 0);
+  ui::HandleEvent(program->window, ControlEvent(SwitchNightVision, 0, tk::TypeChange));
   EXPECT_TRUE(programs.terminations.empty());
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(Commands, CompanionsAndAnUnknownItem) {
-  HandleEvent(MenuEvent(ItemMoonPhases));
-  HandleEvent(MenuEvent(ItemMoonPhases));
+  ui::HandleEvent(program->window, MenuEvent(ItemMoonPhases));
+  ui::HandleEvent(program->window, MenuEvent(ItemMoonPhases));
   ASSERT_EQ(programs.runs.size(), 2u);
   EXPECT_EQ(programs.runs[0].name, "Selvane");
   EXPECT_FALSE(programs.runs[0].keep);
 
   apptest::FillForm("Jupiter");
   programs.opens.clear();
-  EXPECT_EQ(HandleEvent(MenuEvent(11)), LoopStep::Continue);  // no such item
+  EXPECT_EQ(ui::HandleEvent(program->window, MenuEvent(11)), LoopStep::Continue);  // no such item
   EXPECT_EQ(programs.runs.size(), 2u);
   EXPECT_TRUE(programs.opens.empty());
   EXPECT_TRUE(dialogs.messages.empty());
@@ -413,21 +412,21 @@ TEST_F(Commands, CompanionsAndAnUnknownItem) {
 
 TEST_F(Commands, LoadPhotoButtonAsksForAPictureAndACancelChangesNothing) {
   dialogs.QueueFile("");
-  HandleEvent(ControlEvent(ButtonLoadPhoto));
+  ui::HandleEvent(program->window, ControlEvent(ButtonLoadPhoto));
   ASSERT_EQ(dialogs.fileRequests.size(), 1u);
   EXPECT_EQ(dialogs.fileRequests[0].title, "Choisissez une image à charger");
   EXPECT_EQ(tk::ControlImage(ImagePhoto), ImgNoPhoto);
-  EXPECT_TRUE(store::CurrentPhoto().empty());
+  EXPECT_TRUE(program->window.sheets.CurrentPhoto().empty());
 }
 
 TEST_F(Commands, AboutLinkOpensTheProjectPageAndOkCloses) {
-  HandleEvent(MenuEvent(ItemAbout));
+  ui::HandleEvent(program->window, MenuEvent(ItemAbout));
   ASSERT_TRUE(tk::IsWindow(WindowAbout));
-  HandleEvent(ControlEvent(LinkAboutIcons));
+  ui::HandleEvent(program->window, ControlEvent(LinkAboutIcons));
   ASSERT_EQ(programs.opens.size(), 1u);
   EXPECT_EQ(programs.opens[0], "https://orvenne.example.org/");
   EXPECT_TRUE(programs.runs.empty());
-  HandleEvent(ControlEvent(ButtonAboutOk));
+  ui::HandleEvent(program->window, ControlEvent(ButtonAboutOk));
   EXPECT_FALSE(tk::IsWindow(WindowAbout));
   EXPECT_TRUE(tk::IsWindow(WindowMain));
 }

@@ -45,8 +45,8 @@ using DbInitTest = StoreTest;
 
 TEST_F(DbInitTest, FirstStartCreatesTheFileAndTheTableSilently) {
   ASSERT_FALSE(fs::exists("Orvenne.sqlite"));
-  ASSERT_TRUE(DB_Init());
-  EXPECT_TRUE(DB_IsOpen());
+  ASSERT_TRUE(sheets.DB_Init());
+  EXPECT_TRUE(sheets.DB_IsOpen());
   EXPECT_TRUE(fs::is_regular_file("Orvenne.sqlite"));
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(tk::ListRowCount(form::ListSheets), 0);
@@ -54,11 +54,11 @@ TEST_F(DbInitTest, FirstStartCreatesTheFileAndTheTableSilently) {
 }
 
 TEST_F(DbInitTest, SecondStartListsEveryRowWrittenBefore) {
-  ASSERT_TRUE(DB_Init());
+  ASSERT_TRUE(sheets.DB_Init());
   InsertSheet("M31");
   InsertSheet("M42");
-  DB_Close();
-  ASSERT_TRUE(DB_Init());
+  sheets.DB_Close();
+  ASSERT_TRUE(sheets.DB_Init());
   ASSERT_EQ(RowIds(), (std::vector<std::int64_t>{1, 2}));
   EXPECT_EQ(RowTexts(0), "M31|M31 autre|M31 type|01/02/2023|22:10:00|M31 lieu");
   EXPECT_EQ(RowTexts(1), "M42|M42 autre|M42 type|01/02/2023|22:10:00|M42 lieu");
@@ -77,23 +77,23 @@ TEST_F(DbInitTest, IndexingAnEarlierFileIsShownInTheStatusBar) {
                         {44999, 100000, "Indexation de la recherche… 44 %"},
                         {100000, 100000, "Indexation de la recherche… 100 %"},
                         {0, 0, "Indexation de la recherche… 100 %"}};
-  for (const Case& c : cases) EXPECT_EQ(IndexingText(c.done, c.total), c.text) << c.done << " of " << c.total;
+  for (const Case& c : cases) EXPECT_EQ(ui::IndexingText(c.done, c.total), c.text) << c.done << " of " << c.total;
 
   ASSERT_NE(tk::StatusBarCreate(form::StatusBarMain, form::WindowMain), 0);
   for (const int width : {100, 100, 4000}) tk::AddStatusField(form::StatusBarMain, width);
   tk::SetStatusText(form::StatusBarMain, 2, "before");
-  ASSERT_TRUE(DB_Init("new.sqlite"));
+  ASSERT_TRUE(sheets.DB_Init("new.sqlite"));
   EXPECT_EQ(tk::StatusText(form::StatusBarMain, 2), "before") << "a new file has nothing to index";
-  DB_Close();
+  sheets.DB_Close();
   MakeDatabase("Orvenne.sqlite", std::string(kStoredDefinition) +
                                      "; INSERT INTO orvenne(orvenne_nom) VALUES ('M1'), ('M2'), ('M3')");
   tk::SetStatusText(form::StatusBarMain, 2, "before");
-  ASSERT_TRUE(DB_Init());
+  ASSERT_TRUE(sheets.DB_Init());
   EXPECT_EQ(tk::StatusText(form::StatusBarMain, 2), "Indexation de la recherche… 100 %");
   EXPECT_EQ(tk::ListRowCount(form::ListSheets), 3);
-  DB_Close();
+  sheets.DB_Close();
   tk::SetStatusText(form::StatusBarMain, 2, "before");
-  ASSERT_TRUE(DB_Init());
+  ASSERT_TRUE(sheets.DB_Init());
   EXPECT_EQ(tk::StatusText(form::StatusBarMain, 2), "before") << "the index was there: nothing to say";
   tk::FreeStatusBar(form::StatusBarMain);
 }
@@ -114,14 +114,14 @@ TEST_F(DbInitTest, ExistingFileWithoutTheTableGetsIt) {
     fs::create_directory(folder);
     const std::string path = folder + "/Orvenne.sqlite";
     c.make(path);
-    ASSERT_TRUE(DB_Init(path));
+    ASSERT_TRUE(sheets.DB_Init(path));
     EXPECT_TRUE(dialogs.messages.empty());
     InsertSheet("NGC 7000");
     EXPECT_EQ(RowIds(), std::vector<std::int64_t>{1});
     sql::Database other;
     ASSERT_TRUE(other.OpenReadWrite(path));
     EXPECT_EQ(MasterDefinitions(other, "orvenne"), std::vector<std::string>{kStoredDefinition});
-    DB_Close();
+    sheets.DB_Close();
   }
 }
 
@@ -129,23 +129,23 @@ TEST_F(DbInitTest, FailedDefinitionIsReportedAndStartGoesOn) {
   // An index may not share the table's name, "IF NOT EXISTS" or not.
   MakeDatabase("Orvenne.sqlite", "CREATE TABLE autre(x); CREATE INDEX orvenne ON autre(x)");
   dialogs.QueueAnswer(tk::AnswerOk);
-  ASSERT_TRUE(DB_Init());
+  ASSERT_TRUE(sheets.DB_Init());
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].title, "Orvenne - DB_Init()");
   EXPECT_EQ(dialogs.messages[0].text, "there is already an index named orvenne");
   EXPECT_EQ(dialogs.messages[0].flags, tk::MessageOk);
-  EXPECT_TRUE(DB_IsOpen());
+  EXPECT_TRUE(sheets.DB_IsOpen());
   EXPECT_EQ(tk::ListRowCount(form::ListSheets), 0);
 }
 
 // A file the engine cannot read is refused before anything could write to it.
 TEST_F(DbInitTest, UnusableFileIsRefusedAndLeftByteForByte) {
   // A good file with three sheets, then damaged in several ways.
-  ASSERT_TRUE(DB_Init("good.sqlite"));
+  ASSERT_TRUE(sheets.DB_Init("good.sqlite"));
   InsertSheet("A");
   InsertSheet("B");
   InsertSheet("C");
-  DB_Close();
+  sheets.DB_Close();
   const Bytes good = ReadBytes("good.sqlite");
   ASSERT_GE(good.size(), 4096u * 3);
   const std::size_t pageSize = (std::size_t{good[16]} << 8) | good[17];
@@ -184,8 +184,8 @@ TEST_F(DbInitTest, UnusableFileIsRefusedAndLeftByteForByte) {
     dialogs.messages.clear();
     WriteBytes("Orvenne.sqlite", c.bytes);
     dialogs.QueueAnswer(tk::AnswerOk);
-    EXPECT_FALSE(DB_Init());
-    EXPECT_FALSE(DB_IsOpen());
+    EXPECT_FALSE(sheets.DB_Init());
+    EXPECT_FALSE(sheets.DB_IsOpen());
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].title, "Orvenne");
     EXPECT_NE(dialogs.messages[0].text.find("Orvenne.sqlite"), std::string::npos) << dialogs.messages[0].text;
@@ -200,8 +200,8 @@ TEST_F(DbInitTest, UnusableFileIsRefusedAndLeftByteForByte) {
 TEST_F(DbInitTest, DirectoryOfThatNameIsRefused) {
   fs::create_directory("Orvenne.sqlite");
   dialogs.QueueAnswer(tk::AnswerOk);
-  EXPECT_FALSE(DB_Init());
-  EXPECT_FALSE(DB_IsOpen());
+  EXPECT_FALSE(sheets.DB_Init());
+  EXPECT_FALSE(sheets.DB_IsOpen());
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].title, "Orvenne");
   EXPECT_NE(dialogs.messages[0].text.find("« Orvenne.sqlite »"), std::string::npos) << dialogs.messages[0].text;
@@ -213,7 +213,7 @@ TEST_F(DbInitTest, DirectoryOfThatNameIsRefused) {
 
 TEST_F(DbInitTest, FolderThatCannotHoldTheFileIsRefused) {
   dialogs.QueueAnswer(tk::AnswerOk);
-  EXPECT_FALSE(DB_Init("absent/Orvenne.sqlite"));
+  EXPECT_FALSE(sheets.DB_Init("absent/Orvenne.sqlite"));
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].title, "Orvenne");
   EXPECT_NE(dialogs.messages[0].text.find("« absent/Orvenne.sqlite » : "), std::string::npos) << dialogs.messages[0].text;
@@ -221,7 +221,7 @@ TEST_F(DbInitTest, FolderThatCannotHoldTheFileIsRefused) {
   EXPECT_GT(dialogs.messages[0].text.size(),
             dialogs.messages[0].text.find("« absent/Orvenne.sqlite » : ") + std::string("« absent/Orvenne.sqlite » : ").size());
   EXPECT_FALSE(fs::exists("absent"));
-  EXPECT_FALSE(DB_IsOpen());
+  EXPECT_FALSE(sheets.DB_IsOpen());
 }
 
 TEST_F(DbInitTest, ReadOnlyWorkingDirectoryIsRefused) {
@@ -231,13 +231,13 @@ TEST_F(DbInitTest, ReadOnlyWorkingDirectoryIsRefused) {
     SCOPED_TRACE(withFile ? "existing file" : "no file");
     dialogs.messages.clear();
     if (withFile) {
-      ASSERT_TRUE(DB_Init());
-      DB_Close();
+      ASSERT_TRUE(sheets.DB_Init());
+      sheets.DB_Close();
     }
     const Bytes before = withFile ? ReadBytes("Orvenne.sqlite") : Bytes{};
     ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
     dialogs.QueueAnswer(tk::AnswerOk);
-    EXPECT_FALSE(DB_Init());
+    EXPECT_FALSE(sheets.DB_Init());
     chmod(dir.c_str(), 0755);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].title, "Orvenne");
@@ -251,13 +251,13 @@ TEST_F(DbInitTest, ReadOnlyWorkingDirectoryIsRefused) {
 
 TEST_F(DbInitTest, ReadOnlyFileIsRefused) {
   if (geteuid() == 0) GTEST_SKIP() << "the superuser writes through file permissions";
-  ASSERT_TRUE(DB_Init());
+  ASSERT_TRUE(sheets.DB_Init());
   InsertSheet("A");
-  DB_Close();
+  sheets.DB_Close();
   const Bytes before = ReadBytes("Orvenne.sqlite");
   ASSERT_EQ(chmod("Orvenne.sqlite", 0444), 0);
   dialogs.QueueAnswer(tk::AnswerOk);
-  EXPECT_FALSE(DB_Init());
+  EXPECT_FALSE(sheets.DB_Init());
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].title, "Orvenne");
   EXPECT_NE(dialogs.messages[0].text.find("attempt to write a readonly database"), std::string::npos)

@@ -19,7 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using apptest::ControlEvent;
-using app::HandleEvent;
 using namespace form;
 
 constexpr const char* kCsvItem = "Exporter toutes les fiches en CSV…";
@@ -29,21 +28,21 @@ class FileMenu : public apptest::StartedShell {
  protected:
   void SetUp() override {
     apptest::StartedShell::SetUp();
-    apptest::SaveSheet(dialogs, "M31");
-    apptest::SaveSheet(dialogs, "=M42");
+    apptest::SaveSheet(*program, dialogs, "M31");
+    apptest::SaveSheet(*program, dialogs, "=M42");
     dialogs.messages.clear();
   }
 
   // A right click (on a row, or below the last one) choosing the entry so named.
   void Choose(int row, const std::string& item) {
     dialogs.QueueMenuChoice(-1);
-    HandleEvent(ControlEvent(ListSheets, row, tk::TypeRightClick));
+    ui::HandleEvent(program->window, ControlEvent(ListSheets, row, tk::TypeRightClick));
     ASSERT_FALSE(dialogs.menus.empty());
     const std::vector<std::string>& items = dialogs.menus.back();
     const auto at = std::find(items.begin(), items.end(), item);
     ASSERT_NE(at, items.end()) << "row " << row << ": no « " << item << " » in the menu";
     dialogs.QueueMenuChoice(static_cast<int>(at - items.begin()));
-    HandleEvent(ControlEvent(ListSheets, row, tk::TypeRightClick));
+    ui::HandleEvent(program->window, ControlEvent(ListSheets, row, tk::TypeRightClick));
   }
 
   std::string Here(const std::string& name) const { return (directory.path() / name).string(); }

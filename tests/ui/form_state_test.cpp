@@ -9,8 +9,8 @@
 
 namespace {
 
-using app::FormBaseline;
-using app::FormSnapshot;
+using ui::FormBaseline;
+using ui::FormSnapshot;
 using store::SheetField;
 
 const std::string kToday = "14/03/2026";
@@ -27,9 +27,9 @@ FormSnapshot Form(std::string date, std::string name = "", std::string details =
 }
 
 TEST(UnsavedEditsDecision, DecidedAgainstTheEmptiedFormOrTheStoredSheet) {
-  const FormBaseline startOfRun = app::EmptyBaseline(Form(kToday));
-  const FormBaseline savedOnAnotherDay = app::EmptyBaseline(Form("05/11/2025", "", "", false, 3));
-  const FormBaseline loaded = app::StoredBaseline(Form("05/11/2025", "M31", "Bras spiraux", true, 7));
+  const FormBaseline startOfRun = ui::EmptyBaseline(Form(kToday));
+  const FormBaseline savedOnAnotherDay = ui::EmptyBaseline(Form("05/11/2025", "", "", false, 3));
+  const FormBaseline loaded = ui::StoredBaseline(Form("05/11/2025", "M31", "Bras spiraux", true, 7));
   struct Case {
     const char* name;
     FormBaseline baseline;
@@ -54,11 +54,11 @@ TEST(UnsavedEditsDecision, DecidedAgainstTheEmptiedFormOrTheStoredSheet) {
       {"loaded sheet, emptied by hand", loaded, Form(kToday, "", "", true, 7), true},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(app::HasUnsavedEdits(c.now, c.baseline, kToday), c.edits) << c.name;
+    EXPECT_EQ(ui::HasUnsavedEdits(c.now, c.baseline, kToday), c.edits) << c.name;
 }
 
-app::Draft SampleDraft() {
-  app::Draft draft;
+ui::Draft SampleDraft() {
+  ui::Draft draft;
   draft.sheetId = 42;
   for (std::size_t i = 0; i < draft.texts.size(); ++i) draft.texts[i] = "texte " + std::to_string(i);
   draft.texts[store::IndexOf(SheetField::Name)] = "L'Étoile\ndu berger\nfin 12\n";  // looks like a length line
@@ -69,31 +69,31 @@ app::Draft SampleDraft() {
 }
 
 TEST(DraftFormat, EveryByteComesBack) {
-  const app::Draft sample = SampleDraft();
-  app::Draft back;
-  ASSERT_TRUE(app::DecodeDraft(app::EncodeDraft(sample), back));
+  const ui::Draft sample = SampleDraft();
+  ui::Draft back;
+  ASSERT_TRUE(ui::DecodeDraft(ui::EncodeDraft(sample), back));
   EXPECT_EQ(back, sample);
 
-  app::Draft empty;
-  ASSERT_TRUE(app::DecodeDraft(app::EncodeDraft(empty), back));
+  ui::Draft empty;
+  ASSERT_TRUE(ui::DecodeDraft(ui::EncodeDraft(empty), back));
   EXPECT_EQ(back, empty);
 }
 
 // A file cut short at any byte (power lost before it reached the disk) or
 // altered does not decode, and the caller's draft stays as it was.
 TEST(DraftFormat, ACutOrAlteredFileIsRefused) {
-  const std::vector<unsigned char> whole = app::EncodeDraft(SampleDraft());
-  const app::Draft untouched;
+  const std::vector<unsigned char> whole = ui::EncodeDraft(SampleDraft());
+  const ui::Draft untouched;
   for (std::size_t size = 0; size < whole.size(); ++size) {
-    app::Draft out;
-    EXPECT_FALSE(app::DecodeDraft({whole.begin(), whole.begin() + static_cast<long>(size)}, out))
+    ui::Draft out;
+    EXPECT_FALSE(ui::DecodeDraft({whole.begin(), whole.begin() + static_cast<long>(size)}, out))
         << "cut to " << size << " of " << whole.size() << " bytes";
     EXPECT_EQ(out, untouched);
   }
   std::vector<unsigned char> longer = whole;
   longer.push_back('x');
-  app::Draft out;
-  EXPECT_FALSE(app::DecodeDraft(longer, out)) << "a byte after the end";
+  ui::Draft out;
+  EXPECT_FALSE(ui::DecodeDraft(longer, out)) << "a byte after the end";
   const std::string text(whole.begin(), whole.end());
   struct Alteration {
     const char* name;
@@ -111,7 +111,7 @@ TEST(DraftFormat, ACutOrAlteredFileIsRefused) {
     const auto at = altered.find(a.from);
     ASSERT_NE(at, std::string::npos) << a.name;
     altered.replace(at, a.from.size(), a.to);
-    EXPECT_FALSE(app::DecodeDraft({altered.begin(), altered.end()}, out)) << a.name;
+    EXPECT_FALSE(ui::DecodeDraft({altered.begin(), altered.end()}, out)) << a.name;
   }
 }
 

@@ -19,27 +19,26 @@
 namespace {
 
 using apptest::MenuEvent;
-using app::HandleEvent;
-using app::LoopStep;
+using ui::LoopStep;
 using namespace form;
 
 class Help : public apptest::StartedShell {};
 
 TEST_F(Help, AideOpensTheGuideAndASecondAideKeepsItsPlace) {
-  EXPECT_EQ(HandleEvent(MenuEvent(ItemHelp)), LoopStep::Continue);
-  ASSERT_TRUE(tk::IsWindow(app::WindowHelp));
-  EXPECT_EQ(tk::WindowTitle(app::WindowHelp), "Aide - Orvenne");
-  EXPECT_EQ(tk::HelpViewSource(app::HelpViewGuide), "index.html");
+  EXPECT_EQ(ui::HandleEvent(program->window, MenuEvent(ItemHelp)), LoopStep::Continue);
+  ASSERT_TRUE(tk::IsWindow(ui::WindowHelp));
+  EXPECT_EQ(tk::WindowTitle(ui::WindowHelp), "Aide - Orvenne");
+  EXPECT_EQ(tk::HelpViewSource(ui::HelpViewGuide), "index.html");
   EXPECT_EQ(tk::OpenWindowCount(), 2);
 
-  tk::ShowHelpPage(app::HelpViewGuide, "papier.html#imprimer");
-  HandleEvent(MenuEvent(ItemHelp));
+  tk::ShowHelpPage(ui::HelpViewGuide, "papier.html#imprimer");
+  ui::HandleEvent(program->window, MenuEvent(ItemHelp));
   EXPECT_EQ(tk::OpenWindowCount(), 2);
-  EXPECT_EQ(tk::HelpViewSource(app::HelpViewGuide), "papier.html#imprimer");
+  EXPECT_EQ(tk::HelpViewSource(ui::HelpViewGuide), "papier.html#imprimer");
 
   // Its close box closes it; the program goes on.
-  EXPECT_EQ(HandleEvent(apptest::CloseEvent(app::WindowHelp)), LoopStep::Continue);
-  EXPECT_FALSE(tk::IsWindow(app::WindowHelp));
+  EXPECT_EQ(ui::HandleEvent(program->window, apptest::CloseEvent(ui::WindowHelp)), LoopStep::Continue);
+  EXPECT_FALSE(tk::IsWindow(ui::WindowHelp));
   EXPECT_TRUE(tk::IsWindow(WindowMain));
   EXPECT_TRUE(dialogs.messages.empty());
 }
@@ -56,21 +55,21 @@ TEST_F(Help, F1AndCtrlPAreKeysOfTheMainWindow) {
   while (tk::PollEvent(e)) {
     if (e.kind == tk::EventMenu && e.window == WindowMain) items.push_back(e.object);
   }
-  EXPECT_EQ(items, (std::vector<int>{ItemHelp, app::ItemPrintSheet}));
+  EXPECT_EQ(items, (std::vector<int>{ItemHelp, ui::ItemPrintSheet}));
 }
 
 // Every link of the guide leads to a page of the guide, and every page can
 // be reached from the first one.
 TEST(Guide, LinksStayInsideAndReachEveryPage) {
   std::set<std::string> names;
-  for (const auto& page : app::GuidePages()) names.insert(page.name);
+  for (const auto& page : ui::GuidePages()) names.insert(page.name);
   EXPECT_GE(names.size(), 7u);
-  std::set<std::string> reached = {app::kGuideFirstPage};
-  std::vector<std::string> todo = {app::kGuideFirstPage};
+  std::set<std::string> reached = {ui::kGuideFirstPage};
+  std::vector<std::string> todo = {ui::kGuideFirstPage};
   while (!todo.empty()) {
     const std::string name = todo.back();
     todo.pop_back();
-    const auto& pages = app::GuidePages();
+    const auto& pages = ui::GuidePages();
     const auto page = std::find_if(pages.begin(), pages.end(), [&](const tk::HelpPage& p) { return p.name == name; });
     ASSERT_NE(page, pages.end()) << name;
     for (auto at = page->html.find("href=\""); at != std::string::npos; at = page->html.find("href=\"", at + 1)) {

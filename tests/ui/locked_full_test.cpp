@@ -30,10 +30,10 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 using LockedFullTest = StoreTest;
 
 TEST_F(LockedFullTest, LockedFileAtStartIsBusyNotUnusable) {
-  ASSERT_TRUE(DB_Init());
+  ASSERT_TRUE(sheets.DB_Init());
   InsertSheet("M31");
   InsertSheet("M42");
-  DB_Close();
+  sheets.DB_Close();
   const Bytes before = ReadBytes("Orvenne.sqlite");
 
   struct Case {
@@ -53,12 +53,12 @@ TEST_F(LockedFullTest, LockedFileAtStartIsBusyNotUnusable) {
     SCOPED_TRACE(c.name);
     dialogs.messages.clear();
     PeerExec(c.peerHolds);
-    TheSheetStore().SetBusyTimeout(kShortWaitMs);
+    sheets.Store().SetBusyTimeout(kShortWaitMs);
     if (!c.text.empty()) dialogs.QueueAnswer(tk::AnswerOk);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(DB_Init(), c.opens);
+    EXPECT_EQ(sheets.DB_Init(), c.opens);
     EXPECT_LT(SecondsSince(start), 5.0) << "the start waited for the lock longer than it was told to";
-    EXPECT_EQ(DB_IsOpen(), c.opens);
+    EXPECT_EQ(sheets.DB_IsOpen(), c.opens);
     EXPECT_EQ(static_cast<std::size_t>(tk::ListRowCount(form::ListSheets)), c.rows);
     if (c.text.empty()) {
       EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front().text;
@@ -68,13 +68,13 @@ TEST_F(LockedFullTest, LockedFileAtStartIsBusyNotUnusable) {
       EXPECT_EQ(dialogs.messages[0].text, c.text);
     }
     PeerExec("ROLLBACK");
-    DB_Close();
+    sheets.DB_Close();
     EXPECT_EQ(ReadBytes("Orvenne.sqlite"), before) << "the start changed the file";
   }
 }
 
 TEST_F(LockedFullTest, LockMetWhileRunningIsExplainedAndLosesNothing) {
-  ASSERT_TRUE(DB_Init());
+  ASSERT_TRUE(sheets.DB_Init());
   InsertSheet("M31");
   InsertSheet("M42");
   const FormTexts typed = Sheet("NGC 7000");
@@ -84,13 +84,13 @@ TEST_F(LockedFullTest, LockMetWhileRunningIsExplainedAndLosesNothing) {
     std::function<void()> run;
   };
   const Case cases[] = {
-      {"save", "Orvenne - DB_InsertOrvenne()", [] { DB_InsertOrvenne(); }},
-      {"update", "Orvenne - DB_UpdateOrvenne()", [] { EXPECT_FALSE(DB_UpdateOrvenne(0)); }},
-      {"delete", "Orvenne - DB_DeleteOrvenne()", [] { DB_DeleteOrvenne(0); }},
-      {"load", "Orvenne - DB_SelectOrvenne", [] { DB_SelectOrvenne(1); }},
+      {"save", "Orvenne - DB_InsertOrvenne()", [this] { sheets.DB_InsertOrvenne(); }},
+      {"update", "Orvenne - DB_UpdateOrvenne()", [this] { EXPECT_FALSE(sheets.DB_UpdateOrvenne(0)); }},
+      {"delete", "Orvenne - DB_DeleteOrvenne()", [this] { sheets.DB_DeleteOrvenne(0); }},
+      {"load", "Orvenne - DB_SelectOrvenne", [this] { sheets.DB_SelectOrvenne(1); }},
   };
   PeerExec("BEGIN EXCLUSIVE");
-  TheSheetStore().SetBusyTimeout(kShortWaitMs);
+  sheets.Store().SetBusyTimeout(kShortWaitMs);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FillForm(typed);
@@ -107,17 +107,17 @@ TEST_F(LockedFullTest, LockMetWhileRunningIsExplainedAndLosesNothing) {
   // Once the other program lets go, the same form saves.
   PeerExec("ROLLBACK");
   dialogs.messages.clear();
-  EXPECT_TRUE(DB_InsertOrvenne());
+  EXPECT_TRUE(sheets.DB_InsertOrvenne());
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(RowIds(), (std::vector<std::int64_t>{1, 2, 3}));
 }
 
 TEST_F(LockedFullTest, FullDiskIsExplainedAndKeepsTheForm) {
-  ASSERT_TRUE(DB_Init());
+  ASSERT_TRUE(sheets.DB_Init());
   InsertSheet("M31");
   // The file may not grow by a single page (the engine keeps the limit at
   // the file's present size).
-  ASSERT_TRUE(SheetStoreProbe::Connection(TheSheetStore()).Exec("PRAGMA max_page_count = 1"));
+  ASSERT_TRUE(store::SheetStoreProbe::Connection(sheets.Store()).Exec("PRAGMA max_page_count = 1"));
   FormTexts typed = Sheet("M45");
   typed[IndexOf(SheetField::Details)] = std::string(100000, 'd');
   struct Case {
@@ -126,8 +126,8 @@ TEST_F(LockedFullTest, FullDiskIsExplainedAndKeepsTheForm) {
     std::function<void()> run;
   };
   const Case cases[] = {
-      {"save", "Orvenne - DB_InsertOrvenne()", [] { DB_InsertOrvenne(); }},
-      {"update", "Orvenne - DB_UpdateOrvenne()", [] { EXPECT_FALSE(DB_UpdateOrvenne(0)); }},
+      {"save", "Orvenne - DB_InsertOrvenne()", [this] { sheets.DB_InsertOrvenne(); }},
+      {"update", "Orvenne - DB_UpdateOrvenne()", [this] { EXPECT_FALSE(sheets.DB_UpdateOrvenne(0)); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

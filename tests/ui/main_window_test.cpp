@@ -354,7 +354,7 @@ TEST_F(MainWindow, ShortcutKeysRunTheToolbarsCommands) {
       EXPECT_EQ(e.window, WindowMain);
       if (e.object == ItemSave) {
         dialogs.QueueAnswer(tk::AnswerNo);
-        app::HandleEvent(e);
+        ui::HandleEvent(program->window, e);
         ASSERT_FALSE(dialogs.messages.empty());
         EXPECT_EQ(dialogs.messages.back().text.rfind("Vous ête sur le point d'enregistrer", 0), 0u)
             << "Ctrl+S asked " << dialogs.messages.back().text;

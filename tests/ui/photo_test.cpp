@@ -29,19 +29,19 @@ std::vector<std::int32_t> PreviewPixels() {
 
 TEST_F(PhotoTest, RequesterIsAskedForAnImage) {
   dialogs.QueueFile("");
-  LoadPhoto();
+  sheets.LoadPhoto();
   ASSERT_EQ(dialogs.fileRequests.size(), 1u);
   EXPECT_EQ(dialogs.fileRequests[0].title, "Choisissez une image à charger");
   EXPECT_EQ(dialogs.fileRequests[0].defaultPath, "");
   EXPECT_EQ(dialogs.fileRequests[0].patterns, "Fichiers Images|*.png;*.bmp;*.jpg;*.jpeg|Tous les fichiers (*.*)|*.*");
   EXPECT_EQ(dialogs.fileRequests[0].patternIndex, 0);
-  EXPECT_TRUE(CurrentPhoto().empty());
+  EXPECT_TRUE(sheets.CurrentPhoto().empty());
 }
 
 // Whatever its shape, the picture fills exactly 315 x 290, is stored byte for
 // byte with its size, and a reloaded sheet shows the very same preview.
 TEST_F(PhotoTest, PhotoIsStoredByteForByteAndReloadsTheSamePreview) {
-  ASSERT_TRUE(DB_Init());
+  ASSERT_TRUE(sheets.DB_Init());
   struct Case {
     const char* file;
     int width;
@@ -59,8 +59,8 @@ TEST_F(PhotoTest, PhotoIsStoredByteForByteAndReloadsTheSamePreview) {
     const std::string path = WritePicture(c.file, c.width, c.height, c.format, c.tolerance > 0 ? 90 : -1);
     const Bytes file = ReadBytes(path);
     dialogs.QueueFile(path);
-    LoadPhoto();
-    ASSERT_EQ(CurrentPhoto(), file);
+    sheets.LoadPhoto();
+    ASSERT_EQ(sheets.CurrentPhoto(), file);
     const int preview = tk::ControlImage(form::ImagePhoto);
     ASSERT_NE(preview, -1);
     EXPECT_EQ(tk::ImageWidth(preview), 315);
@@ -82,24 +82,24 @@ TEST_F(PhotoTest, PhotoIsStoredByteForByteAndReloadsTheSamePreview) {
     const StoredValue size = PeerValue("orvenne_photo_size", id);
     EXPECT_EQ(std::string(size.bytes.begin(), size.bytes.end()), std::to_string(file.size()));
 
-    ClearPhoto();
+    sheets.ClearPhoto();
     tk::SetControlImage(form::ImagePhoto, -1);
-    DB_SelectOrvenne(row);
-    EXPECT_EQ(CurrentPhoto(), file);
+    sheets.DB_SelectOrvenne(row);
+    EXPECT_EQ(sheets.CurrentPhoto(), file);
     EXPECT_EQ(PreviewPixels(), chosen);
   }
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(PhotoTest, SecondPictureChosenBeforeSavingIsTheOneStored) {
-  ASSERT_TRUE(DB_Init());
+  ASSERT_TRUE(sheets.DB_Init());
   const std::string first = WritePicture("premiere.png", 50, 50, "PNG");
   const std::string second = WritePicture("seconde.bmp", 70, 20, "BMP");
   dialogs.QueueFile(first);
-  LoadPhoto();
+  sheets.LoadPhoto();
   dialogs.QueueFile(second);
-  LoadPhoto();
-  EXPECT_EQ(CurrentPhoto(), ReadBytes(second));
+  sheets.LoadPhoto();
+  EXPECT_EQ(sheets.CurrentPhoto(), ReadBytes(second));
   InsertSheet("Deux photos");
   EXPECT_EQ(PeerValue("orvenne_photo", 1).bytes, ReadBytes(second));
 }
@@ -115,21 +115,21 @@ TEST_F(PhotoTest, FileThatIsNoPictureChangesNothing) {
 
   for (const bool withPhoto : {false, true}) {
     SCOPED_TRACE(withPhoto ? "after a picture" : "empty form");
-    ClearPhoto();
+    sheets.ClearPhoto();
     tk::SetControlImage(form::ImagePhoto, -1);
     if (withPhoto) {
       dialogs.QueueFile(picture);
-      LoadPhoto();
-      ASSERT_FALSE(CurrentPhoto().empty());
+      sheets.LoadPhoto();
+      ASSERT_FALSE(sheets.CurrentPhoto().empty());
     }
-    const Bytes photoBefore = CurrentPhoto();
+    const Bytes photoBefore = sheets.CurrentPhoto();
     const int imageBefore = tk::ControlImage(form::ImagePhoto);
     const std::vector<std::int32_t> pixelsBefore = PreviewPixels();
     for (const std::string name : {"notes.txt", "vide.png", "tronquee.png", "absente.png", "", "."}) {
       SCOPED_TRACE(name);
       dialogs.QueueFile(name.empty() ? "" : dir + "/" + name);
-      LoadPhoto();
-      EXPECT_EQ(CurrentPhoto(), photoBefore);
+      sheets.LoadPhoto();
+      EXPECT_EQ(sheets.CurrentPhoto(), photoBefore);
       EXPECT_EQ(tk::ControlImage(form::ImagePhoto), imageBefore);
       EXPECT_EQ(PreviewPixels(), pixelsBefore);
     }
@@ -145,32 +145,32 @@ TEST_F(PhotoTest, OversizeFileIsRefusedBeforeItIsRead) {
   ASSERT_EQ(truncate(huge.c_str(), 1'000'000'001), 0);
   dialogs.QueueFile(huge);
   dialogs.QueueAnswer(tk::AnswerOk);
-  LoadPhoto();
+  sheets.LoadPhoto();
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].title, "Information:");
   EXPECT_EQ(dialogs.messages[0].flags, tk::MessageOk);
   EXPECT_NE(dialogs.messages[0].text.find("1 000 000 000"), std::string::npos) << dialogs.messages[0].text;
-  EXPECT_TRUE(CurrentPhoto().empty());
+  EXPECT_TRUE(sheets.CurrentPhoto().empty());
   EXPECT_EQ(tk::ControlImage(form::ImagePhoto), -1);
 
   // With a connection, its own limit counts: one byte below the picture's size
   // refuses it, the exact size takes it.
-  ASSERT_TRUE(DB_Init());
+  ASSERT_TRUE(sheets.DB_Init());
   const std::string path = WritePicture("photo.png", 30, 30, "PNG");
   const int size = static_cast<int>(ReadBytes(path).size());
-  sqlite3_limit(SheetStoreProbe::Connection(TheSheetStore()).Handle(), SQLITE_LIMIT_LENGTH, size - 1);
+  sqlite3_limit(store::SheetStoreProbe::Connection(sheets.Store()).Handle(), SQLITE_LIMIT_LENGTH, size - 1);
   dialogs.messages.clear();
   dialogs.QueueFile(path);
   dialogs.QueueAnswer(tk::AnswerOk);
-  LoadPhoto();
+  sheets.LoadPhoto();
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].title, "Information:");
-  EXPECT_TRUE(CurrentPhoto().empty());
+  EXPECT_TRUE(sheets.CurrentPhoto().empty());
 
-  sqlite3_limit(SheetStoreProbe::Connection(TheSheetStore()).Handle(), SQLITE_LIMIT_LENGTH, size);
+  sqlite3_limit(store::SheetStoreProbe::Connection(sheets.Store()).Handle(), SQLITE_LIMIT_LENGTH, size);
   dialogs.QueueFile(path);
-  LoadPhoto();
-  EXPECT_EQ(CurrentPhoto().size(), static_cast<std::size_t>(size));
+  sheets.LoadPhoto();
+  EXPECT_EQ(sheets.CurrentPhoto().size(), static_cast<std::size_t>(size));
   EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 

@@ -28,24 +28,23 @@ namespace {
 
 using apptest::ControlEvent;
 using apptest::MenuEvent;
-using app::HandleEvent;
 using namespace form;
 
 class Printing : public apptest::StartedShell {
  protected:
   void SetUp() override {
     StartedShell::SetUp();
-    apptest::SaveSheet(dialogs, "M31");
-    apptest::SaveSheet(dialogs, "Saturne");
+    apptest::SaveSheet(*program, dialogs, "M31");
+    apptest::SaveSheet(*program, dialogs, "Saturne");
     dialogs.messages.clear();
   }
-  void RightClick(int row) { HandleEvent(ControlEvent(ListSheets, row, tk::TypeRightClick)); }
+  void RightClick(int row) { ui::HandleEvent(program->window, ControlEvent(ListSheets, row, tk::TypeRightClick)); }
   std::string Out(const std::string& name) const { return (directory.path() / name).string(); }
 };
 
 TEST_F(Printing, CtrlPWithoutASelectedSheetSaysWhatToDo) {
   dialogs.QueueAnswer(tk::AnswerOk);
-  HandleEvent(MenuEvent(app::ItemPrintSheet));
+  ui::HandleEvent(program->window, MenuEvent(ui::ItemPrintSheet));
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].title, "Information:");
   EXPECT_EQ(dialogs.messages[0].text,
@@ -55,9 +54,9 @@ TEST_F(Printing, CtrlPWithoutASelectedSheetSaysWhatToDo) {
 
 TEST_F(Printing, CtrlPPrintsTheSelectedSheetThroughThePrintDialog) {
   tk::SelectListRow(ListSheets, 1);
-  HandleEvent(ControlEvent(ListSheets));
+  ui::HandleEvent(program->window, ControlEvent(ListSheets));
   dialogs.QueuePrint(Out("printer.pdf"));
-  HandleEvent(MenuEvent(app::ItemPrintSheet));
+  ui::HandleEvent(program->window, MenuEvent(ui::ItemPrintSheet));
   ASSERT_EQ(dialogs.prints.size(), 1u);
   EXPECT_EQ(dialogs.prints[0].title, "Fiche n° 2 – Saturne");
   const std::string text = pdftest::Text(Out("printer.pdf"));
@@ -66,7 +65,7 @@ TEST_F(Printing, CtrlPPrintsTheSelectedSheetThroughThePrintDialog) {
   EXPECT_TRUE(dialogs.messages.empty());
 
   dialogs.QueuePrint("");  // cancelled: nothing more is said
-  HandleEvent(MenuEvent(app::ItemPrintSheet));
+  ui::HandleEvent(program->window, MenuEvent(ui::ItemPrintSheet));
   EXPECT_EQ(dialogs.prints.size(), 2u);
   EXPECT_TRUE(dialogs.messages.empty());
 }

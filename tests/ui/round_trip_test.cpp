@@ -57,7 +57,7 @@ std::vector<TextCase> TextCases() {
 }
 
 TEST_F(RoundTripTest, TextsComeBackFromTheFileAsTyped) {
-  ASSERT_TRUE(DB_Init());
+  ASSERT_TRUE(sheets.DB_Init());
   const auto cases = TextCases();
   for (const TextCase& c : cases) {
     FormTexts typed;
@@ -66,13 +66,13 @@ TEST_F(RoundTripTest, TextsComeBackFromTheFileAsTyped) {
     SCOPED_TRACE(c.name);
     FillForm(typed);
     ASSERT_EQ(ReadForm(), typed) << "the form itself does not keep the text";
-    ASSERT_TRUE(DB_InsertOrvenne());
+    ASSERT_TRUE(sheets.DB_InsertOrvenne());
   }
   EXPECT_TRUE(dialogs.messages.empty());
 
   // Through the real file: a new start, then each sheet loaded into a cleared form.
-  DB_Close();
-  ASSERT_TRUE(DB_Init());
+  sheets.DB_Close();
+  ASSERT_TRUE(sheets.DB_Init());
   ASSERT_EQ(tk::ListRowCount(form::ListSheets), static_cast<int>(cases.size()));
   for (int row = 0; row < static_cast<int>(cases.size()); ++row) {
     const TextCase& c = cases[static_cast<std::size_t>(row)];
@@ -91,7 +91,7 @@ TEST_F(RoundTripTest, TextsComeBackFromTheFileAsTyped) {
     }
 
     ClearFormTexts();
-    DB_SelectOrvenne(row);
+    sheets.DB_SelectOrvenne(row);
     const FormTexts loaded = ReadForm();
     for (const SheetField field : kSheetFields) {
       const std::string expected = field == SheetField::Date ? "05/11/2021" : IsMultiLine(field) ? c.lines : c.line;
@@ -104,22 +104,22 @@ TEST_F(RoundTripTest, TextsComeBackFromTheFileAsTyped) {
 // Files written on Windows hold CR LF; the editors show plain line feeds, and
 // an update writes CR LF again.
 TEST_F(RoundTripTest, CrLfFromTheFileShowsAsLineFeeds) {
-  ASSERT_TRUE(DB_Init());
+  ASSERT_TRUE(sheets.DB_Init());
   PeerExec(
       "INSERT INTO orvenne VALUES (NULL, 'Véga', 'α Lyr', 'étoile', '12/08/2020', '23:00', 'Jardin', "
       "'ligne 1' || char(13, 10) || 'ligne 2', 'calme' || char(13, 10), 'Lunette 80/600', "
       "char(13, 10) || 'Barlow', 'a' || char(13, 10, 13, 10) || 'b', '0', 0)");
-  DB_Close();
-  ASSERT_TRUE(DB_Init());
+  sheets.DB_Close();
+  ASSERT_TRUE(sheets.DB_Init());
   ASSERT_EQ(tk::ListRowCount(form::ListSheets), 1);
-  DB_SelectOrvenne(0);
+  sheets.DB_SelectOrvenne(0);
   EXPECT_EQ(tk::ControlText(form::FieldExtraInfo), "ligne 1\nligne 2");
   EXPECT_EQ(tk::ControlText(form::FieldAtmosphere), "calme\n");
   EXPECT_EQ(tk::ControlText(form::FieldEquipment), "\nBarlow");
   EXPECT_EQ(tk::ControlText(form::FieldDetails), "a\n\nb");
   EXPECT_EQ(tk::ControlText(form::FieldInstruments), "Lunette 80/600");
 
-  ASSERT_TRUE(DB_UpdateOrvenne(0));
+  ASSERT_TRUE(sheets.DB_UpdateOrvenne(0));
   const StoredValue details = PeerValue("orvenne_detailsobserv", 1);
   EXPECT_EQ(std::string(details.bytes.begin(), details.bytes.end()), "a\r\n\r\nb");
   const StoredValue extra = PeerValue("orvenne_infoscomp", 1);
@@ -130,16 +130,16 @@ TEST_F(RoundTripTest, CrLfFromTheFileShowsAsLineFeeds) {
 // characters), written by another tool, comes back whole through a load and
 // an update.
 TEST_F(RoundTripTest, LongSingleLineTextsSurviveLoadAndUpdate) {
-  ASSERT_TRUE(DB_Init());
+  ASSERT_TRUE(sheets.DB_Init());
   std::string name;
   for (int i = 0; i < 10'000; ++i) name += "Nébuleuse ";  // 100 000 characters
   const std::string place = std::string(99'999, 'p') + "€";
   PeerExec("INSERT INTO orvenne VALUES (NULL, '" + name + "', 'autre', 'type', '12/08/2020', '23:00', '" + place +
            "', 'infos', 'ciel', 'lunette', 'oculaire', 'détails', '0', 0)");
-  DB_Close();
-  ASSERT_TRUE(DB_Init());
+  sheets.DB_Close();
+  ASSERT_TRUE(sheets.DB_Init());
   ASSERT_EQ(tk::ListRowCount(form::ListSheets), 1);
-  DB_SelectOrvenne(0);
+  sheets.DB_SelectOrvenne(0);
   // Compared whole, reported by length: the texts are too long to print.
   const auto same = [](const std::string& got, const std::string& want, const char* what) {
     EXPECT_TRUE(got == want) << what << ": " << got.size() << " bytes, want " << want.size();
@@ -147,7 +147,7 @@ TEST_F(RoundTripTest, LongSingleLineTextsSurviveLoadAndUpdate) {
   same(tk::ControlText(form::FieldName), name, "name loaded into the form");
   same(tk::ControlText(form::FieldPlace), place, "place loaded into the form");
 
-  ASSERT_TRUE(DB_UpdateOrvenne(0));
+  ASSERT_TRUE(sheets.DB_UpdateOrvenne(0));
   const StoredValue storedName = PeerValue("orvenne_nom", 1);
   same(std::string(storedName.bytes.begin(), storedName.bytes.end()), name, "name written by the update");
   const StoredValue storedPlace = PeerValue("orvenne_lieu", 1);

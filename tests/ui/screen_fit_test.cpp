@@ -31,7 +31,7 @@ class SmallScreen : public apptest::ShellTest {
   }
   void Start() {
     int status = -1;
-    ASSERT_TRUE(app::StartUp(status)) << "start-up ended with status " << status;
+    ASSERT_TRUE(app::StartUp(*program, status)) << "start-up ended with status " << status;
     ASSERT_TRUE(tk::IsWindow(WindowMain));
   }
   static QWidget* Main() { return tk::detail::WindowWidgetOf(WindowMain); }
@@ -46,8 +46,8 @@ TEST_F(SmallScreen, LaptopScreenGetsTheWholeWindowShrunk) {
   EXPECT_DOUBLE_EQ(tk::ScaleY(), 0.88);
   EXPECT_EQ(Main()->size(), QSize(1086, 722));
   // The program still works in its own pixels.
-  EXPECT_EQ(tk::WindowWidth(WindowMain), app::kMainWidth);
-  EXPECT_EQ(tk::WindowHeight(WindowMain), app::kMainHeight);
+  EXPECT_EQ(tk::WindowWidth(WindowMain), ui::kMainWidth);
+  EXPECT_EQ(tk::WindowHeight(WindowMain), ui::kMainHeight);
   EXPECT_EQ(tk::ControlX(ButtonLoadPhoto), 900);
   EXPECT_EQ(ControlWidget(ButtonLoadPhoto)->geometry(), QRect(792, 348, 53, 18));
 
@@ -78,7 +78,7 @@ TEST_F(SmallScreen, LaptopScreenGetsTheWholeWindowShrunk) {
   const std::string path = (directory.path() / "ciel.png").string();
   ASSERT_TRUE(picture.save(QString::fromStdString(path), "PNG"));
   dialogs.QueueFile(path);
-  app::HandleEvent(apptest::ControlEvent(ButtonLoadPhoto));
+  ui::HandleEvent(program->window, apptest::ControlEvent(ButtonLoadPhoto));
   const int preview = tk::ControlImage(ImagePhoto);
   ASSERT_NE(preview, shown) << "the chosen photo is not shown";
   EXPECT_EQ(QSize(tk::ImageWidth(preview), tk::ImageHeight(preview)), photoArea);

@@ -20,7 +20,7 @@ using SheetWriteTest = StoreTest;
 std::string Text(const StoredValue& value) { return std::string(value.bytes.begin(), value.bytes.end()); }
 
 TEST_F(SheetWriteTest, InsertStoresTheFormAndAppendsItsRow) {
-  ASSERT_TRUE(DB_Init());
+  ASSERT_TRUE(sheets.DB_Init());
   InsertSheet("M57");
   ASSERT_EQ(RowIds(), std::vector<std::int64_t>{1});
   EXPECT_EQ(RowTexts(0), "M57|M57 autre|M57 type|01/02/2023|22:10:00|M57 lieu");
@@ -44,7 +44,7 @@ TEST_F(SheetWriteTest, InsertStoresTheFormAndAppendsItsRow) {
 // Another program adds a sheet between the insert and the read-back: the list
 // gets the sheet this insert made, not the one with the largest id.
 TEST_F(SheetWriteTest, ReadBackTakesTheRowThisInsertMade) {
-  ASSERT_TRUE(DB_Init());
+  ASSERT_TRUE(sheets.DB_Init());
   Peer();
   struct Hook {
     StoreTest* test;
@@ -61,9 +61,9 @@ TEST_F(SheetWriteTest, ReadBackTakesTheRowThisInsertMade) {
     }
     return 0;
   };
-  sqlite3_trace_v2(SheetStoreProbe::Connection(TheSheetStore()).Handle(), SQLITE_TRACE_STMT, onStatement, &hook);
+  sqlite3_trace_v2(store::SheetStoreProbe::Connection(sheets.Store()).Handle(), SQLITE_TRACE_STMT, onStatement, &hook);
   InsertSheet("Albireo");
-  sqlite3_trace_v2(SheetStoreProbe::Connection(TheSheetStore()).Handle(), 0, nullptr, nullptr);
+  sqlite3_trace_v2(store::SheetStoreProbe::Connection(sheets.Store()).Handle(), 0, nullptr, nullptr);
 
   ASSERT_FALSE(hook.armed) << "the read-back query never ran";
   EXPECT_EQ(PeerCount(), 2);
@@ -72,11 +72,11 @@ TEST_F(SheetWriteTest, ReadBackTakesTheRowThisInsertMade) {
 }
 
 TEST_F(SheetWriteTest, UpdateRewritesTheSheetAndItsRow) {
-  ASSERT_TRUE(DB_Init());
+  ASSERT_TRUE(sheets.DB_Init());
   InsertSheet("A");
   InsertSheet("B");
   FillForm(Sheet("B2"));
-  EXPECT_TRUE(DB_UpdateOrvenne(1));
+  EXPECT_TRUE(sheets.DB_UpdateOrvenne(1));
   EXPECT_EQ(RowIds(), (std::vector<std::int64_t>{1, 2}));
   EXPECT_EQ(RowTexts(0), "A|A autre|A type|01/02/2023|22:10:00|A lieu");
   EXPECT_EQ(RowTexts(1), "B2|B2 autre|B2 type|01/02/2023|22:10:00|B2 lieu");
@@ -89,13 +89,13 @@ TEST_F(SheetWriteTest, UpdateRewritesTheSheetAndItsRow) {
 // The sheet was deleted by another program: nothing is stored and the row
 // keeps its texts.
 TEST_F(SheetWriteTest, UpdateOfAVanishedSheetIsRefused) {
-  ASSERT_TRUE(DB_Init());
+  ASSERT_TRUE(sheets.DB_Init());
   InsertSheet("A");
   InsertSheet("B");
   PeerExec("DELETE FROM orvenne WHERE id_orvenne=1");
   FillForm(Sheet("A2"));
   dialogs.QueueAnswer(tk::AnswerOk);
-  EXPECT_FALSE(DB_UpdateOrvenne(0));
+  EXPECT_FALSE(sheets.DB_UpdateOrvenne(0));
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].title, "Orvenne - DB_UpdateOrvenne()");
   EXPECT_EQ(dialogs.messages[0].text, "Cette fiche n'existe plus dans la base de données.");
@@ -107,7 +107,7 @@ TEST_F(SheetWriteTest, UpdateOfAVanishedSheetIsRefused) {
 // Each procedure reports the engine's message in its own box and leaves the
 // list as it was.
 TEST_F(SheetWriteTest, MissingTableIsReportedByEachProcedure) {
-  ASSERT_TRUE(DB_Init());
+  ASSERT_TRUE(sheets.DB_Init());
   InsertSheet("A");
   InsertSheet("B");
   FillForm(Sheet("C"));
@@ -118,10 +118,10 @@ TEST_F(SheetWriteTest, MissingTableIsReportedByEachProcedure) {
     std::function<void()> run;
   };
   const Case cases[] = {
-      {"Orvenne - DB_InsertOrvenne()", [] { EXPECT_FALSE(DB_InsertOrvenne()); }},
-      {"Orvenne - DB_UpdateOrvenne()", [] { EXPECT_FALSE(DB_UpdateOrvenne(0)); }},
-      {"Orvenne - DB_DeleteOrvenne()", [] { DB_DeleteOrvenne(1); }},
-      {"Orvenne - DB_SelectOrvenne", [] { DB_SelectOrvenne(1); }},
+      {"Orvenne - DB_InsertOrvenne()", [this] { EXPECT_FALSE(sheets.DB_InsertOrvenne()); }},
+      {"Orvenne - DB_UpdateOrvenne()", [this] { EXPECT_FALSE(sheets.DB_UpdateOrvenne(0)); }},
+      {"Orvenne - DB_DeleteOrvenne()", [this] { sheets.DB_DeleteOrvenne(1); }},
+      {"Orvenne - DB_SelectOrvenne", [this] { sheets.DB_SelectOrvenne(1); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -140,27 +140,27 @@ TEST_F(SheetWriteTest, MissingTableIsReportedByEachProcedure) {
 }
 
 TEST_F(SheetWriteTest, IdsAreNeverGivenOutAgain) {
-  ASSERT_TRUE(DB_Init());
+  ASSERT_TRUE(sheets.DB_Init());
   InsertSheet("A");
   InsertSheet("B");
   InsertSheet("C");
-  DB_DeleteOrvenne(1);
+  sheets.DB_DeleteOrvenne(1);
   EXPECT_EQ(RowIds(), (std::vector<std::int64_t>{1, 3}));
   EXPECT_EQ(PeerCount(), 2);
 
-  DB_Close();
-  ASSERT_TRUE(DB_Init());
+  sheets.DB_Close();
+  ASSERT_TRUE(sheets.DB_Init());
   ASSERT_EQ(RowIds(), (std::vector<std::int64_t>{1, 3}));
   EXPECT_EQ(RowTexts(1), "C|C autre|C type|01/02/2023|22:10:00|C lieu");
   ClearFormTexts();
-  DB_SelectOrvenne(1);
+  sheets.DB_SelectOrvenne(1);
   EXPECT_EQ(tk::ControlText(form::FieldName), "C");
 
   InsertSheet("D");
   EXPECT_EQ(RowIds(), (std::vector<std::int64_t>{1, 3, 4}));
-  DB_DeleteOrvenne(2);
-  DB_DeleteOrvenne(1);
-  DB_DeleteOrvenne(0);
+  sheets.DB_DeleteOrvenne(2);
+  sheets.DB_DeleteOrvenne(1);
+  sheets.DB_DeleteOrvenne(0);
   EXPECT_EQ(tk::ListRowCount(form::ListSheets), 0);
   InsertSheet("E");
   EXPECT_EQ(RowIds(), std::vector<std::int64_t>{5});
@@ -170,26 +170,26 @@ TEST_F(SheetWriteTest, IdsAreNeverGivenOutAgain) {
 // Ids beyond 32 bits: a sheet whose id would read as 1 when cut to 32 bits
 // must never be confused with the sheet of id 1.
 TEST_F(SheetWriteTest, IdsBeyondThirtyTwoBitsAddressTheirOwnSheet) {
-  ASSERT_TRUE(DB_Init());
+  ASSERT_TRUE(sheets.DB_Init());
   InsertSheet("Petit");
   constexpr std::int64_t kBig = (std::int64_t{1} << 32) + 1;
   PeerExec("INSERT INTO orvenne (id_orvenne, orvenne_nom, orvenne_photo, orvenne_photo_size) VALUES (" +
            std::to_string(kBig) + ", 'Grand', '0', 0)");
-  DB_Close();
-  ASSERT_TRUE(DB_Init());
+  sheets.DB_Close();
+  ASSERT_TRUE(sheets.DB_Init());
   ASSERT_EQ(RowIds(), (std::vector<std::int64_t>{1, kBig}));
 
   ClearFormTexts();
-  DB_SelectOrvenne(1);
+  sheets.DB_SelectOrvenne(1);
   EXPECT_EQ(tk::ControlText(form::FieldName), "Grand");
   FillForm(Sheet("Grand2"));
-  EXPECT_TRUE(DB_UpdateOrvenne(1));
+  EXPECT_TRUE(sheets.DB_UpdateOrvenne(1));
   EXPECT_EQ(Text(PeerValue("orvenne_nom", kBig)), "Grand2");
   EXPECT_EQ(Text(PeerValue("orvenne_nom", 1)), "Petit");
 
   InsertSheet("Suivant");
   EXPECT_EQ(RowIds(), (std::vector<std::int64_t>{1, kBig, kBig + 1}));
-  DB_DeleteOrvenne(1);
+  sheets.DB_DeleteOrvenne(1);
   EXPECT_EQ(RowIds(), (std::vector<std::int64_t>{1, kBig + 1}));
   EXPECT_EQ(PeerCount(), 2);
   EXPECT_EQ(Text(PeerValue("orvenne_nom", 1)), "Petit");

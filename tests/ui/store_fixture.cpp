@@ -62,16 +62,16 @@ void StoreTest::SetUp() {
   ASSERT_TRUE(tk::IsControl(ImagePhoto));
   ASSERT_EQ(tk::ListColumnCount(ListSheets), 6);
 
-  SetLastLoadedRow(-1);
-  ClearPhoto();
-  TheSheetStore().SetBusyTimeout(kBusyTimeoutMs);
+  sheets.SetLastLoadedRow(-1);
+  sheets.ClearPhoto();
+  sheets.Store().SetBusyTimeout(kBusyTimeoutMs);
 }
 
 void StoreTest::TearDown() {
   peer_.Close();
-  DB_Close();
-  ClearPhoto();
-  SetLastLoadedRow(-1);
+  sheets.DB_Close();
+  sheets.ClearPhoto();
+  sheets.SetLastLoadedRow(-1);
   tk::CloseWindow(form::WindowMain);
   if (!previousDir_.empty()) std::filesystem::current_path(previousDir_);
   if (!dir.empty()) {
@@ -114,7 +114,7 @@ FormTexts StoreTest::Sheet(const std::string& name) {
 
 void StoreTest::InsertSheet(const std::string& name) {
   FillForm(Sheet(name));
-  ASSERT_TRUE(DB_InsertOrvenne()) << name;
+  ASSERT_TRUE(sheets.DB_InsertOrvenne()) << name;
 }
 
 std::string StoreTest::RowTexts(int row) {

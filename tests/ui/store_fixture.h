@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "store/sheet.h"
+#include "store/sheet_store.h"
 #include "store/sqlite.h"
+#include "ui/sheet_form.h"
 #include "tests/support/scripted.h"
 
 namespace store::test {
@@ -41,7 +43,7 @@ class StoreTest : public ::testing::Test {
   // A sheet with every field set from a name (date 01/02/2023).
   static FormTexts Sheet(const std::string& name);
   // Fills the form with Sheet(name) and inserts it; expects success.
-  static void InsertSheet(const std::string& name);
+  void InsertSheet(const std::string& name);
   static std::string RowTexts(int row);  // the six cells joined by '|'
   static std::vector<std::int64_t> RowIds();
 
@@ -59,6 +61,9 @@ class StoreTest : public ::testing::Test {
 
   tk::test::ScriptedDialogs dialogs;
   std::string dir;
+  // A fresh store and presenter per test, as a run of the program has.
+  SheetStore sheetStore;
+  ui::SheetPresenter sheets{sheetStore};
 
  private:
   std::string previousDir_;

@@ -20,8 +20,7 @@ namespace {
 
 using apptest::ControlEvent;
 using apptest::MenuEvent;
-using app::HandleEvent;
-using app::LoopStep;
+using ui::LoopStep;
 using namespace form;
 
 const std::string kAskAbandon =
@@ -33,11 +32,11 @@ constexpr int kDraftTimer = 2;
 
 bool DraftExists() { return std::filesystem::exists(kDraft); }
 
-app::Draft ReadDraft() {
+ui::Draft ReadDraft() {
   std::vector<unsigned char> bytes;
-  app::Draft draft;
+  ui::Draft draft;
   EXPECT_TRUE(tk::ReadWholeFile(kDraft, bytes)) << "no draft file";
-  EXPECT_TRUE(app::DecodeDraft(bytes, draft)) << "the draft file does not decode";
+  EXPECT_TRUE(ui::DecodeDraft(bytes, draft)) << "the draft file does not decode";
   return draft;
 }
 
@@ -45,7 +44,7 @@ class UnsavedEdits : public apptest::StartedShell {
  protected:
   void ClickRow(int row) {
     tk::SelectListRow(ListSheets, row);
-    HandleEvent(ControlEvent(ListSheets, tk::kCanvasEventData, tk::TypeLeftClick));
+    ui::HandleEvent(program->window, ControlEvent(ListSheets, tk::kCanvasEventData, tk::TypeLeftClick));
   }
   void ExpectAsked(const std::string& title, const std::string& text) {
     ASSERT_FALSE(dialogs.messages.empty()) << "nothing was asked";
@@ -57,28 +56,28 @@ class UnsavedEdits : public apptest::StartedShell {
 };
 
 TEST_F(UnsavedEdits, CloseBoxAsksOnlyWhenTheFormHoldsEdits) {
-  EXPECT_EQ(HandleEvent(apptest::CloseEvent(WindowMain)), LoopStep::Close);
+  EXPECT_EQ(ui::HandleEvent(program->window, apptest::CloseEvent(WindowMain)), LoopStep::Close);
   EXPECT_TRUE(dialogs.messages.empty()) << "asked: " << dialogs.messages[0].text;
 
   tk::SetControlText(FieldDetails, "Croissant fin à l'ouest");
   dialogs.QueueAnswer(tk::AnswerNo);
-  EXPECT_EQ(HandleEvent(apptest::CloseEvent(WindowMain)), LoopStep::Continue);
+  EXPECT_EQ(ui::HandleEvent(program->window, apptest::CloseEvent(WindowMain)), LoopStep::Continue);
   ExpectAsked("Information:", kAskAbandon);
   EXPECT_EQ(tk::ControlText(FieldDetails), "Croissant fin à l'ouest");
 
   dialogs.QueueAnswer(tk::AnswerYes);
-  EXPECT_EQ(HandleEvent(apptest::CloseEvent(WindowMain)), LoopStep::Close);
+  EXPECT_EQ(ui::HandleEvent(program->window, apptest::CloseEvent(WindowMain)), LoopStep::Close);
   EXPECT_EQ(dialogs.messages.size(), 2u);
 }
 
 TEST_F(UnsavedEdits, QuitQuestionGainsASentenceOnlyWithEdits) {
   dialogs.QueueAnswer(tk::AnswerNo);
-  HandleEvent(MenuEvent(ItemQuit));
+  ui::HandleEvent(program->window, MenuEvent(ItemQuit));
   ExpectAsked("Information:", kAskQuit);
 
   tk::SetControlState(FieldDate, tk::MakeDate(2026, 3, 1));
   dialogs.QueueAnswer(tk::AnswerYes);
-  EXPECT_EQ(HandleEvent(MenuEvent(ItemQuit)), LoopStep::Quit);
+  EXPECT_EQ(ui::HandleEvent(program->window, MenuEvent(ItemQuit)), LoopStep::Quit);
   ExpectAsked("Information:",
               kAskQuit + " Les modifications non enregistrées de la fiche en cours seront perdues.");
   EXPECT_EQ(dialogs.messages.size(), 2u) << "Quitter asks one question only";
@@ -87,8 +86,8 @@ TEST_F(UnsavedEdits, QuitQuestionGainsASentenceOnlyWithEdits) {
 // No keeps the edits, the loaded sheet and the list's selection on its row;
 // Yes loads the clicked row. A row click without edits loads at once.
 TEST_F(UnsavedEdits, ClickOnAnotherRowAsksBeforeReplacingEdits) {
-  apptest::SaveSheet(dialogs, "M31");
-  apptest::SaveSheet(dialogs, "M42");
+  apptest::SaveSheet(*program, dialogs, "M31");
+  apptest::SaveSheet(*program, dialogs, "M42");
   dialogs.messages.clear();
   ClickRow(0);
   ClickRow(1);
@@ -102,18 +101,18 @@ TEST_F(UnsavedEdits, ClickOnAnotherRowAsksBeforeReplacingEdits) {
   EXPECT_EQ(tk::ControlText(FieldName), "M42");
   EXPECT_EQ(tk::ControlText(FieldPlace), "Pic du Midi");
   EXPECT_EQ(tk::ListSelectedRow(ListSheets), 1) << "the selection did not go back to the loaded row";
-  EXPECT_EQ(store::LastLoadedRow(), 1);
+  EXPECT_EQ(program->window.sheets.LastLoadedRow(), 1);
 
   dialogs.QueueAnswer(tk::AnswerYes);
   ClickRow(0);
   EXPECT_EQ(dialogs.messages.size(), 2u);
   EXPECT_EQ(tk::ControlText(FieldName), "M31");
   EXPECT_EQ(tk::ControlText(FieldPlace), "-");
-  EXPECT_EQ(store::LastLoadedRow(), 0);
+  EXPECT_EQ(program->window.sheets.LastLoadedRow(), 0);
 }
 
 TEST_F(UnsavedEdits, NewFormWithEditsAsksAndNoLeavesNothingSelected) {
-  apptest::SaveSheet(dialogs, "M31");
+  apptest::SaveSheet(*program, dialogs, "M31");
   dialogs.messages.clear();
   tk::SetControlText(FieldName, "Jupiter");
   dialogs.QueueAnswer(tk::AnswerNo);
@@ -129,22 +128,22 @@ TEST_F(UnsavedEdits, SaveNewLoadAndUpdateLeaveNothingToLose) {
   apptest::FillForm("-");
   tk::SetControlState(FieldDate, tk::MakeDate(2025, 11, 5));
   dialogs.QueueAnswer(tk::AnswerYes);
-  HandleEvent(MenuEvent(ItemSave));
+  ui::HandleEvent(program->window, MenuEvent(ItemSave));
   ASSERT_EQ(tk::ControlText(FieldDate), "05/11/2025");
-  EXPECT_FALSE(app::FormHasUnsavedEdits()) << "after a save";
+  EXPECT_FALSE(program->window.edits.FormHasUnsavedEdits()) << "after a save";
 
   ClickRow(0);
-  EXPECT_FALSE(app::FormHasUnsavedEdits()) << "after a load";
+  EXPECT_FALSE(program->window.edits.FormHasUnsavedEdits()) << "after a load";
   tk::SetControlText(FieldExtraInfo, "Lune\nbasse");
-  EXPECT_TRUE(app::FormHasUnsavedEdits()) << "after typing into a loaded sheet";
+  EXPECT_TRUE(program->window.edits.FormHasUnsavedEdits()) << "after typing into a loaded sheet";
   dialogs.QueueAnswer(tk::AnswerOk);
-  HandleEvent(MenuEvent(ItemUpdate));
-  EXPECT_FALSE(app::FormHasUnsavedEdits()) << "after an update";
+  ui::HandleEvent(program->window, MenuEvent(ItemUpdate));
+  EXPECT_FALSE(program->window.edits.FormHasUnsavedEdits()) << "after an update";
 
   tk::SetControlText(FieldName, "Vénus");
   dialogs.QueueAnswer(tk::AnswerYes);
-  HandleEvent(MenuEvent(ItemNew));
-  EXPECT_FALSE(app::FormHasUnsavedEdits()) << "after Nouveau";
+  ui::HandleEvent(program->window, MenuEvent(ItemNew));
+  EXPECT_FALSE(program->window.edits.FormHasUnsavedEdits()) << "after Nouveau";
 }
 
 TEST_F(UnsavedEdits, DraftIsWrittenEveryTwoSecondsWhileEditsExistAndGoesWithThem) {
@@ -157,7 +156,7 @@ TEST_F(UnsavedEdits, DraftIsWrittenEveryTwoSecondsWhileEditsExistAndGoesWithThem
   tk::SetControlText(FieldDetails, "Anneaux\nbien ouverts");
   EXPECT_FALSE(DraftExists()) << "written before the timer";
   TickDraft();
-  app::Draft draft = ReadDraft();
+  ui::Draft draft = ReadDraft();
   EXPECT_EQ(draft.texts[store::IndexOf(store::SheetField::Name)], "Saturne");
   EXPECT_EQ(draft.texts[store::IndexOf(store::SheetField::Details)], "Anneaux\nbien ouverts");
   EXPECT_EQ(draft.texts[store::IndexOf(store::SheetField::Date)], "14/03/2026");
@@ -174,7 +173,7 @@ TEST_F(UnsavedEdits, DraftIsWrittenEveryTwoSecondsWhileEditsExistAndGoesWithThem
   // Saving removes it at once.
   apptest::FillForm("-");
   dialogs.QueueAnswer(tk::AnswerYes);
-  HandleEvent(MenuEvent(ItemSave));
+  ui::HandleEvent(program->window, MenuEvent(ItemSave));
   EXPECT_FALSE(DraftExists()) << "after a save";
 
   // So do abandoning the edits and typing them away again.
@@ -184,7 +183,7 @@ TEST_F(UnsavedEdits, DraftIsWrittenEveryTwoSecondsWhileEditsExistAndGoesWithThem
     ASSERT_TRUE(DraftExists()) << how;
     if (std::string(how) == "abandoned") {
       dialogs.QueueAnswer(tk::AnswerYes);
-      ASSERT_EQ(HandleEvent(apptest::CloseEvent(WindowMain)), LoopStep::Close);
+      ASSERT_EQ(ui::HandleEvent(program->window, apptest::CloseEvent(WindowMain)), LoopStep::Close);
     } else {
       tk::SetControlText(FieldPlace, "");
       TickDraft();
@@ -197,11 +196,11 @@ TEST_F(UnsavedEdits, SavingScrollsTheListToTheNewRow) {
   apptest::ExecuteOnDatabaseFile(
       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
       "INSERT INTO orvenne(orvenne_nom) SELECT 'NGC ' || i FROM n");
-  ASSERT_TRUE(store::DB_Init());
+  ASSERT_TRUE(program->window.sheets.DB_Init());
   ASSERT_EQ(tk::ListRowCount(ListSheets), 40);
   ASSERT_TRUE(tk::IsListRowShown(ListSheets, 0));
   ASSERT_FALSE(tk::IsListRowShown(ListSheets, 39)) << "the list is tall enough for 40 rows: no test";
-  apptest::SaveSheet(dialogs, "M101");
+  apptest::SaveSheet(*program, dialogs, "M101");
   EXPECT_TRUE(tk::IsListRowShown(ListSheets, 40)) << "the new row is out of sight";
 }
 
@@ -209,19 +208,21 @@ TEST_F(UnsavedEdits, SavingScrollsTheListToTheNewRow) {
 class DraftAtStart : public apptest::ShellTest {
  protected:
   void WriteDraftFile(const std::vector<unsigned char>& bytes) { ASSERT_TRUE(tk::WriteFileAtomically(kDraft, bytes)); }
+  // Every start is a new run, as a new process would be.
   void Start() {
+    program = std::make_unique<app::Program>();
     int status = -1;
-    ASSERT_TRUE(app::StartUp(status)) << "start-up ended with status " << status;
+    ASSERT_TRUE(app::StartUp(*program, status)) << "start-up ended with status " << status;
   }
 };
 
 TEST_F(DraftAtStart, YesPutsTheDraftBackIntoTheFormAndItCountsAsEdits) {
-  app::Draft draft;
+  ui::Draft draft;
   draft.texts.fill("");
   draft.texts[store::IndexOf(store::SheetField::Name)] = "Comète";
   draft.texts[store::IndexOf(store::SheetField::Date)] = "02/03/2026";
   draft.texts[store::IndexOf(store::SheetField::Atmosphere)] = "Vent\nfort";
-  WriteDraftFile(app::EncodeDraft(draft));
+  WriteDraftFile(ui::EncodeDraft(draft));
   dialogs.QueueAnswer(tk::AnswerYes);
   Start();
   ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -230,7 +231,7 @@ TEST_F(DraftAtStart, YesPutsTheDraftBackIntoTheFormAndItCountsAsEdits) {
   EXPECT_EQ(tk::ControlText(FieldName), "Comète");
   EXPECT_EQ(tk::ControlText(FieldDate), "02/03/2026");
   EXPECT_EQ(tk::ControlText(FieldAtmosphere), "Vent\nfort");
-  EXPECT_TRUE(app::FormHasUnsavedEdits());
+  EXPECT_TRUE(program->window.edits.FormHasUnsavedEdits());
   EXPECT_TRUE(DraftExists()) << "the draft went before the edits were stored";
 }
 
@@ -238,32 +239,32 @@ TEST_F(DraftAtStart, YesPutsTheDraftBackIntoTheFormAndItCountsAsEdits) {
 // stores the edits where they belong.
 TEST_F(DraftAtStart, ADraftOfAStoredSheetSelectsItsRow) {
   Start();
-  apptest::SaveSheet(dialogs, "M1");
-  apptest::SaveSheet(dialogs, "M2");
-  const std::int64_t id = store::SheetIdOfRow(1);
-  app::Shutdown(app::ExitOk);
-  app::Draft draft;
+  apptest::SaveSheet(*program, dialogs, "M1");
+  apptest::SaveSheet(*program, dialogs, "M2");
+  const std::int64_t id = program->window.sheets.SheetIdOfRow(1);
+  app::Shutdown(*program, app::ExitOk);
+  ui::Draft draft;
   draft.sheetId = id;
   draft.texts.fill("-");
   draft.texts[0] = "M2 corrigé";
   draft.texts[store::IndexOf(store::SheetField::Date)] = "14/03/2026";
-  WriteDraftFile(app::EncodeDraft(draft));
+  WriteDraftFile(ui::EncodeDraft(draft));
   dialogs.messages.clear();
   dialogs.QueueAnswer(tk::AnswerYes);
   Start();
   EXPECT_EQ(tk::ListSelectedRow(ListSheets), 1);
-  EXPECT_EQ(store::LastLoadedRow(), 1);
+  EXPECT_EQ(program->window.sheets.LastLoadedRow(), 1);
   EXPECT_EQ(tk::ControlText(FieldName), "M2 corrigé");
   dialogs.QueueAnswer(tk::AnswerOk);
-  HandleEvent(MenuEvent(ItemUpdate));
+  ui::HandleEvent(program->window, MenuEvent(ItemUpdate));
   EXPECT_EQ(tk::ListCellText(ListSheets, 1, 0), "M2 corrigé");
   EXPECT_FALSE(DraftExists()) << "the update stored the edits but the draft stayed";
 }
 
 TEST_F(DraftAtStart, NoOrADamagedDraftStartsWithAnEmptyFormAndRemovesIt) {
-  app::Draft draft;
+  ui::Draft draft;
   draft.texts[0] = "Orion";
-  const std::vector<unsigned char> whole = app::EncodeDraft(draft);
+  const std::vector<unsigned char> whole = ui::EncodeDraft(draft);
   struct Case {
     const char* name;
     std::vector<unsigned char> bytes;
@@ -283,7 +284,7 @@ TEST_F(DraftAtStart, NoOrADamagedDraftStartsWithAnEmptyFormAndRemovesIt) {
     EXPECT_EQ(tk::ControlText(FieldName), "") << c.name;
     EXPECT_FALSE(DraftExists()) << c.name;
     EXPECT_TRUE(tk::IsWindow(WindowMain)) << c.name;
-    app::Shutdown(app::ExitOk);
+    app::Shutdown(*program, app::ExitOk);
   }
 }
 
