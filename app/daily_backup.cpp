@@ -6,9 +6,9 @@
 #include <sstream>
 #include <thread>
 
-#include "app/file_commands.h"
 #include "store/backup.h"
-#include "store/form/form_controls.h"
+#include "store/backup.h"
+#include "ui/form_controls.h"
 #include "store/sheet_store.h"
 #include "store/sqlite.h"
 #include "toolkit/toolkit.h"
@@ -82,7 +82,7 @@ void PollDailyBackup() {
   tk::StopTimer(form::WindowMain, kBackupTimer);
   FinishDailyBackup();
   if (g_result.backup.ok()) return;
-  g_failureShown = "Sauvegarde automatique impossible : " + BackupOutcomeText(g_result.backup);
+  g_failureShown = "Sauvegarde automatique impossible : " + store::BackupOutcomeText(g_result.backup);
   if (tk::IsStatusBar(form::StatusBarMain))
     tk::SetStatusText(form::StatusBarMain, kStatusWideField, g_failureShown, tk::TextLeft);
 }
@@ -115,7 +115,7 @@ void StartDailyBackup(const std::string& sheetFile) {
     g_result = {};
   }
   g_failureShown.clear();
-  g_worker.thread = std::thread(TakeCopy, sheetFile, LocalNow());
+  g_worker.thread = std::thread(TakeCopy, sheetFile, tk::LocalNow());
   tk::StartTimer(form::WindowMain, kBackupTimer, kPollPeriodMs, PollDailyBackup);
 }
 

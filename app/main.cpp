@@ -1,5 +1,5 @@
-#include "app/oal_command.h"
-#include "app/pdf_command.h"
+#include "cli/oal_command.h"
+#include "cli/pdf_command.h"
 #include "app/startup.h"
 
 int main(int argc, char** argv) {

@@ -1,6 +1,6 @@
 #include "app/splash.h"
 
-#include "store/form/form_controls.h"
+#include "ui/form_controls.h"
 #include "toolkit/toolkit.h"
 
 namespace app {

@@ -1,17 +1,10 @@
 // Program entry and exit: the start-up sequence, and Shutdown, which releases
 // everything and hands the exit status back to the entry instead of ending the process.
 #pragma once
+#include "cli/exit_status.h"
 
 namespace app {
 
-enum ExitStatus : int {
-  ExitOk = 0,           // close box, or "Quitter" answered Yes
-  ExitDatabase = 1,     // the sheet database could not be used
-  ExitNoDisplay = 2,    // no window system to talk to
-  ExitNoSplash = 3,     // the splash window could not be opened
-  ExitDataFolder = 5,   // started from the menu, the data folder could not be made or entered
-  ExitUsage = 64,       // an argument the program does not know
-};
 
 // The whole program; main() returns its result. The options are read first,
 // so --help and --version need no display.

@@ -23,10 +23,10 @@
 #include <utility>
 #include <vector>
 
-#include "store/form/form_controls.h"
-#include "store/form/sheet_database.h"
-#include "store/form/sheet_list.h"
-#include "store/form/store.h"
+#include "ui/form_controls.h"
+#include "ui/sheet_database.h"
+#include "ui/sheet_list.h"
+#include "ui/sheet_form.h"
 #include "store/schema.h"
 #include "store/sqlite.h"
 #include "toolkit/app.h"

@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "store/form/form_controls.h"
-#include "store/form/sheet_list.h"
-#include "store/form/store.h"
+#include "ui/form_controls.h"
+#include "ui/sheet_list.h"
+#include "ui/sheet_form.h"
 #include "store/schema.h"
 #include "store/search_index.h"
 #include "store/search_query.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "companions/selvane/moon/calendar.h"
-#include "companions/selvane/moon/illumination.h"
+#include "astro/calendar.h"
+#include "astro/illumination.h"
 
 namespace paper {
 namespace {

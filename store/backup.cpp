@@ -209,4 +209,20 @@ DailyBackupResult TakeDailyBackup(sql::Database& source, const std::string& shee
   return result;
 }
 
+std::string BackupOutcomeText(const BackupResult& result) {
+  switch (result.failure) {
+    case BackupFailure::None:
+      return "Copie vérifiée des fiches écrite dans " + result.path + ".";
+    case BackupFailure::Folder:
+      return "le dossier de " + result.path + " ne peut pas recevoir la copie (" + result.message + ").";
+    case BackupFailure::Exists:
+      return "le fichier " + result.path + " existe déjà ; il n'a pas été remplacé.";
+    case BackupFailure::Copy:
+      return "la copie " + result.path + " n'a pas pu être écrite (" + result.message + ").";
+    case BackupFailure::Check:
+      return "la copie " + result.path + " était abîmée (" + result.message + ") ; elle a été supprimée.";
+  }
+  return result.message;
+}
+
 }  // namespace store

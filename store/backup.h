@@ -4,6 +4,7 @@
 // before it gets its name, and never put over an existing file. Also the
 // daily copies kept beside the sheet file.
 #pragma once
+#include "common/local_time.h"
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -14,9 +15,7 @@
 namespace store {
 
 // A local wall-clock moment; the callers read their own clock.
-struct LocalTime {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-};
+using LocalTime = common::LocalTime;
 
 // "Orvenne-AAAA-MM-JJ-HHMMSS.sqlite", e.g. "Orvenne-2026-12-15-110203.sqlite".
 std::string BackupFileName(const LocalTime& when);
@@ -44,6 +43,9 @@ BackupResult CheckBackupFile(const std::string& path);
 // Copies the sheets of source into folder/BackupFileName(when). The copy is
 // made under a temporary name in that folder and renamed only once checked.
 BackupResult BackupInto(sql::Database& source, const std::string& folder, const LocalTime& when);
+
+// A French sentence for a backup's outcome, without the program's name.
+std::string BackupOutcomeText(const BackupResult& result);
 
 // The folder of the daily copies: "sauvegardes" beside the sheet file.
 std::string DailyBackupFolder(const std::string& sheetFile);

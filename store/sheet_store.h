@@ -57,6 +57,8 @@ struct OpenStatus {
 
 // How long a statement waits for another program's lock.
 inline constexpr int kBusyTimeoutMs = 20000;
+// The sheet file's name, in the folder the program works in.
+inline constexpr const char* kDatabaseFile = "Orvenne.sqlite";
 
 class SheetStore {
  public:

@@ -90,4 +90,9 @@ void StartTimer(int window, int id, int periodMs, TimerCallback callback) {
 }
 void StopTimer(int window, int id) { CurrentClock().StopTimer(window, id); }
 
+common::LocalTime LocalNow() {
+  const std::int64_t now = Now();
+  return {DateYear(now), DateMonth(now), DateDay(now), DateHour(now), DateMinute(now), DateSecond(now)};
+}
+
 }  // namespace tk

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/local_time.h"
+
 namespace tk {
 
 // Date values count seconds from 1970-01-01 00:00:00 of the local wall clock
@@ -37,6 +39,8 @@ void SetClock(Clock* clock);  // nullptr restores the real clock; not owned
 
 std::int64_t Now();
 void Pause(int milliseconds);
+// The clock's moment as plain fields.
+common::LocalTime LocalNow();
 void StartTimer(int window, int id, int periodMs, TimerCallback callback);
 void StopTimer(int window, int id);
 

@@ -4,7 +4,7 @@
 #include <stdlib.h>
 
 #include "app/daily_backup.h"
-#include "store/form/store.h"
+#include "ui/sheet_form.h"
 
 namespace apptest {
 

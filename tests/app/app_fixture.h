@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "app/startup.h"
-#include "store/form/form_controls.h"
+#include "ui/form_controls.h"
 #include "tests/support/scripted.h"
 #include "toolkit/toolkit.h"
 

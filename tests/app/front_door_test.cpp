@@ -9,7 +9,7 @@
 
 #include "app/single_copy.h"
 #include "app/startup.h"
-#include "store/form/form_controls.h"
+#include "ui/form_controls.h"
 #include "tests/app/app_fixture.h"
 
 namespace {

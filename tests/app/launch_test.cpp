@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/main_window.h"
+#include "cli/command_line.h"
+#include "ui/main_window.h"
 #include "app/single_copy.h"
 #include "app/startup.h"
-#include "store/form/form_controls.h"
+#include "ui/form_controls.h"
 #include "store/sheet_store.h"
 #include "tests/app/app_fixture.h"
 #include "toolkit/toolkit.h"

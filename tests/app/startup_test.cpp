@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "store/form/form_controls.h"
+#include "ui/form_controls.h"
 #include "tests/app/app_fixture.h"
 #include "toolkit/toolkit.h"
 

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/commands.h"
-#include "store/form/form_controls.h"
-#include "store/form/sheet_list.h"
+#include "ui/commands.h"
+#include "ui/form_controls.h"
+#include "ui/sheet_list.h"
 #include "tests/app/app_fixture.h"
 #include "toolkit/toolkit.h"
 

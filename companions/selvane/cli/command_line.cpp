@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "companions/selvane/moon/calendar.h"
-#include "companions/selvane/moon/illumination.h"
-#include "companions/selvane/moon/phases.h"
+#include "astro/calendar.h"
+#include "astro/illumination.h"
+#include "astro/phases.h"
 
 namespace selvane {
 

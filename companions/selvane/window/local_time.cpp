@@ -3,7 +3,7 @@
 #include <QTimeZone>
 #include <cmath>
 
-#include "companions/selvane/moon/calendar.h"
+#include "astro/calendar.h"
 
 namespace selvane {
 

@@ -4,7 +4,7 @@
 #include <QTimeZone>
 #include <algorithm>
 
-#include "companions/selvane/moon/illumination.h"
+#include "astro/illumination.h"
 #include "companions/selvane/window/local_time.h"
 #include "companions/selvane/window/moon_drawing.h"
 #include "companions/selvane/window/palette.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "companions/selvane/moon/phases.h"
+#include "astro/phases.h"
 
 namespace selvane {
 

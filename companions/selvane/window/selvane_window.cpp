@@ -13,8 +13,8 @@
 #include <array>
 #include <memory>
 
-#include "companions/selvane/moon/illumination.h"
-#include "companions/selvane/moon/phases.h"
+#include "astro/illumination.h"
+#include "astro/phases.h"
 #include "companions/selvane/window/local_time.h"
 #include "companions/selvane/window/month_calendar.h"
 #include "companions/selvane/window/palette.h"

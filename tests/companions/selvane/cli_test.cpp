@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "companions/selvane/moon/calendar.h"
-#include "companions/selvane/moon/phases.h"
-#include "tests/companions/selvane/reference_phases.h"
+#include "astro/calendar.h"
+#include "astro/phases.h"
+#include "tests/astro/reference_phases.h"
 
 extern char** environ;
 

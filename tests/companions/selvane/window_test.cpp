@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "companions/selvane/moon/calendar.h"
+#include "astro/calendar.h"
 #include "companions/selvane/window/month_calendar.h"
 #include "companions/selvane/window/selvane_window.h"
 #include "tests/companions/selvane/pixels.h"

@@ -1,0 +1,66 @@
+#include "cli/file_commands.h"
+
+#include "store/backup.h"
+#include "store/csv_export.h"
+#include "store/sheet_store.h"
+#include "store/sqlite.h"
+#include "toolkit/clock.h"
+#include "toolkit/files.h"
+#include "toolkit/paths.h"
+
+namespace app {
+namespace {
+
+FileCommandResult Failed(const std::string& text) { return {1, "", "orvenne : " + text + "\n"}; }
+
+std::string SheetFilePath(bool fromMenu) {
+  const std::string folder = fromMenu ? tk::CurrentPaths().MenuDataFolder() : tk::CurrentDirectory();
+  if (folder.empty()) return store::kDatabaseFile;
+  return (folder.back() == '/' ? folder : folder + "/") + store::kDatabaseFile;
+}
+
+std::string Sheets(std::int64_t count) {
+  return std::to_string(count) + (count > 1 ? " fiches" : " fiche");
+}
+
+// Opens the sheet file for reading only; a missing one is never created.
+bool OpenSheetFile(store::sql::Database& db, const std::string& file, const std::string& option,
+                   FileCommandResult& failure) {
+  if (tk::FileSize(file) < 0) {
+    failure = Failed("aucun fichier " + file + " : lancez orvenne " + option + " depuis le dossier de vos fiches.");
+    return false;
+  }
+  if (!db.OpenReadOnly(file)) {
+    failure = Failed("le fichier " + file + " n'a pas pu être ouvert : " + db.LastError() + ".");
+    return false;
+  }
+  db.SetBusyTimeout(store::kBusyTimeoutMs);
+  return true;
+}
+
+}  // namespace
+
+FileCommandResult ExportCsvCommand(const std::string& out, bool fromMenu) {
+  const std::string file = SheetFilePath(fromMenu);
+  store::sql::Database db;
+  FileCommandResult result;
+  if (!OpenSheetFile(db, file, "--export-csv", result)) return result;
+  std::int64_t rows = 0;
+  const store::StoreStatus written = store::ExportCsv(db, out, &rows);
+  if (!written.ok()) return Failed("les fiches de " + file + " n'ont pas pu être exportées dans " + out + " : " + written.message + ".");
+  result.out = Sheets(rows) + " exportée" + (rows > 1 ? "s" : "") + " dans " + out + ".\n";
+  return result;
+}
+
+FileCommandResult BackupCommand(const std::string& folder, bool fromMenu) {
+  const std::string file = SheetFilePath(fromMenu);
+  store::sql::Database db;
+  FileCommandResult result;
+  if (!OpenSheetFile(db, file, "--backup", result)) return result;
+  const store::BackupResult backup = store::BackupInto(db, folder, tk::LocalNow());
+  if (!backup.ok()) return Failed(store::BackupOutcomeText(backup));
+  result.out = store::BackupOutcomeText(backup) + "\n";
+  return result;
+}
+
+}  // namespace app

@@ -1,0 +1,14 @@
+// A stored sheet read for printing, with what its pages show besides its fields.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "paper/sheet_page.h"
+#include "store/sheet_store.h"
+
+namespace paper {
+
+// False with the store's message when the sheet cannot be read.
+bool ReadPrintedSheet(store::SheetStore& sheets, std::int64_t id, PrintedSheet& printed, std::string* message);
+
+}  // namespace paper

@@ -1,0 +1,16 @@
+#include "store/failure_text.h"
+
+namespace store {
+
+std::string FailureText(const StoreStatus& status) {
+  switch (status.error) {
+    case StoreError::Busy:
+      return std::string(kBusyExplanation) + "\n\n" + status.message;
+    case StoreError::Full:
+      return std::string(kFullExplanation) + "\n\n" + status.message;
+    default:
+      return status.message;
+  }
+}
+
+}  // namespace store

@@ -1,0 +1,88 @@
+// "Aide" and F1: the guide's window, brought back rather than opened twice.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ui/commands.h"
+#include "ui/help_guide.h"
+#include "ui/help_window.h"
+#include "ui/print_commands.h"
+#include "ui/form_controls.h"
+#include "tests/app/app_fixture.h"
+#include "toolkit/detail/qt_access.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+using apptest::MenuEvent;
+using app::HandleEvent;
+using app::LoopStep;
+using namespace form;
+
+class Help : public apptest::StartedShell {};
+
+TEST_F(Help, AideOpensTheGuideAndASecondAideKeepsItsPlace) {
+  EXPECT_EQ(HandleEvent(MenuEvent(ItemHelp)), LoopStep::Continue);
+  ASSERT_TRUE(tk::IsWindow(app::WindowHelp));
+  EXPECT_EQ(tk::WindowTitle(app::WindowHelp), "Aide - Orvenne");
+  EXPECT_EQ(tk::HelpViewSource(app::HelpViewGuide), "index.html");
+  EXPECT_EQ(tk::OpenWindowCount(), 2);
+
+  tk::ShowHelpPage(app::HelpViewGuide, "papier.html#imprimer");
+  HandleEvent(MenuEvent(ItemHelp));
+  EXPECT_EQ(tk::OpenWindowCount(), 2);
+  EXPECT_EQ(tk::HelpViewSource(app::HelpViewGuide), "papier.html#imprimer");
+
+  // Its close box closes it; the program goes on.
+  EXPECT_EQ(HandleEvent(apptest::CloseEvent(app::WindowHelp)), LoopStep::Continue);
+  EXPECT_FALSE(tk::IsWindow(app::WindowHelp));
+  EXPECT_TRUE(tk::IsWindow(WindowMain));
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(Help, F1AndCtrlPAreKeysOfTheMainWindow) {
+  QWidget* main = tk::detail::WindowWidgetOf(WindowMain);
+  tk::ActivateWindow(WindowMain);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+  tk::ClearQueue();
+  QTest::keyClick(main, Qt::Key_F1);
+  QTest::keyClick(main, Qt::Key_P, Qt::ControlModifier);
+  std::vector<int> items;
+  tk::Event e;
+  while (tk::PollEvent(e)) {
+    if (e.kind == tk::EventMenu && e.window == WindowMain) items.push_back(e.object);
+  }
+  EXPECT_EQ(items, (std::vector<int>{ItemHelp, app::ItemPrintSheet}));
+}
+
+// Every link of the guide leads to a page of the guide, and every page can
+// be reached from the first one.
+TEST(Guide, LinksStayInsideAndReachEveryPage) {
+  std::set<std::string> names;
+  for (const auto& page : app::GuidePages()) names.insert(page.name);
+  EXPECT_GE(names.size(), 7u);
+  std::set<std::string> reached = {app::kGuideFirstPage};
+  std::vector<std::string> todo = {app::kGuideFirstPage};
+  while (!todo.empty()) {
+    const std::string name = todo.back();
+    todo.pop_back();
+    const auto& pages = app::GuidePages();
+    const auto page = std::find_if(pages.begin(), pages.end(), [&](const tk::HelpPage& p) { return p.name == name; });
+    ASSERT_NE(page, pages.end()) << name;
+    for (auto at = page->html.find("href=\""); at != std::string::npos; at = page->html.find("href=\"", at + 1)) {
+      const auto end = page->html.find('"', at + 6);
+      std::string target = page->html.substr(at + 6, end - at - 6);
+      target = target.substr(0, target.find('#'));
+      if (target.empty()) continue;
+      EXPECT_EQ(names.count(target), 1u) << name << " links to " << target;
+      if (names.count(target) != 0 && reached.insert(target).second) todo.push_back(target);
+    }
+  }
+  EXPECT_EQ(reached, names);
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// A file locked by another program and a full disk: told in French before the
+// engine's text, the file called unusable only when it is, the form kept.
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "ui/form_controls.h"
+#include "ui/sheet_database.h"
+#include "ui/sheet_form.h"
+#include "store/sheet_store.h"
+#include "tests/ui/store_fixture.h"
+#include "toolkit/controls.h"
+
+namespace store::test {
+namespace {
+
+const std::string kLocked =
+    "La base de données est utilisée par un autre programme (verrouillée). Réessayez quand il l'aura libérée."
+    "\n\ndatabase is locked";
+const std::string kFull = "Le disque est plein : la fiche n'a pas été enregistrée.\n\ndatabase or disk is full";
+
+// Waits for locks this long instead of the program's 20 s.
+constexpr int kShortWaitMs = 100;
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+using LockedFullTest = StoreTest;
+
+TEST_F(LockedFullTest, LockedFileAtStartIsBusyNotUnusable) {
+  ASSERT_TRUE(DB_Init());
+  InsertSheet("M31");
+  InsertSheet("M42");
+  DB_Close();
+  const Bytes before = ReadBytes("Orvenne.sqlite");
+
+  struct Case {
+    const char* name;
+    const char* peerHolds;  // run by the other program before the start
+    bool opens;
+    std::size_t rows;
+    std::string text;  // of the one box, empty for none
+  };
+  const Case cases[] = {
+      // Readers are shut out: the start cannot read the file.
+      {"exclusive lock", "BEGIN EXCLUSIVE", false, 0, kLocked},
+      // A writer that has not committed yet leaves the file readable.
+      {"reserved lock", "BEGIN IMMEDIATE; INSERT INTO orvenne(orvenne_nom) VALUES ('pending')", true, 2, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs.messages.clear();
+    PeerExec(c.peerHolds);
+    TheSheetStore().SetBusyTimeout(kShortWaitMs);
+    if (!c.text.empty()) dialogs.QueueAnswer(tk::AnswerOk);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(DB_Init(), c.opens);
+    EXPECT_LT(SecondsSince(start), 5.0) << "the start waited for the lock longer than it was told to";
+    EXPECT_EQ(DB_IsOpen(), c.opens);
+    EXPECT_EQ(static_cast<std::size_t>(tk::ListRowCount(form::ListSheets)), c.rows);
+    if (c.text.empty()) {
+      EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front().text;
+    } else {
+      ASSERT_EQ(dialogs.messages.size(), 1u);
+      EXPECT_EQ(dialogs.messages[0].title, "Orvenne");
+      EXPECT_EQ(dialogs.messages[0].text, c.text);
+    }
+    PeerExec("ROLLBACK");
+    DB_Close();
+    EXPECT_EQ(ReadBytes("Orvenne.sqlite"), before) << "the start changed the file";
+  }
+}
+
+TEST_F(LockedFullTest, LockMetWhileRunningIsExplainedAndLosesNothing) {
+  ASSERT_TRUE(DB_Init());
+  InsertSheet("M31");
+  InsertSheet("M42");
+  const FormTexts typed = Sheet("NGC 7000");
+  struct Case {
+    const char* name;
+    const char* title;
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"save", "Orvenne - DB_InsertOrvenne()", [] { DB_InsertOrvenne(); }},
+      {"update", "Orvenne - DB_UpdateOrvenne()", [] { EXPECT_FALSE(DB_UpdateOrvenne(0)); }},
+      {"delete", "Orvenne - DB_DeleteOrvenne()", [] { DB_DeleteOrvenne(0); }},
+      {"load", "Orvenne - DB_SelectOrvenne", [] { DB_SelectOrvenne(1); }},
+  };
+  PeerExec("BEGIN EXCLUSIVE");
+  TheSheetStore().SetBusyTimeout(kShortWaitMs);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FillForm(typed);
+    dialogs.messages.clear();
+    dialogs.QueueAnswer(tk::AnswerOk);
+    c.run();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].title, c.title);
+    EXPECT_EQ(dialogs.messages[0].text, kLocked);
+    EXPECT_EQ(ReadForm(), typed) << "the form changed";
+    EXPECT_EQ(RowIds(), (std::vector<std::int64_t>{1, 2}));
+    EXPECT_EQ(RowTexts(0), "M31|M31 autre|M31 type|01/02/2023|22:10:00|M31 lieu");
+  }
+  // Once the other program lets go, the same form saves.
+  PeerExec("ROLLBACK");
+  dialogs.messages.clear();
+  EXPECT_TRUE(DB_InsertOrvenne());
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(RowIds(), (std::vector<std::int64_t>{1, 2, 3}));
+}
+
+TEST_F(LockedFullTest, FullDiskIsExplainedAndKeepsTheForm) {
+  ASSERT_TRUE(DB_Init());
+  InsertSheet("M31");
+  // The file may not grow by a single page (the engine keeps the limit at
+  // the file's present size).
+  ASSERT_TRUE(SheetDatabase().Exec("PRAGMA max_page_count = 1"));
+  FormTexts typed = Sheet("M45");
+  typed[IndexOf(SheetField::Details)] = std::string(100000, 'd');
+  struct Case {
+    const char* name;
+    const char* title;
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"save", "Orvenne - DB_InsertOrvenne()", [] { DB_InsertOrvenne(); }},
+      {"update", "Orvenne - DB_UpdateOrvenne()", [] { EXPECT_FALSE(DB_UpdateOrvenne(0)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FillForm(typed);
+    dialogs.messages.clear();
+    dialogs.QueueAnswer(tk::AnswerOk);
+    c.run();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].title, c.title);
+    EXPECT_EQ(dialogs.messages[0].text, kFull);
+    EXPECT_EQ(ReadForm(), typed) << "the form changed";
+    EXPECT_EQ(RowIds(), std::vector<std::int64_t>{1});
+    EXPECT_EQ(RowTexts(0), "M31|M31 autre|M31 type|01/02/2023|22:10:00|M31 lieu");
+    EXPECT_EQ(PeerCount(), 1);
+  }
+}
+
+}  // namespace
+}  // namespace store::test

@@ -1,0 +1,177 @@
+// The photo attachment: choosing a picture, its preview, storing it byte for byte.
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdint>
+
+#include "ui/form_controls.h"
+#include "ui/sheet_database.h"
+#include "ui/sheet_form.h"
+#include "tests/ui/store_fixture.h"
+#include "toolkit/controls.h"
+#include "toolkit/images.h"
+
+namespace store::test {
+namespace {
+
+using PhotoTest = StoreTest;
+
+std::vector<std::int32_t> PreviewPixels() {
+  const int image = tk::ControlImage(form::ImagePhoto);
+  std::vector<std::int32_t> pixels;
+  if (image == -1) return pixels;
+  for (int y = 0; y < tk::ImageHeight(image); ++y) {
+    for (int x = 0; x < tk::ImageWidth(image); ++x) pixels.push_back(tk::ImagePixel(image, x, y));
+  }
+  return pixels;
+}
+
+TEST_F(PhotoTest, RequesterIsAskedForAnImage) {
+  dialogs.QueueFile("");
+  LoadPhoto();
+  ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+  EXPECT_EQ(dialogs.fileRequests[0].title, "Choisissez une image à charger");
+  EXPECT_EQ(dialogs.fileRequests[0].defaultPath, "");
+  EXPECT_EQ(dialogs.fileRequests[0].patterns, "Fichiers Images|*.png;*.bmp;*.jpg;*.jpeg|Tous les fichiers (*.*)|*.*");
+  EXPECT_EQ(dialogs.fileRequests[0].patternIndex, 0);
+  EXPECT_TRUE(CurrentPhoto().empty());
+}
+
+// Whatever its shape, the picture fills exactly 315 x 290, is stored byte for
+// byte with its size, and a reloaded sheet shows the very same preview.
+TEST_F(PhotoTest, PhotoIsStoredByteForByteAndReloadsTheSamePreview) {
+  ASSERT_TRUE(DB_Init());
+  struct Case {
+    const char* file;
+    int width;
+    int height;
+    const char* format;
+    int tolerance;
+  };
+  const Case cases[] = {
+      {"petite.png", 100, 100, "PNG", 0},
+      {"grande.jpg", 4000, 3000, "JPEG", 24},
+      {"large.bmp", 640, 200, "BMP", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = WritePicture(c.file, c.width, c.height, c.format, c.tolerance > 0 ? 90 : -1);
+    const Bytes file = ReadBytes(path);
+    dialogs.QueueFile(path);
+    LoadPhoto();
+    ASSERT_EQ(CurrentPhoto(), file);
+    const int preview = tk::ControlImage(form::ImagePhoto);
+    ASSERT_NE(preview, -1);
+    EXPECT_EQ(tk::ImageWidth(preview), 315);
+    EXPECT_EQ(tk::ImageHeight(preview), 290);
+    // Squeezed, not letterboxed: each corner shows its quadrant.
+    const int inset = 4;
+    EXPECT_TRUE(Near(tk::ImagePixel(preview, inset, inset), kQuadrants[0], c.tolerance));
+    EXPECT_TRUE(Near(tk::ImagePixel(preview, 314 - inset, inset), kQuadrants[1], c.tolerance));
+    EXPECT_TRUE(Near(tk::ImagePixel(preview, inset, 289 - inset), kQuadrants[2], c.tolerance));
+    EXPECT_TRUE(Near(tk::ImagePixel(preview, 314 - inset, 289 - inset), kQuadrants[3], c.tolerance));
+    const std::vector<std::int32_t> chosen = PreviewPixels();
+
+    InsertSheet(c.file);
+    const int row = tk::ListRowCount(form::ListSheets) - 1;
+    const std::int64_t id = tk::ListRowData(form::ListSheets, row);
+    const StoredValue stored = PeerValue("orvenne_photo", id);
+    EXPECT_EQ(stored.type, "blob");
+    EXPECT_EQ(stored.bytes, file);
+    const StoredValue size = PeerValue("orvenne_photo_size", id);
+    EXPECT_EQ(std::string(size.bytes.begin(), size.bytes.end()), std::to_string(file.size()));
+
+    ClearPhoto();
+    tk::SetControlImage(form::ImagePhoto, -1);
+    DB_SelectOrvenne(row);
+    EXPECT_EQ(CurrentPhoto(), file);
+    EXPECT_EQ(PreviewPixels(), chosen);
+  }
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(PhotoTest, SecondPictureChosenBeforeSavingIsTheOneStored) {
+  ASSERT_TRUE(DB_Init());
+  const std::string first = WritePicture("premiere.png", 50, 50, "PNG");
+  const std::string second = WritePicture("seconde.bmp", 70, 20, "BMP");
+  dialogs.QueueFile(first);
+  LoadPhoto();
+  dialogs.QueueFile(second);
+  LoadPhoto();
+  EXPECT_EQ(CurrentPhoto(), ReadBytes(second));
+  InsertSheet("Deux photos");
+  EXPECT_EQ(PeerValue("orvenne_photo", 1).bytes, ReadBytes(second));
+}
+
+// Nothing that is not a picture changes the photo or its preview.
+TEST_F(PhotoTest, FileThatIsNoPictureChangesNothing) {
+  const std::string picture = WritePicture("photo.png", 64, 48, "PNG");
+  WriteBytes(dir + "/notes.txt", Bytes{'M', '3', '1', ' ', '?', '\n'});
+  WriteBytes(dir + "/vide.png", {});
+  Bytes truncated = ReadBytes(picture);
+  truncated.resize(24);
+  WriteBytes(dir + "/tronquee.png", truncated);
+
+  for (const bool withPhoto : {false, true}) {
+    SCOPED_TRACE(withPhoto ? "after a picture" : "empty form");
+    ClearPhoto();
+    tk::SetControlImage(form::ImagePhoto, -1);
+    if (withPhoto) {
+      dialogs.QueueFile(picture);
+      LoadPhoto();
+      ASSERT_FALSE(CurrentPhoto().empty());
+    }
+    const Bytes photoBefore = CurrentPhoto();
+    const int imageBefore = tk::ControlImage(form::ImagePhoto);
+    const std::vector<std::int32_t> pixelsBefore = PreviewPixels();
+    for (const std::string name : {"notes.txt", "vide.png", "tronquee.png", "absente.png", "", "."}) {
+      SCOPED_TRACE(name);
+      dialogs.QueueFile(name.empty() ? "" : dir + "/" + name);
+      LoadPhoto();
+      EXPECT_EQ(CurrentPhoto(), photoBefore);
+      EXPECT_EQ(tk::ControlImage(form::ImagePhoto), imageBefore);
+      EXPECT_EQ(PreviewPixels(), pixelsBefore);
+    }
+  }
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// A file the database could never hold is refused from its size alone.
+TEST_F(PhotoTest, OversizeFileIsRefusedBeforeItIsRead) {
+  // No connection: the engine's default cap of 1 000 000 000 bytes.
+  const std::string huge = dir + "/enorme.jpg";
+  WriteBytes(huge, {});
+  ASSERT_EQ(truncate(huge.c_str(), 1'000'000'001), 0);
+  dialogs.QueueFile(huge);
+  dialogs.QueueAnswer(tk::AnswerOk);
+  LoadPhoto();
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].title, "Information:");
+  EXPECT_EQ(dialogs.messages[0].flags, tk::MessageOk);
+  EXPECT_NE(dialogs.messages[0].text.find("1 000 000 000"), std::string::npos) << dialogs.messages[0].text;
+  EXPECT_TRUE(CurrentPhoto().empty());
+  EXPECT_EQ(tk::ControlImage(form::ImagePhoto), -1);
+
+  // With a connection, its own limit counts: one byte below the picture's size
+  // refuses it, the exact size takes it.
+  ASSERT_TRUE(DB_Init());
+  const std::string path = WritePicture("photo.png", 30, 30, "PNG");
+  const int size = static_cast<int>(ReadBytes(path).size());
+  sqlite3_limit(SheetDatabase().Handle(), SQLITE_LIMIT_LENGTH, size - 1);
+  dialogs.messages.clear();
+  dialogs.QueueFile(path);
+  dialogs.QueueAnswer(tk::AnswerOk);
+  LoadPhoto();
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].title, "Information:");
+  EXPECT_TRUE(CurrentPhoto().empty());
+
+  sqlite3_limit(SheetDatabase().Handle(), SQLITE_LIMIT_LENGTH, size);
+  dialogs.QueueFile(path);
+  LoadPhoto();
+  EXPECT_EQ(CurrentPhoto().size(), static_cast<std::size_t>(size));
+  EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+}  // namespace
+}  // namespace store::test

@@ -1,0 +1,290 @@
+// Typed work is never lost silently: the questions before edits are dropped,
+// the draft file written while they exist, and the draft offered at start.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ui/commands.h"
+#include "ui/draft_format.h"
+#include "app/startup.h"
+#include "ui/unsaved_sheet.h"
+#include "ui/form_controls.h"
+#include "ui/sheet_list.h"
+#include "ui/sheet_form.h"
+#include "tests/app/app_fixture.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+using apptest::ControlEvent;
+using apptest::MenuEvent;
+using app::HandleEvent;
+using app::LoopStep;
+using namespace form;
+
+const std::string kAskAbandon =
+    "La fiche en cours contient des modifications non enregistrées. Voulez-vous les abandonner ?";
+const std::string kAskQuit = "Attention, vous allez quitter le logiciel Orvenne.";
+const std::string kAskRestore = "Une fiche non enregistrée a été retrouvée. La restaurer ?";
+const std::string kDraft = "Orvenne.sqlite.brouillon";
+constexpr int kDraftTimer = 2;
+
+bool DraftExists() { return std::filesystem::exists(kDraft); }
+
+app::Draft ReadDraft() {
+  std::vector<unsigned char> bytes;
+  app::Draft draft;
+  EXPECT_TRUE(tk::ReadWholeFile(kDraft, bytes)) << "no draft file";
+  EXPECT_TRUE(app::DecodeDraft(bytes, draft)) << "the draft file does not decode";
+  return draft;
+}
+
+class UnsavedEdits : public apptest::StartedShell {
+ protected:
+  void ClickRow(int row) {
+    tk::SelectListRow(ListSheets, row);
+    HandleEvent(ControlEvent(ListSheets, tk::kCanvasEventData, tk::TypeLeftClick));
+  }
+  void ExpectAsked(const std::string& title, const std::string& text) {
+    ASSERT_FALSE(dialogs.messages.empty()) << "nothing was asked";
+    EXPECT_EQ(dialogs.messages.back().title, title);
+    EXPECT_EQ(dialogs.messages.back().text, text);
+    EXPECT_EQ(dialogs.messages.back().flags, tk::MessageYesNo);
+  }
+  bool TickDraft() { return clock.FireTimer(WindowMain, kDraftTimer); }
+};
+
+TEST_F(UnsavedEdits, CloseBoxAsksOnlyWhenTheFormHoldsEdits) {
+  EXPECT_EQ(HandleEvent(apptest::CloseEvent(WindowMain)), LoopStep::Close);
+  EXPECT_TRUE(dialogs.messages.empty()) << "asked: " << dialogs.messages[0].text;
+
+  tk::SetControlText(FieldDetails, "Croissant fin à l'ouest");
+  dialogs.QueueAnswer(tk::AnswerNo);
+  EXPECT_EQ(HandleEvent(apptest::CloseEvent(WindowMain)), LoopStep::Continue);
+  ExpectAsked("Information:", kAskAbandon);
+  EXPECT_EQ(tk::ControlText(FieldDetails), "Croissant fin à l'ouest");
+
+  dialogs.QueueAnswer(tk::AnswerYes);
+  EXPECT_EQ(HandleEvent(apptest::CloseEvent(WindowMain)), LoopStep::Close);
+  EXPECT_EQ(dialogs.messages.size(), 2u);
+}
+
+TEST_F(UnsavedEdits, QuitQuestionGainsASentenceOnlyWithEdits) {
+  dialogs.QueueAnswer(tk::AnswerNo);
+  HandleEvent(MenuEvent(ItemQuit));
+  ExpectAsked("Information:", kAskQuit);
+
+  tk::SetControlState(FieldDate, tk::MakeDate(2026, 3, 1));
+  dialogs.QueueAnswer(tk::AnswerYes);
+  EXPECT_EQ(HandleEvent(MenuEvent(ItemQuit)), LoopStep::Quit);
+  ExpectAsked("Information:",
+              kAskQuit + " Les modifications non enregistrées de la fiche en cours seront perdues.");
+  EXPECT_EQ(dialogs.messages.size(), 2u) << "Quitter asks one question only";
+}
+
+// No keeps the edits, the loaded sheet and the list's selection on its row;
+// Yes loads the clicked row. A row click without edits loads at once.
+TEST_F(UnsavedEdits, ClickOnAnotherRowAsksBeforeReplacingEdits) {
+  apptest::SaveSheet(dialogs, "M31");
+  apptest::SaveSheet(dialogs, "M42");
+  dialogs.messages.clear();
+  ClickRow(0);
+  ClickRow(1);
+  ASSERT_TRUE(dialogs.messages.empty()) << "asked: " << dialogs.messages[0].text;
+  ASSERT_EQ(tk::ControlText(FieldName), "M42");
+
+  tk::SetControlText(FieldPlace, "Pic du Midi");
+  dialogs.QueueAnswer(tk::AnswerNo);
+  ClickRow(0);
+  ExpectAsked("Information:", kAskAbandon);
+  EXPECT_EQ(tk::ControlText(FieldName), "M42");
+  EXPECT_EQ(tk::ControlText(FieldPlace), "Pic du Midi");
+  EXPECT_EQ(tk::ListSelectedRow(ListSheets), 1) << "the selection did not go back to the loaded row";
+  EXPECT_EQ(store::LastLoadedRow(), 1);
+
+  dialogs.QueueAnswer(tk::AnswerYes);
+  ClickRow(0);
+  EXPECT_EQ(dialogs.messages.size(), 2u);
+  EXPECT_EQ(tk::ControlText(FieldName), "M31");
+  EXPECT_EQ(tk::ControlText(FieldPlace), "-");
+  EXPECT_EQ(store::LastLoadedRow(), 0);
+}
+
+TEST_F(UnsavedEdits, NewFormWithEditsAsksAndNoLeavesNothingSelected) {
+  apptest::SaveSheet(dialogs, "M31");
+  dialogs.messages.clear();
+  tk::SetControlText(FieldName, "Jupiter");
+  dialogs.QueueAnswer(tk::AnswerNo);
+  ClickRow(0);
+  ExpectAsked("Information:", kAskAbandon);
+  EXPECT_EQ(tk::ListSelectedRow(ListSheets), -1);
+  EXPECT_EQ(tk::ControlText(FieldName), "Jupiter");
+}
+
+// The points after which the form holds nothing unsaved: a save (the date
+// kept), "Nouveau", a load and an update.
+TEST_F(UnsavedEdits, SaveNewLoadAndUpdateLeaveNothingToLose) {
+  apptest::FillForm("-");
+  tk::SetControlState(FieldDate, tk::MakeDate(2025, 11, 5));
+  dialogs.QueueAnswer(tk::AnswerYes);
+  HandleEvent(MenuEvent(ItemSave));
+  ASSERT_EQ(tk::ControlText(FieldDate), "05/11/2025");
+  EXPECT_FALSE(app::FormHasUnsavedEdits()) << "after a save";
+
+  ClickRow(0);
+  EXPECT_FALSE(app::FormHasUnsavedEdits()) << "after a load";
+  tk::SetControlText(FieldExtraInfo, "Lune\nbasse");
+  EXPECT_TRUE(app::FormHasUnsavedEdits()) << "after typing into a loaded sheet";
+  dialogs.QueueAnswer(tk::AnswerOk);
+  HandleEvent(MenuEvent(ItemUpdate));
+  EXPECT_FALSE(app::FormHasUnsavedEdits()) << "after an update";
+
+  tk::SetControlText(FieldName, "Vénus");
+  dialogs.QueueAnswer(tk::AnswerYes);
+  HandleEvent(MenuEvent(ItemNew));
+  EXPECT_FALSE(app::FormHasUnsavedEdits()) << "after Nouveau";
+}
+
+TEST_F(UnsavedEdits, DraftIsWrittenEveryTwoSecondsWhileEditsExistAndGoesWithThem) {
+  ASSERT_TRUE(clock.HasTimer(WindowMain, kDraftTimer)) << "no draft timer";
+  EXPECT_EQ(clock.timers.at({WindowMain, kDraftTimer}).periodMs, 2000);
+  ASSERT_TRUE(TickDraft());
+  EXPECT_FALSE(DraftExists()) << "a draft of an empty form";
+
+  tk::SetControlText(FieldName, "Saturne");
+  tk::SetControlText(FieldDetails, "Anneaux\nbien ouverts");
+  EXPECT_FALSE(DraftExists()) << "written before the timer";
+  TickDraft();
+  app::Draft draft = ReadDraft();
+  EXPECT_EQ(draft.texts[store::IndexOf(store::SheetField::Name)], "Saturne");
+  EXPECT_EQ(draft.texts[store::IndexOf(store::SheetField::Details)], "Anneaux\nbien ouverts");
+  EXPECT_EQ(draft.texts[store::IndexOf(store::SheetField::Date)], "14/03/2026");
+  EXPECT_EQ(draft.sheetId, 0);
+
+  // Nothing new: the file is left alone.
+  std::filesystem::remove(kDraft);
+  TickDraft();
+  EXPECT_FALSE(DraftExists()) << "rewritten although nothing changed";
+  tk::SetControlText(FieldName, "Saturne et Titan");
+  TickDraft();
+  EXPECT_EQ(ReadDraft().texts[0], "Saturne et Titan");
+
+  // Saving removes it at once.
+  apptest::FillForm("-");
+  dialogs.QueueAnswer(tk::AnswerYes);
+  HandleEvent(MenuEvent(ItemSave));
+  EXPECT_FALSE(DraftExists()) << "after a save";
+
+  // So do abandoning the edits and typing them away again.
+  for (const char* how : {"abandoned", "typed away"}) {
+    tk::SetControlText(FieldPlace, "Ventoux");
+    TickDraft();
+    ASSERT_TRUE(DraftExists()) << how;
+    if (std::string(how) == "abandoned") {
+      dialogs.QueueAnswer(tk::AnswerYes);
+      ASSERT_EQ(HandleEvent(apptest::CloseEvent(WindowMain)), LoopStep::Close);
+    } else {
+      tk::SetControlText(FieldPlace, "");
+      TickDraft();
+    }
+    EXPECT_FALSE(DraftExists()) << how;
+  }
+}
+
+TEST_F(UnsavedEdits, SavingScrollsTheListToTheNewRow) {
+  apptest::ExecuteOnDatabaseFile(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+      "INSERT INTO orvenne(orvenne_nom) SELECT 'NGC ' || i FROM n");
+  ASSERT_TRUE(store::DB_Init());
+  ASSERT_EQ(tk::ListRowCount(ListSheets), 40);
+  ASSERT_TRUE(tk::IsListRowShown(ListSheets, 0));
+  ASSERT_FALSE(tk::IsListRowShown(ListSheets, 39)) << "the list is tall enough for 40 rows: no test";
+  apptest::SaveSheet(dialogs, "M101");
+  EXPECT_TRUE(tk::IsListRowShown(ListSheets, 40)) << "the new row is out of sight";
+}
+
+// A program that was killed left its draft: the next start offers it back.
+class DraftAtStart : public apptest::ShellTest {
+ protected:
+  void WriteDraftFile(const std::vector<unsigned char>& bytes) { ASSERT_TRUE(tk::WriteFileAtomically(kDraft, bytes)); }
+  void Start() {
+    int status = -1;
+    ASSERT_TRUE(app::StartUp(status)) << "start-up ended with status " << status;
+  }
+};
+
+TEST_F(DraftAtStart, YesPutsTheDraftBackIntoTheFormAndItCountsAsEdits) {
+  app::Draft draft;
+  draft.texts.fill("");
+  draft.texts[store::IndexOf(store::SheetField::Name)] = "Comète";
+  draft.texts[store::IndexOf(store::SheetField::Date)] = "02/03/2026";
+  draft.texts[store::IndexOf(store::SheetField::Atmosphere)] = "Vent\nfort";
+  WriteDraftFile(app::EncodeDraft(draft));
+  dialogs.QueueAnswer(tk::AnswerYes);
+  Start();
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].title, "Information:");
+  EXPECT_EQ(dialogs.messages[0].text, kAskRestore);
+  EXPECT_EQ(tk::ControlText(FieldName), "Comète");
+  EXPECT_EQ(tk::ControlText(FieldDate), "02/03/2026");
+  EXPECT_EQ(tk::ControlText(FieldAtmosphere), "Vent\nfort");
+  EXPECT_TRUE(app::FormHasUnsavedEdits());
+  EXPECT_TRUE(DraftExists()) << "the draft went before the edits were stored";
+}
+
+// A draft of a stored sheet brings that sheet back selected, so "Mise à jour"
+// stores the edits where they belong.
+TEST_F(DraftAtStart, ADraftOfAStoredSheetSelectsItsRow) {
+  Start();
+  apptest::SaveSheet(dialogs, "M1");
+  apptest::SaveSheet(dialogs, "M2");
+  const std::int64_t id = store::SheetIdOfRow(1);
+  app::Shutdown(app::ExitOk);
+  app::Draft draft;
+  draft.sheetId = id;
+  draft.texts.fill("-");
+  draft.texts[0] = "M2 corrigé";
+  draft.texts[store::IndexOf(store::SheetField::Date)] = "14/03/2026";
+  WriteDraftFile(app::EncodeDraft(draft));
+  dialogs.messages.clear();
+  dialogs.QueueAnswer(tk::AnswerYes);
+  Start();
+  EXPECT_EQ(tk::ListSelectedRow(ListSheets), 1);
+  EXPECT_EQ(store::LastLoadedRow(), 1);
+  EXPECT_EQ(tk::ControlText(FieldName), "M2 corrigé");
+  dialogs.QueueAnswer(tk::AnswerOk);
+  HandleEvent(MenuEvent(ItemUpdate));
+  EXPECT_EQ(tk::ListCellText(ListSheets, 1, 0), "M2 corrigé");
+  EXPECT_FALSE(DraftExists()) << "the update stored the edits but the draft stayed";
+}
+
+TEST_F(DraftAtStart, NoOrADamagedDraftStartsWithAnEmptyFormAndRemovesIt) {
+  app::Draft draft;
+  draft.texts[0] = "Orion";
+  const std::vector<unsigned char> whole = app::EncodeDraft(draft);
+  struct Case {
+    const char* name;
+    std::vector<unsigned char> bytes;
+    bool asked;
+  } cases[] = {
+      {"answered No", whole, true},
+      {"cut short", {whole.begin(), whole.end() - 5}, false},
+      {"empty file", {}, false},
+      {"not a draft", {'P', 'K', 3, 4}, false},
+  };
+  for (const Case& c : cases) {
+    WriteDraftFile(c.bytes);
+    dialogs.messages.clear();
+    if (c.asked) dialogs.QueueAnswer(tk::AnswerNo);
+    Start();
+    EXPECT_EQ(dialogs.messages.size(), c.asked ? 1u : 0u) << c.name;
+    EXPECT_EQ(tk::ControlText(FieldName), "") << c.name;
+    EXPECT_FALSE(DraftExists()) << c.name;
+    EXPECT_TRUE(tk::IsWindow(WindowMain)) << c.name;
+    app::Shutdown(app::ExitOk);
+  }
+}
+
+}  // namespace

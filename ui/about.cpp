@@ -1,0 +1,59 @@
+#include "ui/about.h"
+
+#include "ui/form_controls.h"
+#include "toolkit/toolkit.h"
+
+namespace app {
+namespace {
+
+using namespace form;
+
+constexpr const char* kAboutTitle = "A propos...";
+constexpr int kAboutWidth = 474;
+constexpr int kAboutHeight = 500;
+constexpr tk::Color kLinkHover = 0xFF1700;
+
+// The toolbar icons and all the artwork were drawn for this project.
+constexpr const char* kIconCredit = "Icônes et illustrations : l'équipe Orvenne";
+constexpr const char* kLinkText = "Orvenne";
+constexpr const char* kComponents = "Composants Web :";
+constexpr const char* kCredit1 = "SQLite — base de données (domaine public)";
+constexpr const char* kCredit2 = "Qt 6 — interface graphique (LGPL v3)";
+constexpr const char* kCredit3 = "libpng, libjpeg-turbo et OpenJPEG — lecture des images";
+constexpr const char* kNotice = "© 2026 L'équipe Orvenne. Tous droits réservés.";
+constexpr const char* kAuthor = "Carnet d'observation écrit par l'équipe Orvenne.";
+
+void CentredText(int control, int x, int y, int w, int h, const char* text) {
+  tk::TextControl(control, x, y, w, h, text, tk::TextCenter);
+}
+
+}  // namespace
+
+tk::Handle OpenAbout() {
+  // A title bar without a system menu: no close box, only "Ok" closes it.
+  const int flags = tk::WindowTitleBar | tk::WindowInvisible | tk::WindowCentered;
+  if (tk::OpenWindow(WindowAbout, 0, 0, kAboutWidth, kAboutHeight, kAboutTitle, flags) == 0) return 0;
+
+  tk::ImageControl(ImageAboutBanner, 0, 0, 476, 130, ImgBanner);
+  CentredText(LabelAboutVersion, 0, 155, 475, 20, "Version 1.0.0 (Béta 1).");
+  if (tk::LoadFont(LabelAboutVersion, "Arial", 10, tk::FontBold) != 0)
+    tk::SetControlFont(LabelAboutVersion, tk::FontHandle(LabelAboutVersion));
+  CentredText(LabelAboutIconCredit, 0, 210, 475, 15, kIconCredit);
+  if (tk::HyperLinkControl(LinkAboutIcons, 205, 225, 80, 20, kLinkText, kLinkHover) != 0) {
+    tk::SetControlCursor(LinkAboutIcons, tk::CursorHand);
+    if (tk::LoadFont(LinkAboutIcons, "Calibri", 10, tk::FontUnderline) != 0)
+      tk::SetControlFont(LinkAboutIcons, tk::FontHandle(LinkAboutIcons));
+  }
+  CentredText(LabelAboutComponents, 0, 260, 475, 15, kComponents);
+  CentredText(LabelAboutCredit1, 0, 275, 475, 15, kCredit1);
+  CentredText(LabelAboutCredit2, 0, 290, 475, 15, kCredit2);
+  CentredText(LabelAboutCredit3, 0, 305, 475, 15, kCredit3);
+  CentredText(LabelAboutNotice, 0, 440, 480, 15, kNotice);
+  CentredText(LabelAboutAuthor, 0, 465, 485, 15, kAuthor);
+  tk::ButtonControl(ButtonAboutOk, 405, 475, 60, 20, "Ok");
+
+  tk::ShowWindow(WindowAbout);
+  return tk::WindowHandle(WindowAbout);
+}
+
+}  // namespace app

@@ -1,0 +1,191 @@
+#include "ui/commands.h"
+
+#include <string>
+#include <vector>
+
+#include "ui/about.h"
+#include "ui/blank_form_command.h"
+#include "ui/companions.h"
+#include "ui/form.h"
+#include "ui/help_window.h"
+#include "ui/print_commands.h"
+#include "ui/session.h"
+#include "ui/unsaved_sheet.h"
+#include "ui/form_controls.h"
+#include "ui/sheet_list.h"
+#include "ui/sheet_form.h"
+#include "toolkit/list_order.h"
+#include "toolkit/toolkit.h"
+
+namespace app {
+namespace {
+
+using namespace form;
+
+constexpr const char* kInformation = "Information:";
+constexpr const char* kAskNew =
+    "Attention, si vous cliquez sur OUI pour créer une nouvelle fiche, les différents champs seront "
+    "effacés.";
+constexpr const char* kAskSave =
+    "Vous ête sur le point d'enregistrer une nouvelle notes. Assurez vous que tous les champs soit "
+    "renseignés. Si un champ doit rester sans informations ajouter simplement le tiret du 6 . Voulez "
+    "vous continuer ?.";
+constexpr const char* kAskDeleteTitle = "Orvenne";
+constexpr const char* kAskDelete = "Voulez vous vraiment supprimer la fiche sélectionnée. ";
+constexpr const char* kAskQuit = "Attention, vous allez quitter le logiciel Orvenne.";
+constexpr const char* kAskQuitEdits = " Les modifications non enregistrées de la fiche en cours seront perdues.";
+constexpr const char* kToldUpdated = "La fiche a bien été mise à jour.";
+constexpr const char* kAskAbandon =
+    "La fiche en cours contient des modifications non enregistrées. Voulez-vous les abandonner ?";
+
+bool AskYes(const std::string& title, const std::string& text, int extraFlags = 0) {
+  return tk::MessageRequester(title, text, tk::MessageYesNo | extraFlags) == tk::AnswerYes;
+}
+
+// True when the form holds nothing unsaved or the user agreed to lose it.
+bool MayAbandonEdits() {
+  if (!FormHasUnsavedEdits()) return true;
+  if (!AskYes(kInformation, kAskAbandon)) return false;
+  EditsAbandoned();
+  return true;
+}
+
+// -1 unless the list's selection names an existing row.
+int SelectedSheetRow() {
+  const int row = tk::ListSelectedRow(ListSheets);
+  return row >= 0 && row < tk::ListRowCount(ListSheets) ? row : -1;
+}
+
+void NewSheet() {
+  if (AskYes(kInformation, kAskNew)) ClearForm(true);
+}
+
+// The form is cleared only once the sheet is safely stored: a missing field or
+// a failed insert leaves everything the user typed in place.
+void SaveSheet() {
+  if (!AskYes(kInformation, kAskSave)) return;
+  const std::vector<int> empty = EmptyFields();
+  if (!empty.empty()) {
+    tk::MessageRequester(kInformation, EmptyFieldsMessage(empty), tk::MessageOk);
+    tk::SetActiveControl(SheetFields[static_cast<std::size_t>(empty.front())]);
+    return;
+  }
+  if (!store::DB_InsertOrvenne()) return;
+  // Whoever saves wants to see the new sheet: the newest id, wherever the
+  // list's order puts it.
+  int newest = -1;
+  for (int row = 0; row < tk::ListRowCount(ListSheets); ++row)
+    if (newest < 0 || tk::ListRowData(ListSheets, row) > tk::ListRowData(ListSheets, newest)) newest = row;
+  if (newest >= 0) tk::ShowListRow(ListSheets, newest);
+  ClearForm(false);
+}
+
+void UpdateSheet() {
+  const int row = SelectedSheetRow();
+  if (row < 0) return;
+  if (!store::DB_UpdateOrvenne(row)) return;
+  FormMatchesStoredSheet();
+  tk::MessageRequester(kInformation, kToldUpdated, tk::MessageOk);
+}
+
+void DeleteSheet() {
+  const int row = SelectedSheetRow();
+  if (row < 0) return;
+  const std::string question =
+      std::string(kAskDelete) + '"' + tk::ListCellText(ListSheets, row, 0) + '"' + " ?";
+  // No is the default: Return alone must not delete a sheet.
+  if (AskYes(kAskDeleteTitle, question, tk::MessageDefaultNo)) store::DB_DeleteOrvenne(row);
+}
+
+LoopStep RunCommand(int item) {
+  switch (item) {
+    case ItemNew: NewSheet(); break;
+    case ItemSave: SaveSheet(); break;
+    case ItemUpdate: UpdateSheet(); break;
+    case ItemDelete: DeleteSheet(); break;
+    case ItemSheetForm: OpenSheetDocument(); break;
+    case ItemMoonPhases: StartMoonPhases(); break;
+    case ItemHelp: OpenHelp(); break;
+    case ItemPrintSheet: PrintSelectedSheet(); break;
+    case ItemAbout: OpenAbout(); break;
+    case ItemQuit: {
+      const bool edits = FormHasUnsavedEdits();
+      if (!AskYes(kInformation, edits ? std::string(kAskQuit) + kAskQuitEdits : std::string(kAskQuit))) break;
+      EditsAbandoned();
+      return LoopStep::Quit;
+    }
+    default: break;
+  }
+  return LoopStep::Continue;
+}
+
+// The switch reports its new state as data 0 or 1; its canvas's own events
+// carry other data and are not state changes.
+void NightVision(std::int64_t data) {
+  if (data == 1) StartRedFilter();
+  else if (data == 0) StopRedFilter();
+}
+
+// Another row may only replace edits the user agreed to lose; otherwise the
+// list goes back to the row whose sheet the form still shows.
+void ListSelection() {
+  const int row = tk::ListSelectedRow(ListSheets);
+  if (!store::IsValidRow(row) || row == store::LastLoadedRow()) return;
+  if (!MayAbandonEdits()) {
+    tk::SelectListRow(ListSheets, store::LastLoadedRow());
+    return;
+  }
+  store::ApplySelectionRule();
+  if (store::LastLoadedRow() == row) FormMatchesStoredSheet();
+}
+
+void RunControlAction(const tk::Event& event) {
+  switch (event.object) {
+    case ListSheets:
+      if (event.type == tk::TypeColumnClick) {
+        store::SortSheetList(static_cast<int>(event.data));
+      } else {
+        ListSelection();
+        if (event.type == tk::TypeRightClick) SheetContextMenu(static_cast<int>(event.data));
+      }
+      break;
+    case FieldSearch:
+      if (event.type == tk::TypeChange) store::ApplySheetSearch(tk::ControlText(FieldSearch));
+      break;
+    case ButtonLoadPhoto: store::LoadPhoto(); break;
+    case SwitchNightVision: NightVision(event.data); break;
+    case ButtonNow: tk::SetControlText(FieldTime, StartTimeText()); break;
+    case LinkAboutIcons: OpenProjectWebPage(); break;
+    case ButtonAboutOk: tk::CloseWindow(WindowAbout); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+LoopStep HandleEvent(const tk::Event& event) {
+  switch (event.kind) {
+    case tk::EventCloseWindow:
+      // The About window has no close box; a close request for it (or any
+      // other window but help) is not honoured.
+      if (event.window == WindowHelp) {
+        CloseHelp();
+        return LoopStep::Continue;
+      }
+      if (event.window != WindowMain || !MayAbandonEdits()) return LoopStep::Continue;
+      EditsAbandoned();
+      return LoopStep::Close;
+    case tk::EventMenu: return RunCommand(event.object);
+    case tk::EventControl: RunControlAction(event); return LoopStep::Continue;
+    default: return LoopStep::Continue;
+  }
+}
+
+LoopStep RunEventLoop() {
+  for (;;) {
+    const LoopStep step = HandleEvent(tk::WaitEvent());
+    if (step != LoopStep::Continue) return step;
+  }
+}
+
+}  // namespace app

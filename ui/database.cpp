@@ -1,0 +1,105 @@
+// DB_Init: opens the process-wide store and fills the sheet list, telling the
+// user in French why a file cannot be used.
+#include <cstddef>
+#include <string>
+
+#include "ui/form_controls.h"
+#include "ui/sheet_database.h"
+#include "ui/sheet_list.h"
+#include "ui/sheet_form.h"
+#include "toolkit/controls.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/events.h"
+
+namespace store {
+namespace {
+
+constexpr const char* kStartTitle = "Orvenne";
+constexpr int kWideField = 2;  // the status bar's field for the path and the count
+
+void ShowStartFailure(const std::string& text) { tk::MessageRequester(kStartTitle, text, tk::MessageOk); }
+
+std::string Quoted(const std::string& path) { return "« " + path + " »"; }
+
+std::string StartFailureText(const OpenStatus& open, const std::string& path) {
+  // A locked file is a good file: calling it unusable could make a user
+  // delete or "repair" it.
+  if (open.status.error == StoreError::Busy) return FailureText(open.status);
+  const std::string& reason = open.status.message;
+  switch (open.failedAt) {
+    case OpenStep::CreateFile:
+      return "Impossible de créer la base de données " + Quoted(path) + " : " + reason;
+    case OpenStep::OpenFile:
+      return "Impossible d'ouvrir la base de données " + Quoted(path) + " : " + reason;
+    case OpenStep::FolderCheck:
+      return "Impossible d'écrire dans le dossier de la base de données " + Quoted(path) + " : " + reason;
+    case OpenStep::SchemaCheck:
+    case OpenStep::None:
+      break;
+  }
+  return "La base de données " + Quoted(path) + " est inutilisable : " + reason;
+}
+
+bool IsDamage(const StoreStatus& status) {
+  return status.error == StoreError::Corrupt || status.error == StoreError::NotADatabase;
+}
+
+std::string databasePath = kDatabaseFile;
+
+}  // namespace
+
+const std::string& DatabasePath() { return databasePath; }
+
+sql::Database& SheetDatabase() { return TheSheetStore().Connection(); }
+
+void ShowDatabaseError(const std::string& title, const std::string& text) {
+  tk::MessageRequester(title, text, tk::MessageOk);
+}
+
+std::string IndexingText(std::size_t done, std::size_t total) {
+  const std::size_t percent = total == 0 ? 100 : (done >= total ? 100 : done * 100 / total);
+  return "Indexation de la recherche… " + std::to_string(percent) + " %";
+}
+
+bool DB_Init(const std::string& path) {
+  SheetStore& sheets = TheSheetStore();
+  databasePath = path;
+  sheets.Close();
+  ResetSheetList();
+  SetLastLoadedRow(-1);
+
+  // A file of an earlier version is indexed for the search as it opens: at
+  // 100 000 sheets that takes seconds, which the status bar accounts for.
+  sheets.SetIndexProgress([](std::size_t done, std::size_t total) {
+    // A new file has nothing to index, and its start nothing to explain.
+    if (total == 0 || !tk::IsStatusBar(form::StatusBarMain)) return;
+    tk::SetStatusText(form::StatusBarMain, kWideField, IndexingText(done, total));
+    tk::ProcessPending();
+  });
+  const OpenStatus open = sheets.Open(path);
+  sheets.SetIndexProgress({});
+  if (!open.ok()) {
+    ResetSheetList();
+    ShowStartFailure(StartFailureText(open, path));
+    return false;
+  }
+  if (!open.tableDefinition.ok()) ShowDatabaseError("Orvenne - DB_Init()", FailureText(open.tableDefinition));
+
+  // A list left short by a lock would look like lost sheets.
+  const StoreStatus filled = FillSheetList(sheets);
+  if (IsDamage(filled) || filled.error == StoreError::Busy) {
+    sheets.Close();
+    ResetSheetList();
+    ShowStartFailure(filled.error == StoreError::Busy
+                         ? FailureText(filled)
+                         : "La base de données " + Quoted(path) + " est inutilisable : " + filled.message);
+    return false;
+  }
+  return true;
+}
+
+void DB_Close() { TheSheetStore().Close(); }
+
+bool DB_IsOpen() { return TheSheetStore().IsOpen(); }
+
+}  // namespace store

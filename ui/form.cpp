@@ -1,0 +1,62 @@
+#include "ui/form.h"
+
+#include <array>
+#include <cstdint>
+
+#include "ui/session.h"
+#include "ui/unsaved_sheet.h"
+#include "ui/form_controls.h"
+#include "ui/sheet_form.h"
+#include "toolkit/toolkit.h"
+
+namespace app {
+namespace {
+
+constexpr std::array<const char*, store::kSheetFieldCount> kFieldLabels = {
+    "Nom", "Autre nom", "Type", "Date", "Heure", "Lieu", "Informations complémentaires",
+    "Conditions atmosphériques", "Instrument(s)", "Équipement(s)", "Détails de l'observation",
+};
+
+}  // namespace
+
+void ClearForm(bool resetDate) {
+  using namespace form;
+  for (const int field : {FieldName, FieldOtherName, FieldType}) tk::SetControlText(field, "");
+  if (resetDate) {
+    std::int64_t date = 0;
+    if (tk::ParseDate(kDateMask, StartDateText(), date)) tk::SetControlState(FieldDate, date);
+  }
+  for (const int field : {FieldTime, FieldPlace, FieldExtraInfo, FieldAtmosphere, FieldInstruments,
+                          FieldEquipment, FieldDetails})
+    tk::SetControlText(field, "");
+  tk::SetControlImage(ImagePhoto, ImgNoPhoto);
+  store::ClearPhoto();
+  tk::SelectListRow(ListSheets, -1);
+  store::SetLastLoadedRow(-1);
+  FormEmptied();
+}
+
+std::vector<int> EmptyFields() {
+  std::vector<int> empty;
+  for (std::size_t i = 0; i < form::SheetFields.size(); ++i)
+    if (tk::ControlText(form::SheetFields[i]).empty()) empty.push_back(static_cast<int>(i));
+  return empty;
+}
+
+const char* SheetFieldLabel(int index) {
+  return index >= 0 && static_cast<std::size_t>(index) < kFieldLabels.size() ? kFieldLabels[static_cast<std::size_t>(index)]
+                                                                          : "";
+}
+
+std::string EmptyFieldsMessage(const std::vector<int>& indexes) {
+  constexpr const char* kAdvice = " Si un champ doit rester sans informations, ajoutez simplement un tiret (-).";
+  if (indexes.size() == 1) return std::string("Le champ « ") + SheetFieldLabel(indexes[0]) + " » n'est pas renseigné." + kAdvice;
+  std::string names;
+  for (std::size_t i = 0; i < indexes.size(); ++i) {
+    if (i > 0) names += i + 1 == indexes.size() ? " et " : ", ";
+    names += std::string("« ") + SheetFieldLabel(indexes[i]) + " »";
+  }
+  return "Les champs " + names + " ne sont pas renseignés." + kAdvice;
+}
+
+}  // namespace app

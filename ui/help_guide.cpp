@@ -1,0 +1,188 @@
+#include "ui/help_guide.h"
+
+#include <string>
+
+namespace app {
+namespace {
+
+struct PageText {
+  const char* name;
+  const char* title;
+  const char* body;
+};
+
+// In reading order: "Précédent" and "Suivant" follow it.
+constexpr PageText kPages[] = {
+    {"index.html", "Aide d'Orvenne", R"(
+<p>Orvenne est un carnet d'observation pour l'astronome amateur. Chaque observation y est notée sur
+une <b>fiche</b>. Ce guide explique comment s'en servir.</p>
+<h2>Sommaire</h2>
+<ul>
+<li><a href="fiches.html">Les fiches</a> : ce qu'est une fiche, la remplir et l'enregistrer
+  (<a href="fiches.html#enregistrer">le tiret pour les champs vides</a>)</li>
+<li><a href="liste.html">La liste des fiches</a> : charger, mettre à jour et supprimer une fiche</li>
+<li><a href="photos.html">Les photos</a></li>
+<li><a href="compagnons.html">Vision nocturne et Selvane</a></li>
+<li><a href="papier.html">La fiche vierge et l'impression</a></li>
+<li><a href="clavier.html">Raccourcis clavier</a></li>
+<li><a href="donnees.html">Le fichier des fiches et sa sauvegarde</a></li>
+</ul>
+)"},
+    {"fiches.html", "Les fiches", R"(
+<h2 id="fiche">Qu'est-ce qu'une fiche ?</h2>
+<p>Une fiche décrit une observation : l'objet observé (son <b>nom</b>, un <b>autre nom</b> et son
+<b>type</b>), la <b>date</b> et l'<b>heure</b>, le <b>lieu</b>, des <b>informations
+complémentaires</b>, les <b>conditions atmosphériques</b>, les <b>instruments</b> et
+<b>équipements</b> utilisés, les <b>détails de l'observation</b> et, si vous le souhaitez, une
+<a href="photos.html">photo</a>.</p>
+<h2 id="remplir">Remplir le formulaire</h2>
+<p>Les champs se trouvent à gauche de la fenêtre ; les détails de l'observation à droite. La touche
+Tab passe d'un champ au suivant. Le bouton à l'horloge, à côté de l'heure, inscrit l'heure à laquelle
+Orvenne a été lancé. La date se choisit dans le calendrier qui s'ouvre à côté d'elle.</p>
+<h2 id="enregistrer">Enregistrer une nouvelle fiche</h2>
+<p>Cliquez sur « Enregistrer » et répondez Oui. <b>Tous les champs doivent contenir quelque
+chose</b> : pour un champ qui n'a rien à dire, tapez simplement un tiret « - » (la touche 6 du
+clavier). Si un champ est vide, Orvenne vous le signale et n'enregistre rien ; le formulaire garde
+ce que vous avez tapé. Une fois la fiche enregistrée, elle apparaît au bas de la
+<a href="liste.html">liste</a> et le formulaire se vide pour la fiche suivante.</p>
+<h2 id="nouveau">Repartir d'un formulaire vide</h2>
+<p>« Nouveau » efface le formulaire (après confirmation) et remet la date du jour.</p>
+)"},
+    {"liste.html", "La liste des fiches", R"(
+<p>La liste, en bas à droite, montre toutes les fiches enregistrées : nom de l'objet, autre nom, type,
+date, heure et lieu, dans l'ordre où elles ont été enregistrées.</p>
+<h2 id="charger">Charger une fiche</h2>
+<p>Cliquez sur une ligne : la fiche s'affiche dans le formulaire, avec sa photo.</p>
+<h2 id="modifier">Mettre à jour une fiche</h2>
+<p>Chargez la fiche, modifiez ce qui doit l'être, puis cliquez sur « Mise à jour ». La fiche
+sélectionnée dans la liste est remplacée par le contenu du formulaire et Orvenne confirme la mise à
+jour.</p>
+<h2 id="supprimer">Supprimer une fiche</h2>
+<p>Sélectionnez la fiche dans la liste puis cliquez sur « Supprimer » : Orvenne demande confirmation
+en nommant la fiche. Une fiche supprimée ne peut pas être retrouvée, sauf dans une
+<a href="donnees.html#sauvegarde">sauvegarde</a>.</p>
+<h2 id="menu">Le menu d'une ligne</h2>
+<p>Un clic droit sur une ligne propose « Imprimer la fiche… » et « Exporter la fiche en PDF… »
+(voir <a href="papier.html#imprimer">l'impression</a>). Sur une ligne comme sous la dernière, il
+propose aussi « Exporter toutes les fiches en CSV… » et « Sauvegarder la base de données… » (voir
+<a href="donnees.html#sauvegarde">la sauvegarde</a>).</p>
+)"},
+    {"photos.html", "Les photos", R"(
+<p>Chaque fiche peut garder une photo : un dessin scanné, une image prise au smartphone ou à la
+caméra.</p>
+<h2 id="charger">Ajouter une photo</h2>
+<p>Cliquez sur « Charger » sous le cadre de la photo et choisissez une image PNG, JPEG, JPEG 2000 ou
+BMP. Elle s'affiche réduite dans le cadre ; le fichier lui-même est gardé tel quel, octet pour
+octet, avec la fiche lorsque vous l'enregistrez ou la mettez à jour.</p>
+<h2 id="retirer">Retirer une photo</h2>
+<p>« Nouveau » vide le formulaire et sa photo. Pour ôter la photo d'une fiche, chargez la fiche,
+cliquez sur « Nouveau », saisissez-la à nouveau sans photo et enregistrez-la, puis supprimez
+l'ancienne.</p>
+)"},
+    {"compagnons.html", "Vision nocturne et Selvane", R"(
+<h2 id="vision">Vision nocturne</h2>
+<p>L'interrupteur sous la photo lance <b>Carmelle</b>, qui teinte tout l'écran en rouge pour
+préserver l'adaptation de vos yeux à l'obscurité. Un second clic sur l'interrupteur rend à l'écran
+ses couleurs. Carmelle reste active si vous quittez Orvenne.</p>
+<h2 id="selvane">Selvane, les phases de la Lune</h2>
+<p>Le bouton « Selvane » ouvre un programme compagnon qui montre la Lune de ce soir, sa fraction
+éclairée, son âge et les prochaines phases. La phase de la Lune figure aussi sur chaque
+<a href="papier.html#imprimer">fiche imprimée</a>.</p>
+<p>Orvenne cherche ces deux programmes à côté de lui-même, puis dans les dossiers du chemin
+d'exécution (PATH), jamais dans le dossier de travail.</p>
+)"},
+    {"papier.html", "La fiche vierge et l'impression", R"(
+<h2 id="vierge">La fiche vierge</h2>
+<p>Le bouton « Fiche » ouvre <b>Fiche.pdf</b>, une fiche d'observation vierge à imprimer et à remplir
+à la main à l'oculaire : objet, heures de début et de fin (locale et TU), échelles de turbulence et
+de transparence, magnitude limite, Lune, température, vent, instrument, oculaire, grossissement,
+filtre, un grand cercle pour le croquis et des lignes pour les notes.</p>
+<p>Si le dossier de travail ne contient pas de Fiche.pdf, Orvenne y écrit la sienne avant de
+l'ouvrir ; un Fiche.pdf déjà présent (le vôtre, par exemple) n'est jamais remplacé. Si aucune
+application ne sait ouvrir les PDF, Orvenne indique où se trouve le fichier.</p>
+<h2 id="imprimer">Imprimer une fiche</h2>
+<p>Sélectionnez une fiche dans la liste et appuyez sur <b>Ctrl+P</b>, ou faites un clic droit sur sa
+ligne et choisissez « Imprimer la fiche… ». La fiche est mise en page sur du papier A4 : tous ses
+champs, la photo réduite sans être déformée, la phase et la fraction éclairée de la Lune à la date
+de l'observation, et en pied de page le nom du fichier et le numéro de la fiche. Les textes longs
+continuent sur les pages suivantes.</p>
+<h2 id="pdf">Exporter une fiche en PDF</h2>
+<p>Le clic droit sur une ligne propose aussi « Exporter la fiche en PDF… », qui demande où écrire le
+fichier. Depuis un terminal, <code>orvenne --pdf 12 fiche12.pdf</code> écrit la fiche numéro 12 du
+fichier Orvenne.sqlite du dossier courant sans ouvrir de fenêtre.</p>
+)"},
+    {"clavier.html", "Raccourcis clavier", R"(
+<table cellpadding="4">
+<tr><td><b>F1</b></td><td>ouvre cette aide (ou la ramène au premier plan)</td></tr>
+<tr><td><b>Ctrl+P</b></td><td>imprime la fiche sélectionnée dans la liste</td></tr>
+<tr><td><b>Tab</b></td><td>passe au champ suivant du formulaire</td></tr>
+<tr><td><b>Haut</b>, <b>Bas</b></td><td>dans la liste, sélectionnent et chargent la fiche précédente ou
+suivante</td></tr>
+<tr><td><b>Menu</b></td><td>dans la liste, ouvre le menu de la ligne sélectionnée</td></tr>
+</table>
+<p>Dans les questions d'Orvenne, Échap répond Non.</p>
+)"},
+    {"donnees.html", "Le fichier des fiches et sa sauvegarde", R"(
+<h2 id="fichier">Où sont les fiches ?</h2>
+<p>Toutes les fiches, photos comprises, sont dans un seul fichier, <b>Orvenne.sqlite</b>, situé dans le
+dossier depuis lequel Orvenne a été lancé (le dossier de travail). Orvenne le crée au premier
+lancement. Lancé depuis un autre dossier, Orvenne ouvre ou crée un autre fichier : lancez-le toujours
+depuis le même dossier. Lancé depuis le menu des applications, Orvenne travaille dans le dossier
+Orvenne de vos Documents (à défaut, ~/Orvenne), qu'il crée au besoin. La barre d'état montre le
+chemin complet du fichier ouvert.</p>
+<h2 id="sauvegarde">Sauvegarder</h2>
+<p>Chaque jour, au premier lancement, Orvenne copie le fichier des fiches dans le dossier
+<b>sauvegardes</b> situé à côté de lui, sous un nom daté comme Orvenne-2026-03-14-213015.sqlite, et
+garde les cinq copies les plus récentes. La copie se fait pendant que vous travaillez ; si elle
+échoue, la barre d'état le dit. Pour ne plus en faire, écrivez la ligne <code>sauvegardes=non</code>
+dans le fichier ~/.config/orvenne/orvenne.conf.</p>
+<p>Ces copies restent sur le même disque : copiez-en régulièrement une ailleurs, sur une clé USB, un
+disque externe ou un autre ordinateur. « Sauvegarder la base de données… », dans le menu du clic
+droit sur la liste, écrit une copie vérifiée dans le dossier choisi ; <code>orvenne --backup DOSSIER</code>, lancé depuis le
+dossier des fiches, écrit une copie vérifiée dans DOSSIER, même pendant qu'Orvenne est ouvert.</p>
+<p>« Exporter toutes les fiches en CSV… », dans le même menu, ou
+<code>orvenne --export-csv fiches.csv</code> écrit toutes les fiches dans un tableau pour les
+tableurs (un texte qui commence par =, +, - ou @ suivi d'autre chose, ou par une apostrophe, y
+reçoit une apostrophe devant lui).</p>
+<h2 id="echanger">Échanger avec d'autres logiciels</h2>
+<p>Le format OAL 2.1 (Open Astronomy Log) est celui que les logiciels d'observation échangent.
+Dans le menu du clic droit sur la liste, « Exporter la sélection en OAL… » et « Exporter toutes les
+fiches en OAL… » écrivent un fichier .xml, les photos à côté de lui ; « Importer un fichier OAL… »
+ajoute les fiches d'un tel fichier, d'Orvenne ou d'un autre logiciel. Depuis un terminal,
+<code>orvenne --export-oal fiches.xml</code> et <code>orvenne --import-oal fiches.xml</code> font de
+même, lancés depuis le dossier des fiches. Une fenêtre d'Orvenne ouverte sur ce fichier montre les
+fiches importées ainsi dans la seconde qui suit.</p>
+<h2 id="restaurer">Restaurer</h2>
+<p>Quittez Orvenne, remplacez Orvenne.sqlite par la copie (renommée Orvenne.sqlite), puis relancez
+Orvenne depuis ce dossier.</p>
+)"},
+};
+
+std::string Link(const char* target, const char* text) {
+  return std::string("<a href=\"") + target + "\">" + text + "</a>";
+}
+
+std::string PageHtml(std::size_t index) {
+  const PageText& page = kPages[index];
+  std::string nav;
+  auto add = [&nav](const std::string& link) { nav += (nav.empty() ? "" : " · ") + link; };
+  if (index > 0) add(Link(kPages[0].name, "Sommaire"));
+  if (index > 0) add(Link(kPages[index - 1].name, "Précédent"));
+  if (index + 1 < std::size(kPages)) add(Link(kPages[index + 1].name, "Suivant"));
+  nav = "<p>" + nav + "</p>";
+  return std::string("<html><head><title>") + page.title + "</title></head><body>" + nav + "<h1>" + page.title +
+         "</h1>" + page.body + "<hr/>" + nav + "</body></html>";
+}
+
+}  // namespace
+
+const std::vector<tk::HelpPage>& GuidePages() {
+  static const std::vector<tk::HelpPage> pages = [] {
+    std::vector<tk::HelpPage> made;
+    for (std::size_t i = 0; i < std::size(kPages); ++i) made.push_back({kPages[i].name, PageHtml(i)});
+    return made;
+  }();
+  return pages;
+}
+
+}  // namespace app

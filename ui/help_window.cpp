@@ -1,0 +1,31 @@
+#include "ui/help_window.h"
+
+#include "ui/help_guide.h"
+#include "layout/anchor.h"
+#include "toolkit/toolkit.h"
+
+namespace app {
+namespace {
+constexpr int kWidth = 720;
+constexpr int kHeight = 600;
+}  // namespace
+
+int OpenHelp() {
+  // A second "Aide" keeps the reader's place.
+  if (tk::IsWindow(WindowHelp)) {
+    tk::ActivateWindow(WindowHelp);
+    return WindowHelp;
+  }
+  const int flags = tk::WindowCentered | tk::WindowSystemMenu | tk::WindowMinimizeBox | tk::WindowMaximizeBox |
+                    tk::WindowSizable | tk::WindowInvisible;
+  if (tk::OpenWindow(WindowHelp, 0, 0, kWidth, kHeight, kHelpTitle, flags) == 0) return 0;
+  tk::HelpViewControl(HelpViewGuide, 0, 0, kWidth, kHeight, GuidePages(), kGuideFirstPage);
+  layout::AnchorRegisterWindow(WindowHelp);
+  layout::AnchorRegisterControl(WindowHelp, HelpViewGuide, layout::AnchorGrowWidth | layout::AnchorGrowHeight);
+  tk::ActivateWindow(WindowHelp);
+  return WindowHelp;
+}
+
+void CloseHelp() { tk::CloseWindow(WindowHelp); }
+
+}  // namespace app

@@ -1,0 +1,130 @@
+// The photo of the sheet in the form: its bytes and its 315 x 290 preview.
+#include <cmath>
+#include <cstdint>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ui/form_controls.h"
+#include "ui/photo_internal.h"
+#include "ui/sheet_database.h"
+#include "ui/sheet_form.h"
+#include "toolkit/controls.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/drawing.h"
+#include "toolkit/files.h"
+#include "toolkit/images.h"
+
+namespace store {
+namespace {
+
+constexpr const char* kRequesterTitle = "Choisissez une image à charger";
+constexpr const char* kPatterns = "Fichiers Images|*.png;*.bmp;*.jpg;*.jpeg|Tous les fichiers (*.*)|*.*";
+
+std::vector<unsigned char> currentPhoto;
+std::uint64_t photoRevision = 0;
+// The preview image this file made and ImagePhoto shows (or showed last); 0 for none.
+int previewImage = 0;
+
+// "1000000000" -> "1 000 000 000".
+std::string GroupDigits(std::int64_t value) {
+  std::string digits = std::to_string(value);
+  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<std::size_t>(i), " ");
+  return digits;
+}
+
+void RefuseOversize(std::int64_t size, std::int64_t limit) {
+  tk::MessageRequester("Information:",
+                       "Cette image est trop volumineuse pour la base de données : elle fait " + GroupDigits(size) +
+                           " octets, alors qu'une photo ne peut pas dépasser " + GroupDigits(limit) + " octets.",
+                       tk::MessageOk);
+}
+
+// Decodes at the smallest scale that still covers the preview, then squeezes
+// to exactly the preview's 315 x 290, in device pixels like the control that
+// shows it. Returns the new image, or 0 when the bytes are no picture.
+int MakePreview(const unsigned char* bytes, std::size_t size) {
+  if (bytes == nullptr || size == 0) return 0;
+  const int width = static_cast<int>(std::lround(tk::ScaledX(form::PreviewWidth)));
+  const int height = static_cast<int>(std::lround(tk::ScaledY(form::PreviewHeight)));
+  const int image = tk::CatchImage(tk::kAny, bytes, size, width, height);
+  if (image == 0) return 0;
+  if (!tk::ResizeImage(image, width, height, true) || tk::ImageWidth(image) != width ||
+      tk::ImageHeight(image) != height) {
+    tk::FreeImage(image);
+    return 0;
+  }
+  return image;
+}
+
+// Shows image (-1: nothing) and releases the preview it replaces; the control
+// lets go of the old one first.
+void Display(int image) {
+  tk::SetControlImage(form::ImagePhoto, image);
+  if (previewImage != 0 && previewImage != image) tk::FreeImage(previewImage);
+  previewImage = image > 0 ? image : 0;
+}
+
+}  // namespace
+
+const std::vector<unsigned char>& CurrentPhoto() { return currentPhoto; }
+
+std::uint64_t PhotoRevision() { return photoRevision; }
+
+std::int64_t PhotoSizeLimit() { return TheSheetStore().PhotoSizeLimit(); }
+
+void ClearPhoto() {
+  std::vector<unsigned char>().swap(currentPhoto);
+  ++photoRevision;
+}
+
+void ShowPhoto(const unsigned char* bytes, std::size_t size) {
+  const int image = MakePreview(bytes, size);
+  if (image != 0) Display(image);
+}
+
+void SetLoadedPhoto(std::vector<unsigned char>&& bytes) {
+  currentPhoto = std::move(bytes);
+  ++photoRevision;
+  ShowPhoto(currentPhoto.data(), currentPhoto.size());
+}
+
+void ShowNoPhoto() {
+  Display(-1);
+  ClearPhoto();
+}
+
+void LoadPhoto() {
+  const std::string path = tk::OpenFileRequester(kRequesterTitle, "", kPatterns, 0);
+  if (path.empty()) return;
+  // Refused before a byte is read: such a file could never be saved, and
+  // reading it could exhaust memory.
+  const std::int64_t size = tk::FileSize(path);
+  if (size < 0) return;
+  const std::int64_t limit = PhotoSizeLimit();
+  if (size > limit) {
+    RefuseOversize(size, limit);
+    return;
+  }
+  std::vector<unsigned char> bytes;
+  try {
+    if (!tk::ReadWholeFile(path, bytes)) return;
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  if (static_cast<std::int64_t>(bytes.size()) > limit) {  // it grew since it was measured
+    RefuseOversize(static_cast<std::int64_t>(bytes.size()), limit);
+    return;
+  }
+  // The preview and the bytes change together or not at all.
+  const int image = MakePreview(bytes.data(), bytes.size());
+  if (image == 0) return;
+  Display(image);
+  currentPhoto = std::move(bytes);
+  ++photoRevision;
+}
+
+void RestorePhoto(std::vector<unsigned char>&& bytes) { SetLoadedPhoto(std::move(bytes)); }
+
+}  // namespace store

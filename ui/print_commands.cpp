@@ -1,0 +1,94 @@
+#include "ui/print_commands.h"
+
+#include <vector>
+
+#include "ui/file_menu.h"
+#include "ui/information_box.h"
+#include "ui/oal_menu.h"
+#include "paper/stored_sheet.h"
+#include "ui/form_controls.h"
+#include "ui/sheet_list.h"
+#include "ui/sheet_form.h"
+#include "store/sheet_store.h"
+#include "toolkit/toolkit.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kNothingSelected =
+    "Aucune fiche n'est sélectionnée : cliquez d'abord sur une fiche de la liste pour l'imprimer.";
+constexpr const char* kExportTitle = "Exporter la fiche en PDF";
+constexpr const char* kPdfPatterns = "Document PDF (*.pdf)|*.pdf";
+
+bool ValidRow(int row) { return row >= 0 && row < tk::ListRowCount(form::ListSheets); }
+
+// The sheet behind a list row, or a box saying why there is none.
+bool SheetOfRow(int row, paper::PrintedSheet& printed) {
+  std::string message;
+  if (paper::ReadPrintedSheet(store::TheSheetStore(), store::SheetIdOfRow(row), printed, &message)) return true;
+  Tell("La fiche n'a pas pu être lue dans " + std::string(store::kDatabaseFile) + " : " + message);
+  return false;
+}
+
+tk::DocumentInfo InfoOf(const paper::PrintedSheet& printed) {
+  return {paper::SheetTitle(printed.sheet), "Orvenne"};
+}
+
+}  // namespace
+
+void PrintSheetOfRow(int row) {
+  if (!ValidRow(row)) return;
+  paper::PrintedSheet printed;
+  if (!SheetOfRow(row, printed)) return;
+  const tk::PrintResult result =
+      tk::PrintDocument(InfoOf(printed), [&printed](tk::Document& doc) { paper::DrawSheet(doc, printed); });
+  if (result == tk::PrintResult::Failed) Tell("L'impression de la fiche a échoué.");
+}
+
+void ExportSheetOfRow(int row) {
+  if (!ValidRow(row)) return;
+  paper::PrintedSheet printed;
+  if (!SheetOfRow(row, printed)) return;
+  const std::string suggested = tk::CurrentDirectory() + "/" + paper::SheetFileName(printed.sheet);
+  const std::string path = tk::SaveFileRequester(kExportTitle, suggested, kPdfPatterns, 0);
+  if (path.empty()) return;
+  std::string reason;
+  // The requester has already asked before replacing a file.
+  if (!tk::WritePdf(path, InfoOf(printed), [&printed](tk::Document& doc) { paper::DrawSheet(doc, printed); },
+                    tk::CreateMode::Replace, &reason)) {
+    Tell("La fiche n'a pas pu être exportée dans " + path + " (" + reason + ").");
+  }
+}
+
+void PrintSelectedSheet() {
+  const int row = tk::ListSelectedRow(form::ListSheets);
+  if (!ValidRow(row)) {
+    Tell(kNothingSelected);
+    return;
+  }
+  PrintSheetOfRow(row);
+}
+
+void SheetContextMenu(int row) {
+  // A click beside the rows still offers what concerns the whole list.
+  struct Entry {
+    const char* label;
+    void (*run)(int row);
+  };
+  std::vector<Entry> entries;
+  if (ValidRow(row)) {
+    entries.push_back({kPrintMenuItem, PrintSheetOfRow});
+    entries.push_back({kExportMenuItem, ExportSheetOfRow});
+    entries.push_back({kExportSelectionOalItem, ExportSheetOfRowOal});
+  }
+  entries.push_back({kExportAllOalItem, [](int) { ExportAllSheetsOal(); }});
+  entries.push_back({kImportOalItem, [](int) { ImportOalFile(); }});
+  entries.push_back({kExportAllCsvItem, [](int) { ExportAllSheetsCsv(); }});
+  entries.push_back({kBackupItem, [](int) { BackupDatabase(); }});
+  std::vector<std::string> labels;
+  for (const Entry& entry : entries) labels.emplace_back(entry.label);
+  const int chosen = tk::PopupMenu(labels);
+  if (chosen >= 0 && chosen < static_cast<int>(entries.size())) entries[static_cast<std::size_t>(chosen)].run(row);
+}
+
+}  // namespace app

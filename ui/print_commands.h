@@ -1,0 +1,26 @@
+// Printing a stored sheet and exporting it as PDF: Ctrl+P, the list's
+// context menu, and `orvenne --pdf ID OUT.pdf`.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "paper/sheet_page.h"
+
+namespace app {
+
+constexpr int ItemPrintSheet = 15;  // Ctrl+P: prints the selected sheet
+constexpr const char* kPrintMenuItem = "Imprimer la fiche…";
+constexpr const char* kExportMenuItem = "Exporter la fiche en PDF…";
+
+
+// The print dialog, then the sheet of a valid list row to the chosen printer.
+void PrintSheetOfRow(int row);
+// The save requester, then the sheet of a valid list row as a PDF file.
+void ExportSheetOfRow(int row);
+// Ctrl+P: the selected row's sheet, or a word on what to do first.
+void PrintSelectedSheet();
+// A right click on the list: print and export for the row clicked (-1: none),
+// then the entries for the whole list (oal_menu.h).
+void SheetContextMenu(int row);
+
+}  // namespace app

@@ -1,0 +1,78 @@
+// DB_SelectOrvenne: reads one sheet through the store and writes it into the form.
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "common/formats.h"
+#include "ui/form_controls.h"
+#include "ui/photo_internal.h"
+#include "ui/sheet_database.h"
+#include "ui/sheet_list.h"
+#include "ui/sheet_form.h"
+#include "store/line_breaks.h"
+#include "toolkit/clock.h"
+#include "toolkit/controls.h"
+
+namespace store {
+namespace {
+
+constexpr const char* kTitle = "Orvenne - DB_SelectOrvenne";
+using common::kDateMask;
+
+// The form still holds the sheet loaded before, so nothing may stay selected
+// for an update to write it over the sheet of this row; clicking the row again
+// tries once more.
+void LoadFailed(const std::string& text) {
+  tk::SelectListRow(form::ListSheets, -1);
+  SetLastLoadedRow(-1);
+  ShowDatabaseError(kTitle, text);
+}
+
+std::int64_t startDate = -1;
+
+void ShowDate(const std::string& text) {
+  // A date that does not parse shows the start-up date, as a new sheet
+  // would, rather than the date of the sheet loaded before.
+  std::int64_t date = 0;
+  if (tk::ParseDate(kDateMask, text, date)) {
+    tk::SetControlState(form::FieldDate, date);
+  } else if (startDate >= 0) {
+    tk::SetControlState(form::FieldDate, startDate);
+  }
+}
+
+}  // namespace
+
+void SetStartDate(std::int64_t date) { startDate = date; }
+
+void DB_SelectOrvenne(int row) {
+  if (!IsValidRow(row)) return;
+  // Everything is read before the form changes, so a failure leaves it whole.
+  StoreResult<Sheet> read = TheSheetStore().Read(SheetIdOfRow(row));
+  if (read.status.error == StoreError::NotFound) return;  // removed by another program: nothing to show
+  if (read.status.error == StoreError::NoMemory) {
+    LoadFailed("Mémoire insuffisante pour charger cette fiche.");
+    return;
+  }
+  if (!read.ok()) {
+    LoadFailed(FailureText(read.status));
+    return;
+  }
+
+  Sheet& sheet = read.value;
+  for (const SheetField field : kSheetFields) {
+    const std::string& text = sheet[field];
+    if (field == SheetField::Date) {
+      ShowDate(text);
+    } else {
+      tk::SetControlText(form::FieldControl(field), IsMultiLine(field) ? FromStoredText(text) : text);
+    }
+  }
+  if (!sheet.photo.empty()) {
+    SetLoadedPhoto(std::move(sheet.photo));
+  } else {
+    ShowNoPhoto();
+  }
+}
+
+}  // namespace store

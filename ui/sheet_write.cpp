@@ -1,0 +1,78 @@
+// DB_InsertOrvenne, DB_UpdateOrvenne, DB_DeleteOrvenne: the form's texts and
+// photo go to the store, failures to their boxes, successes to the list.
+#include <string>
+
+#include "ui/form_controls.h"
+#include "ui/sheet_database.h"
+#include "ui/sheet_list.h"
+#include "ui/sheet_form.h"
+#include "store/line_breaks.h"
+#include "toolkit/controls.h"
+
+namespace store {
+namespace {
+
+constexpr const char* kInsertTitle = "Orvenne - DB_InsertOrvenne()";
+constexpr const char* kReadBackTitle = "Orvenne - DB_InsertOrvenne";
+constexpr const char* kUpdateTitle = "Orvenne - DB_UpdateOrvenne()";
+constexpr const char* kDeleteTitle = "Orvenne - DB_DeleteOrvenne()";
+
+// The eleven texts of the form in column order, multi-line ones with CR LF.
+SheetTexts FormTexts() {
+  SheetTexts texts;
+  for (const SheetField field : kSheetFields) {
+    std::string text = tk::ControlText(form::FieldControl(field));
+    texts[IndexOf(field)] = IsMultiLine(field) ? ToStoredText(text) : std::move(text);
+  }
+  return texts;
+}
+
+}  // namespace
+
+bool DB_InsertOrvenne() {
+  SheetStore& sheets = TheSheetStore();
+  const StoreResult<std::int64_t> inserted = sheets.Insert(FormTexts(), CurrentPhoto());
+  if (!inserted.ok()) {
+    ShowDatabaseError(kInsertTitle, FailureText(inserted.status));
+    return false;
+  }
+  // Read back by the id this insert produced, not the largest id.
+  const StoreResult<ListRow> row = sheets.ReadListRow(inserted.value);
+  if (row.ok()) {
+    AddSheetRow(row.value);
+    ShowNewSheet(inserted.value);
+  } else if (row.status.error != StoreError::NotFound) {
+    ShowDatabaseError(kReadBackTitle, FailureText(row.status));
+  }
+  return true;
+}
+
+bool DB_UpdateOrvenne(int row) {
+  if (!IsValidRow(row)) return false;
+  const StoreStatus updated = TheSheetStore().Update(SheetIdOfRow(row), FormTexts(), CurrentPhoto());
+  if (updated.error == StoreError::NotFound) {
+    // Removed by another program: writing the list row would show a sheet
+    // that no longer exists as if it had been saved.
+    ShowDatabaseError(kUpdateTitle, "Cette fiche n'existe plus dans la base de données.");
+    return false;
+  }
+  if (!updated.ok()) {
+    ShowDatabaseError(kUpdateTitle, FailureText(updated));
+    return false;
+  }
+  ReplaceSheetRowTexts(row);
+  return true;
+}
+
+void DB_DeleteOrvenne(int row) {
+  if (!IsValidRow(row)) return;
+  const StoreStatus deleted = TheSheetStore().Delete(SheetIdOfRow(row));
+  // A sheet another program removed first is gone all the same.
+  if (!deleted.ok() && deleted.error != StoreError::NotFound) {
+    ShowDatabaseError(kDeleteTitle, FailureText(deleted));
+    return;
+  }
+  RemoveSheetRow(row);
+}
+
+}  // namespace store
