@@ -120,9 +120,9 @@ TEST_F(AtomicWriters, AWriteStoppedMidwayLeavesTheOldFileWholeAndNoTemporary) {
   const std::vector<WriterCase> cases = {
       {"draft", "Orvenne.sqlite.brouillon",
        [](const Places& p) {
-         app::Draft draft;
+         ui::Draft draft;
          draft.texts[store::IndexOf(store::SheetField::Details)] = std::string(100 * 1024, 'b');
-         return [p, draft] { return tk::WriteFileAtomically(p.folder + "/Orvenne.sqlite.brouillon", app::EncodeDraft(draft)); };
+         return [p, draft] { return tk::WriteFileAtomically(p.folder + "/Orvenne.sqlite.brouillon", ui::EncodeDraft(draft)); };
        }},
       {"OAL export, the document", "journal.xml",
        [this](const Places& p) {
