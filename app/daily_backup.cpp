@@ -8,7 +8,7 @@
 
 #include "store/backup.h"
 #include "store/backup.h"
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
 #include "store/sheet_store.h"
 #include "store/sqlite.h"
 #include "toolkit/toolkit.h"
@@ -16,9 +16,7 @@
 namespace app {
 namespace {
 
-constexpr int kBackupTimer = 3;
 constexpr int kPollPeriodMs = 250;
-constexpr int kStatusWideField = 2;
 constexpr std::string_view kSettingName = "sauvegardes=";
 
 std::mutex g_mutex;
@@ -79,12 +77,12 @@ void PollDailyBackup() {
     const std::lock_guard<std::mutex> lock(g_mutex);
     if (!g_done) return;
   }
-  tk::StopTimer(form::WindowMain, kBackupTimer);
+  tk::StopTimer(form::WindowMain, form::TimerBackup);
   FinishDailyBackup();
   if (g_result.backup.ok()) return;
   g_failureShown = "Sauvegarde automatique impossible : " + store::BackupOutcomeText(g_result.backup);
   if (tk::IsStatusBar(form::StatusBarMain))
-    tk::SetStatusText(form::StatusBarMain, kStatusWideField, g_failureShown, tk::TextLeft);
+    tk::SetStatusText(form::StatusBarMain, form::StatusWide, g_failureShown, tk::TextLeft);
 }
 
 }  // namespace
@@ -116,7 +114,7 @@ void StartDailyBackup(const std::string& sheetFile) {
   }
   g_failureShown.clear();
   g_worker.thread = std::thread(TakeCopy, sheetFile, tk::LocalNow());
-  tk::StartTimer(form::WindowMain, kBackupTimer, kPollPeriodMs, PollDailyBackup);
+  tk::StartTimer(form::WindowMain, form::TimerBackup, kPollPeriodMs, PollDailyBackup);
 }
 
 void FinishDailyBackup() {

@@ -18,7 +18,8 @@
 #include "controls/switch/switch.h"
 #include "controls/toolbar/toolbar.h"
 #include "layout/anchor.h"
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
+#include "ui/splash_ids.h"
 #include "store/file_lock.h"
 #include "ui/sheet_list.h"
 #include "ui/sheet_form.h"
@@ -29,9 +30,7 @@
 namespace app {
 namespace {
 
-constexpr int kClockTimer = 1;
 constexpr int kClockPeriodMs = 200;
-constexpr int kOutsideTimer = 4;
 // Sheets imported from a terminal show up about as fast as a user turns back
 // to the window; asking the file costs a few microseconds.
 constexpr int kOutsidePeriodMs = 1000;
@@ -137,10 +136,10 @@ bool StartUp(int& exitStatus) {
   // A run that was killed while the form held edits left them in a draft.
   OfferDraft();
 
-  tk::StartTimer(form::WindowMain, kClockTimer, kClockPeriodMs, StatusClock);
+  tk::StartTimer(form::WindowMain, form::TimerClock, kClockPeriodMs, StatusClock);
   // Never under a question: the command asking it acts on a row number
   // afterwards, which a refilled list could give to another sheet.
-  tk::StartTimer(form::WindowMain, kOutsideTimer, kOutsidePeriodMs, [] {
+  tk::StartTimer(form::WindowMain, form::TimerOutside, kOutsidePeriodMs, [] {
     if (!tk::DialogOpen()) store::FollowOutsideChanges();
   });
   StartDraftTimer();

@@ -1,9 +1,11 @@
 // Local time as Date() seconds, masks, pauses and periodic timers, behind an interface.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "common/local_time.h"
+#include "toolkit/handles.h"
 
 namespace tk {
 
@@ -21,7 +23,7 @@ std::string FormatDate(const std::string& mask, std::int64_t date);
 // Returns false when the text does not match the mask or names no real date.
 bool ParseDate(const std::string& mask, const std::string& text, std::int64_t& date);
 
-using TimerCallback = void (*)();
+using TimerCallback = std::function<void()>;
 
 class Clock {
  public:
@@ -29,9 +31,9 @@ class Clock {
   virtual std::int64_t Now() = 0;
   virtual void Pause(int milliseconds) = 0;
   // A periodic timer whose callback runs on the UI thread, also while a modal
-  // dialog is open. Starting (window, id) again replaces it.
-  virtual void StartTimer(int window, int id, int periodMs, TimerCallback callback) = 0;
-  virtual void StopTimer(int window, int id) = 0;
+  // dialog is open. Starting (window, timer) again replaces it.
+  virtual void StartTimer(Window window, Timer timer, int periodMs, TimerCallback callback) = 0;
+  virtual void StopTimer(Window window, Timer timer) = 0;
 };
 
 Clock& CurrentClock();
@@ -41,7 +43,7 @@ std::int64_t Now();
 void Pause(int milliseconds);
 // The clock's moment as plain fields.
 common::LocalTime LocalNow();
-void StartTimer(int window, int id, int periodMs, TimerCallback callback);
-void StopTimer(int window, int id);
+void StartTimer(Window window, Timer timer, int periodMs, TimerCallback callback);
+void StopTimer(Window window, Timer timer);
 
 }  // namespace tk

@@ -11,7 +11,9 @@
 #include "ui/print_commands.h"
 #include "ui/session.h"
 #include "ui/unsaved_sheet.h"
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
+#include "ui/about_ids.h"
+#include "ui/help_ids.h"
 #include "ui/sheet_list.h"
 #include "ui/sheet_form.h"
 #include "toolkit/list_order.h"
@@ -97,18 +99,18 @@ void DeleteSheet() {
   if (AskYes(kAskDeleteTitle, question, tk::MessageDefaultNo)) store::DB_DeleteOrvenne(row);
 }
 
-LoopStep RunCommand(int item) {
-  switch (item) {
-    case ItemNew: NewSheet(); break;
-    case ItemSave: SaveSheet(); break;
-    case ItemUpdate: UpdateSheet(); break;
-    case ItemDelete: DeleteSheet(); break;
-    case ItemSheetForm: OpenSheetDocument(); break;
-    case ItemMoonPhases: StartMoonPhases(); break;
-    case ItemHelp: OpenHelp(); break;
-    case ItemPrintSheet: PrintSelectedSheet(); break;
-    case ItemAbout: OpenAbout(); break;
-    case ItemQuit: {
+LoopStep RunCommand(tk::MenuItem item) {
+  switch (item.id) {
+    case ItemNew.id: NewSheet(); break;
+    case ItemSave.id: SaveSheet(); break;
+    case ItemUpdate.id: UpdateSheet(); break;
+    case ItemDelete.id: DeleteSheet(); break;
+    case ItemSheetForm.id: OpenSheetDocument(); break;
+    case ItemMoonPhases.id: StartMoonPhases(); break;
+    case ItemHelp.id: OpenHelp(); break;
+    case ItemPrintSheet.id: PrintSelectedSheet(); break;
+    case ItemAbout.id: OpenAbout(); break;
+    case ItemQuit.id: {
       const bool edits = FormHasUnsavedEdits();
       if (!AskYes(kInformation, edits ? std::string(kAskQuit) + kAskQuitEdits : std::string(kAskQuit))) break;
       EditsAbandoned();
@@ -140,8 +142,8 @@ void ListSelection() {
 }
 
 void RunControlAction(const tk::Event& event) {
-  switch (event.object) {
-    case ListSheets:
+  switch (event.control().id) {
+    case ListSheets.id:
       if (event.type == tk::TypeColumnClick) {
         store::SortSheetList(static_cast<int>(event.data));
       } else {
@@ -149,14 +151,14 @@ void RunControlAction(const tk::Event& event) {
         if (event.type == tk::TypeRightClick) SheetContextMenu(static_cast<int>(event.data));
       }
       break;
-    case FieldSearch:
+    case FieldSearch.id:
       if (event.type == tk::TypeChange) store::ApplySheetSearch(tk::ControlText(FieldSearch));
       break;
-    case ButtonLoadPhoto: store::LoadPhoto(); break;
-    case SwitchNightVision: NightVision(event.data); break;
-    case ButtonNow: tk::SetControlText(FieldTime, StartTimeText()); break;
-    case LinkAboutIcons: OpenProjectWebPage(); break;
-    case ButtonAboutOk: tk::CloseWindow(WindowAbout); break;
+    case ButtonLoadPhoto.id: store::LoadPhoto(); break;
+    case SwitchNightVision.id: NightVision(event.data); break;
+    case ButtonNow.id: tk::SetControlText(FieldTime, StartTimeText()); break;
+    case LinkAboutIcons.id: OpenProjectWebPage(); break;
+    case ButtonAboutOk.id: tk::CloseWindow(WindowAbout); break;
     default: break;
   }
 }
@@ -175,7 +177,7 @@ LoopStep HandleEvent(const tk::Event& event) {
       if (event.window != WindowMain || !MayAbandonEdits()) return LoopStep::Continue;
       EditsAbandoned();
       return LoopStep::Close;
-    case tk::EventMenu: return RunCommand(event.object);
+    case tk::EventMenu: return RunCommand(event.item());
     case tk::EventControl: RunControlAction(event); return LoopStep::Continue;
     default: return LoopStep::Continue;
   }

@@ -5,7 +5,8 @@
 
 #include "ui/session.h"
 #include "ui/unsaved_sheet.h"
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
+#include "ui/image_ids.h"
 #include "ui/sheet_form.h"
 #include "toolkit/toolkit.h"
 
@@ -21,12 +22,12 @@ constexpr std::array<const char*, store::kSheetFieldCount> kFieldLabels = {
 
 void ClearForm(bool resetDate) {
   using namespace form;
-  for (const int field : {FieldName, FieldOtherName, FieldType}) tk::SetControlText(field, "");
+  for (const tk::Control field : {FieldName, FieldOtherName, FieldType}) tk::SetControlText(field, "");
   if (resetDate) {
     std::int64_t date = 0;
-    if (tk::ParseDate(kDateMask, StartDateText(), date)) tk::SetControlState(FieldDate, date);
+    if (tk::ParseDate(kDateMask, StartDateText(), date)) tk::SetDate(FieldDate, date);
   }
-  for (const int field : {FieldTime, FieldPlace, FieldExtraInfo, FieldAtmosphere, FieldInstruments,
+  for (const tk::Control field : {FieldTime, FieldPlace, FieldExtraInfo, FieldAtmosphere, FieldInstruments,
                           FieldEquipment, FieldDetails})
     tk::SetControlText(field, "");
   tk::SetControlImage(ImagePhoto, ImgNoPhoto);

@@ -6,7 +6,7 @@
 
 #include "ui/information_box.h"
 #include "exchange/oal_files.h"
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
 #include "ui/sheet_list.h"
 #include "store/sheet_store.h"
 #include "toolkit/toolkit.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
 #include "ui/photo_internal.h"
 #include "ui/sheet_database.h"
 #include "ui/sheet_form.h"
@@ -25,7 +25,7 @@ constexpr const char* kPatterns = "Fichiers Images|*.png;*.bmp;*.jpg;*.jpeg|Tous
 std::vector<unsigned char> currentPhoto;
 std::uint64_t photoRevision = 0;
 // The preview image this file made and ImagePhoto shows (or showed last); 0 for none.
-int previewImage = 0;
+tk::Image previewImage;
 
 // "1000000000" -> "1 000 000 000".
 std::string GroupDigits(std::int64_t value) {
@@ -43,27 +43,27 @@ void RefuseOversize(std::int64_t size, std::int64_t limit) {
 
 // Decodes at the smallest scale that still covers the preview, then squeezes
 // to exactly the preview's 315 x 290, in device pixels like the control that
-// shows it. Returns the new image, or 0 when the bytes are no picture.
-int MakePreview(const unsigned char* bytes, std::size_t size) {
-  if (bytes == nullptr || size == 0) return 0;
+// shows it. Returns the new image, or tk::Image{} when the bytes are no picture.
+tk::Image MakePreview(const unsigned char* bytes, std::size_t size) {
+  if (bytes == nullptr || size == 0) return tk::Image{};
   const int width = static_cast<int>(std::lround(tk::ScaledX(form::PreviewWidth)));
   const int height = static_cast<int>(std::lround(tk::ScaledY(form::PreviewHeight)));
-  const int image = tk::CatchImage(tk::kAny, bytes, size, width, height);
-  if (image == 0) return 0;
+  const tk::Image image = tk::CatchImage(tk::kFresh, bytes, size, width, height);
+  if (!image) return tk::Image{};
   if (!tk::ResizeImage(image, width, height, true) || tk::ImageWidth(image) != width ||
       tk::ImageHeight(image) != height) {
     tk::FreeImage(image);
-    return 0;
+    return tk::Image{};
   }
   return image;
 }
 
-// Shows image (-1: nothing) and releases the preview it replaces; the control
-// lets go of the old one first.
-void Display(int image) {
+// Shows image (tk::kNoImage: nothing) and releases the preview it replaces;
+// the control lets go of the old one first.
+void Display(tk::Image image) {
   tk::SetControlImage(form::ImagePhoto, image);
-  if (previewImage != 0 && previewImage != image) tk::FreeImage(previewImage);
-  previewImage = image > 0 ? image : 0;
+  if (previewImage && previewImage != image) tk::FreeImage(previewImage);
+  previewImage = image.id > 0 ? image : tk::Image{};
 }
 
 }  // namespace
@@ -80,8 +80,8 @@ void ClearPhoto() {
 }
 
 void ShowPhoto(const unsigned char* bytes, std::size_t size) {
-  const int image = MakePreview(bytes, size);
-  if (image != 0) Display(image);
+  const tk::Image image = MakePreview(bytes, size);
+  if (image) Display(image);
 }
 
 void SetLoadedPhoto(std::vector<unsigned char>&& bytes) {
@@ -91,7 +91,7 @@ void SetLoadedPhoto(std::vector<unsigned char>&& bytes) {
 }
 
 void ShowNoPhoto() {
-  Display(-1);
+  Display(tk::kNoImage);
   ClearPhoto();
 }
 
@@ -118,8 +118,8 @@ void LoadPhoto() {
     return;
   }
   // The preview and the bytes change together or not at all.
-  const int image = MakePreview(bytes.data(), bytes.size());
-  if (image == 0) return;
+  const tk::Image image = MakePreview(bytes.data(), bytes.size());
+  if (!image) return;
   Display(image);
   currentPhoto = std::move(bytes);
   ++photoRevision;

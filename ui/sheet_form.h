@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "store/sheet_store.h"
+
 namespace store {
 
 

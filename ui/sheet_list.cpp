@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
 #include "ui/sheet_database.h"
 #include "ui/sheet_form.h"
 #include "store/list_book.h"
@@ -21,7 +21,6 @@
 namespace store {
 namespace {
 
-constexpr int kCountField = 2;  // the status bar's wide field
 constexpr const char* kInformation = "Information:";
 
 int lastLoadedRow = -1;
@@ -66,14 +65,14 @@ bool Reordered() { return state.filtered || state.sortColumn >= 0 || state.desce
 void ShowCount() {
   if (!tk::IsStatusBar(form::StatusBarMain)) return;
   if (!state.filtered) {
-    if (state.countShown) tk::SetStatusText(form::StatusBarMain, kCountField, state.statusBefore);
+    if (state.countShown) tk::SetStatusText(form::StatusBarMain, form::StatusWide, state.statusBefore);
     state.countShown = false;
     return;
   }
-  if (!state.countShown) state.statusBefore = tk::StatusText(form::StatusBarMain, kCountField);
+  if (!state.countShown) state.statusBefore = tk::StatusText(form::StatusBarMain, form::StatusWide);
   state.countShown = true;
   const auto shown = static_cast<std::size_t>(tk::ListRowCount(form::ListSheets));
-  tk::SetStatusText(form::StatusBarMain, kCountField, SearchCountText(shown, state.book.Size()));
+  tk::SetStatusText(form::StatusBarMain, form::StatusWide, SearchCountText(shown, state.book.Size()));
 }
 
 // Shows the rows the search and the order ask for, and keeps the sheet in
@@ -123,7 +122,7 @@ void ResetSheetList() {
   const bool countShown = state.countShown;
   std::string before = std::move(state.statusBefore);
   state = ListState{};
-  if (countShown && tk::IsStatusBar(form::StatusBarMain)) tk::SetStatusText(form::StatusBarMain, kCountField, before);
+  if (countShown && tk::IsStatusBar(form::StatusBarMain)) tk::SetStatusText(form::StatusBarMain, form::StatusWide, before);
 }
 
 void AddSheetRow(const ListRowView& row) {
