@@ -10,7 +10,7 @@
 
 #include "ui/commands.h"
 #include "app/startup.h"
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
 #include "tests/support/scripted.h"
 #include "toolkit/toolkit.h"
 

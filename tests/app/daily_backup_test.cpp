@@ -97,7 +97,7 @@ class DailyBackup : public apptest::ShellTest {
 TEST_F(DailyBackup, StartUpCopiesAFileWithSheetsOnceADay) {
   SheetsBeforeStart(3);
   Start();
-  const std::string path = tk::StatusText(StatusBarMain, 2);
+  const std::string path = tk::StatusText(StatusBarMain, tk::StatusField{2});
   app::FinishDailyBackup();
   const std::vector<std::string> first = {"Orvenne-2026-03-14-213015.sqlite"};
   EXPECT_EQ(Copies(), first);
@@ -110,7 +110,7 @@ TEST_F(DailyBackup, StartUpCopiesAFileWithSheetsOnceADay) {
   ASSERT_TRUE(clock.HasTimer(WindowMain, kBackupTimer));
   EXPECT_TRUE(clock.FireTimer(WindowMain, kBackupTimer));
   EXPECT_FALSE(clock.HasTimer(WindowMain, kBackupTimer));
-  EXPECT_EQ(tk::StatusText(StatusBarMain, 2), path);
+  EXPECT_EQ(tk::StatusText(StatusBarMain, tk::StatusField{2}), path);
   EXPECT_EQ(app::DailyBackupFailure(), "");
 
   // Later the same day: no second copy. The next day: one more.
@@ -142,7 +142,7 @@ TEST_F(DailyBackup, AFailedCopyIsShownInTheStatusBarAndTheStartGoesOn) {
   EXPECT_TRUE(tk::IsWindow(WindowMain));
   app::FinishDailyBackup();
   EXPECT_TRUE(clock.FireTimer(WindowMain, kBackupTimer));
-  const std::string said = tk::StatusText(StatusBarMain, 2);
+  const std::string said = tk::StatusText(StatusBarMain, tk::StatusField{2});
   EXPECT_EQ(said.rfind("Sauvegarde automatique impossible : le dossier de " + (directory.path() / "sauvegardes").string(), 0), 0u)
       << said;
   EXPECT_TRUE(dialogs.messages.empty()) << "a box was shown: " << dialogs.messages[0].text;

@@ -9,7 +9,7 @@
 
 #include "app/single_copy.h"
 #include "app/startup.h"
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
 #include "tests/app/app_fixture.h"
 
 namespace {

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
+#include "ui/image_ids.h"
+#include "ui/about_ids.h"
+#include "ui/splash_ids.h"
 #include "tests/app/app_fixture.h"
 #include "toolkit/toolkit.h"
 
@@ -36,7 +39,7 @@ tk::test::ScriptedClock* g_clock = nullptr;
 void Record(StartupPhase phase) {
   const bool splash = tk::IsWindow(WindowSplash);
   g_milestones.push_back({phase, splash, tk::IsWindow(WindowMain),
-                          tk::IsControl(GadgetSplashProgress) ? tk::ControlState(GadgetSplashProgress) : -1,
+                          tk::IsControl(GadgetSplashProgress) ? tk::Progress(GadgetSplashProgress) : -1,
                           g_clock != nullptr ? g_clock->pauses.size() : 0});
 }
 
@@ -62,7 +65,7 @@ TEST_F(Startup, SplashFillsInHundredPausesAndClosesOnlyOnceTheMainWindowIsUp) {
   std::vector<std::int64_t> barAtPause;
   bool splashChecked = false;
   clock.onPause = [&](int) {
-    barAtPause.push_back(tk::ControlState(GadgetSplashProgress));
+    barAtPause.push_back(tk::Progress(GadgetSplashProgress));
     if (splashChecked) return;
     splashChecked = true;
     EXPECT_EQ(tk::WindowTitle(WindowSplash), "Orvenn");
@@ -135,7 +138,7 @@ TEST_P(Catalogue, ImagesAreRescaledWithHalvesToEvenAndTheMoonIsNot) {
     EXPECT_EQ(tk::ImageWidth(c.image), c.width) << "image " << c.image;
     EXPECT_EQ(tk::ImageHeight(c.image), c.height) << "image " << c.image;
   }
-  EXPECT_FALSE(tk::IsImage(15));
+  EXPECT_FALSE(tk::IsImage(tk::Image{15}));
 }
 
 std::vector<CatalogueSize> Icons(int side, int moon) {

@@ -34,7 +34,7 @@ Rect PlaceOf(int control) {
 void RaiseSize(int window) { tk::RaiseEvent(tk::Event{tk::EventSizeWindow, window, -1, 0, 0, 0, 0}); }
 
 void Resize(int window, int width, int height) {
-  tk::ResizeWindow(window, tk::kKeep, tk::kKeep, width, height);
+  tk::ResizeWindow(window, std::nullopt, std::nullopt, width, height);
   tk::ProcessPending();
   ASSERT_EQ(tk::WindowWidth(window), width);
   ASSERT_EQ(tk::WindowHeight(window), height);
@@ -93,7 +93,7 @@ class MainWindowLayout : public AnchorTest {
       switch (c) {
         case 37: case 39: case 42: made = tk::FrameControl(c, m.x, m.y, m.w, m.h, a.name); break;
         case 38: made = tk::EditorControl(c, m.x, m.y, m.w, m.h, true); break;
-        case 40: made = tk::ImageControl(c, m.x, m.y, m.w, m.h, -1); break;
+        case 40: made = tk::ImageControl(c, m.x, m.y, m.w, m.h, tk::Image{-1}); break;
         case 16: made = tk::CanvasControl(c, m.x, m.y, m.w, m.h); break;
         case 41: made = tk::ButtonControl(c, m.x, m.y, m.w, m.h, "Charger"); break;
         case 43: made = tk::ListControl(c, m.x, m.y, m.w, m.h, "Nom objet", 100, tk::ListGridLines); break;
@@ -154,14 +154,14 @@ TEST_F(MainWindowLayout, RestoringAfterMinimiseLeavesEveryControlInPlace) {
   tk::ShowWindow(kMain);
   tk::ProcessPending();
   // Knocked out of place behind the layout's back: only a pass puts it back.
-  tk::ResizeControl(39, 500, tk::kKeep, tk::kKeep, tk::kKeep);
+  tk::ResizeControl(tk::Control{39}, 500, std::nullopt, std::nullopt, std::nullopt);
   tk::ClearQueue();
 
   tk::MinimizeWindow(kMain);
   tk::ProcessPending();
   ASSERT_TRUE(tk::IsMinimized(kMain));
   EXPECT_TRUE(SizeEventsOf(kMain).empty()) << "minimising raised a size-window event";
-  EXPECT_EQ(tk::ControlX(39), 500);
+  EXPECT_EQ(tk::ControlX(tk::Control{39}), 500);
 
   tk::RestoreWindow(kMain);
   tk::ProcessPending();
@@ -174,7 +174,7 @@ TEST_F(MainWindowLayout, RestoringAfterMinimiseLeavesEveryControlInPlace) {
 
 TEST_F(MainWindowLayout, SizeEventOfAnotherWindowMovesNothing) {
   OpenSizable(kOther, 300, 200);
-  ASSERT_EQ(tk::ButtonControl(70, 200, 150, 50, 20, "b"), 70);
+  ASSERT_EQ(tk::ButtonControl(tk::Control{70}, 200, 150, 50, 20, "b"), tk::Control{70});
   // Anchored to window 3, which itself is never registered.
   layout::AnchorRegisterControl(kOther, 70, AnchorFollowRight | AnchorFollowBottom);
 
@@ -189,8 +189,8 @@ TEST_F(AnchorTest, ControlRegisteredTwiceKeepsItsLastRecord) {
   OpenSizable(kMain, 400, 300);
   OpenSizable(kOther, 500, 300);
   tk::UseControlWindow(kMain);
-  ASSERT_EQ(tk::ButtonControl(70, 100, 100, 50, 20, "a"), 70);
-  ASSERT_EQ(tk::ButtonControl(71, 100, 150, 50, 20, "b"), 71);
+  ASSERT_EQ(tk::ButtonControl(tk::Control{70}, 100, 100, 50, 20, "a"), tk::Control{70});
+  ASSERT_EQ(tk::ButtonControl(tk::Control{71}, 100, 150, 50, 20, "b"), tk::Control{71});
   layout::AnchorRegisterWindow(kMain);
   layout::AnchorRegisterControl(kOther, 70, AnchorFollowRight);  // the wrong window first
   layout::AnchorRegisterControl(kMain, 71, AnchorFollowBottom);
@@ -209,9 +209,9 @@ TEST_F(AnchorTest, ControlRegisteredTwiceKeepsItsLastRecord) {
 
 TEST_F(AnchorTest, EachWindowLaysOutOnlyItsOwnControls) {
   OpenSizable(kMain, 400, 300);
-  ASSERT_EQ(tk::ButtonControl(70, 100, 60, 50, 20, "a"), 70);
+  ASSERT_EQ(tk::ButtonControl(tk::Control{70}, 100, 60, 50, 20, "a"), tk::Control{70});
   OpenSizable(kOther, 200, 100);
-  ASSERT_EQ(tk::ButtonControl(71, 20, 10, 50, 20, "b"), 71);
+  ASSERT_EQ(tk::ButtonControl(tk::Control{71}, 20, 10, 50, 20, "b"), tk::Control{71});
   layout::AnchorRegisterWindow(kMain);
   layout::AnchorRegisterWindow(kOther);
   layout::AnchorRegisterControl(kMain, 70, AnchorFollowRight | AnchorGrowHeight);
@@ -244,7 +244,7 @@ class AnchorFlags : public AnchorTest, public ::testing::WithParamInterface<Flag
 TEST_P(AnchorFlags, EachFlagActsOnItsOwn) {
   const FlagCase c = GetParam();
   OpenSizable(kMain, 400, 300);
-  ASSERT_EQ(tk::ButtonControl(70, 100, 60, 50, 20, "a"), 70);
+  ASSERT_EQ(tk::ButtonControl(tk::Control{70}, 100, 60, 50, 20, "a"), tk::Control{70});
   layout::AnchorRegisterWindow(kMain);
   layout::AnchorRegisterControl(kMain, 70, c.flags);
   Resize(kMain, 430, 340);
@@ -265,14 +265,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AnchorTest, FreedControlIsSkippedAndTheOthersStillMove) {
   OpenSizable(kMain, 400, 300);
-  ASSERT_EQ(tk::ButtonControl(70, 100, 60, 50, 20, "a"), 70);
-  ASSERT_EQ(tk::ButtonControl(71, 100, 90, 50, 20, "b"), 71);
+  ASSERT_EQ(tk::ButtonControl(tk::Control{70}, 100, 60, 50, 20, "a"), tk::Control{70});
+  ASSERT_EQ(tk::ButtonControl(tk::Control{71}, 100, 90, 50, 20, "b"), tk::Control{71});
   layout::AnchorRegisterWindow(kMain);
   layout::AnchorRegisterControl(kMain, 70, AnchorFollowRight);
   layout::AnchorRegisterControl(kMain, 71, AnchorFollowRight);
-  tk::FreeControl(70);
+  tk::FreeControl(tk::Control{70});
   Resize(kMain, 420, 300);
-  EXPECT_FALSE(tk::IsControl(70));
+  EXPECT_FALSE(tk::IsControl(tk::Control{70}));
   EXPECT_EQ(PlaceOf(71), (Rect{120, 90, 50, 20}));
 }
 

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   const long rssBefore = StatusKb("VmRSS");
   const long cpuBefore = CpuMs();
   const auto start = std::chrono::steady_clock::now();
-  int image = tk::CatchImage(tk::kAny, bytes.data(), bytes.size(), kPreviewW, kPreviewH);
+  tk::Image image = tk::CatchImage(tk::kFresh, bytes.data(), bytes.size(), kPreviewW, kPreviewH);
   if (image != 0 && !tk::ResizeImage(image, kPreviewW, kPreviewH, true)) {
     tk::FreeImage(image);
     image = 0;

@@ -7,7 +7,9 @@
 
 #include "ui/about.h"
 #include "ui/commands.h"
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
+#include "ui/image_ids.h"
+#include "ui/about_ids.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/pixels.h"
 #include "toolkit/detail/qt_access.h"

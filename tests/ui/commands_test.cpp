@@ -8,7 +8,9 @@
 
 #include "ui/commands.h"
 #include "ui/companions.h"
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
+#include "ui/image_ids.h"
+#include "ui/about_ids.h"
 #include "ui/sheet_database.h"
 #include "ui/sheet_form.h"
 #include "tests/app/app_fixture.h"
@@ -54,7 +56,7 @@ class Commands : public apptest::StartedShell {
 
 TEST_F(Commands, NewAnsweredNoKeepsTheFormAndYesEmptiesItWithTheStartDate) {
   apptest::FillForm("Vega");
-  tk::SetControlState(FieldDate, tk::MakeDate(2024, 8, 12));
+  tk::SetDate(FieldDate, tk::MakeDate(2024, 8, 12));
   dialogs.QueueAnswer(tk::AnswerNo);
   EXPECT_EQ(HandleEvent(MenuEvent(ItemNew)), LoopStep::Continue);
   ExpectOnlyMessage(kInformation, kAskNew, tk::MessageYesNo);
@@ -112,7 +114,7 @@ TEST_F(Commands, LoadingAnUnreadableStoredDateShowsTheStartUpDay) {
 TEST_F(Commands, SaveAnsweredYesStoresTheSheetThenClearsTheFormButKeepsTheDate) {
   apptest::FillForm("-");
   tk::SetControlText(FieldName, "L'Étoile du berger");
-  tk::SetControlState(FieldDate, tk::MakeDate(2025, 11, 5));
+  tk::SetDate(FieldDate, tk::MakeDate(2025, 11, 5));
   dialogs.QueueAnswer(tk::AnswerYes);
   HandleEvent(MenuEvent(ItemSave));
   ExpectOnlyMessage(kInformation, kAskSave, tk::MessageYesNo);

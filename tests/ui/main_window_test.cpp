@@ -28,7 +28,8 @@
 
 #include "ui/commands.h"
 #include "ui/main_window.h"
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
+#include "ui/image_ids.h"
 #include "ui/sheet_list.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/pixels.h"
@@ -253,17 +254,17 @@ TEST_F(MainWindow, StatusBarHasThreeFieldsLeftEmptyUntilTheFirstTick) {
   ASSERT_EQ(fields.size(), 3);
   EXPECT_EQ(fields[0]->width(), 100);
   EXPECT_EQ(fields[1]->width(), 100);
-  EXPECT_EQ(tk::StatusText(StatusBarMain, 0), "");
-  EXPECT_EQ(tk::StatusText(StatusBarMain, 1), "");
+  EXPECT_EQ(tk::StatusText(StatusBarMain, tk::StatusField{0}), "");
+  EXPECT_EQ(tk::StatusText(StatusBarMain, tk::StatusField{1}), "");
   // The wide field holds the database path from start-up on; the clock leaves it alone.
   const std::string databasePath = (std::filesystem::current_path() / "Orvenne.sqlite").string();
-  EXPECT_EQ(tk::StatusText(StatusBarMain, 2), databasePath);
+  EXPECT_EQ(tk::StatusText(StatusBarMain, tk::StatusField{2}), databasePath);
 
   clock.SetNow(tk::MakeDate(2026, 3, 14, 21, 30, 16));
   ASSERT_TRUE(clock.FireTimer(WindowMain, 1));
-  EXPECT_EQ(tk::StatusText(StatusBarMain, 0), "21:30:16");
-  EXPECT_EQ(tk::StatusText(StatusBarMain, 1), "14/03/2026");
-  EXPECT_EQ(tk::StatusText(StatusBarMain, 2), databasePath);
+  EXPECT_EQ(tk::StatusText(StatusBarMain, tk::StatusField{0}), "21:30:16");
+  EXPECT_EQ(tk::StatusText(StatusBarMain, tk::StatusField{1}), "14/03/2026");
+  EXPECT_EQ(tk::StatusText(StatusBarMain, tk::StatusField{2}), databasePath);
   EXPECT_TRUE(fields[0]->alignment() & Qt::AlignHCenter);
   EXPECT_TRUE(fields[1]->alignment() & Qt::AlignHCenter);
 }
@@ -276,12 +277,12 @@ TEST_F(MainWindow, StatusClockTakesTimeAndDateFromOneReadingAcrossMidnight) {
   const int before = clock.nowCalls;
   ASSERT_TRUE(clock.FireTimer(WindowMain, 1));
   EXPECT_EQ(clock.nowCalls - before, 1);
-  EXPECT_EQ(tk::StatusText(StatusBarMain, 0), "23:59:59");
-  EXPECT_EQ(tk::StatusText(StatusBarMain, 1), "31/12/2025");
+  EXPECT_EQ(tk::StatusText(StatusBarMain, tk::StatusField{0}), "23:59:59");
+  EXPECT_EQ(tk::StatusText(StatusBarMain, tk::StatusField{1}), "31/12/2025");
 
   ASSERT_TRUE(clock.FireTimer(WindowMain, 1));
-  EXPECT_EQ(tk::StatusText(StatusBarMain, 0), "00:00:00");
-  EXPECT_EQ(tk::StatusText(StatusBarMain, 1), "01/01/2026");
+  EXPECT_EQ(tk::StatusText(StatusBarMain, tk::StatusField{0}), "00:00:00");
+  EXPECT_EQ(tk::StatusText(StatusBarMain, tk::StatusField{1}), "01/01/2026");
 }
 
 TEST_F(MainWindow, ToolbarButtonsPostTheirItemsAsMenuEventsLeftToRight) {

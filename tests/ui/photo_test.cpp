@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
 #include "ui/sheet_database.h"
 #include "ui/sheet_form.h"
 #include "tests/ui/store_fixture.h"
@@ -17,7 +17,7 @@ namespace {
 using PhotoTest = StoreTest;
 
 std::vector<std::int32_t> PreviewPixels() {
-  const int image = tk::ControlImage(form::ImagePhoto);
+  const tk::Image image = tk::ControlImage(form::ImagePhoto);
   std::vector<std::int32_t> pixels;
   if (image == -1) return pixels;
   for (int y = 0; y < tk::ImageHeight(image); ++y) {
@@ -60,8 +60,8 @@ TEST_F(PhotoTest, PhotoIsStoredByteForByteAndReloadsTheSamePreview) {
     dialogs.QueueFile(path);
     LoadPhoto();
     ASSERT_EQ(CurrentPhoto(), file);
-    const int preview = tk::ControlImage(form::ImagePhoto);
-    ASSERT_NE(preview, -1);
+    const tk::Image preview = tk::ControlImage(form::ImagePhoto);
+    ASSERT_NE(preview, tk::Image{-1});
     EXPECT_EQ(tk::ImageWidth(preview), 315);
     EXPECT_EQ(tk::ImageHeight(preview), 290);
     // Squeezed, not letterboxed: each corner shows its quadrant.
@@ -82,7 +82,7 @@ TEST_F(PhotoTest, PhotoIsStoredByteForByteAndReloadsTheSamePreview) {
     EXPECT_EQ(std::string(size.bytes.begin(), size.bytes.end()), std::to_string(file.size()));
 
     ClearPhoto();
-    tk::SetControlImage(form::ImagePhoto, -1);
+    tk::SetControlImage(form::ImagePhoto, tk::Image{-1});
     DB_SelectOrvenne(row);
     EXPECT_EQ(CurrentPhoto(), file);
     EXPECT_EQ(PreviewPixels(), chosen);
@@ -115,14 +115,14 @@ TEST_F(PhotoTest, FileThatIsNoPictureChangesNothing) {
   for (const bool withPhoto : {false, true}) {
     SCOPED_TRACE(withPhoto ? "after a picture" : "empty form");
     ClearPhoto();
-    tk::SetControlImage(form::ImagePhoto, -1);
+    tk::SetControlImage(form::ImagePhoto, tk::Image{-1});
     if (withPhoto) {
       dialogs.QueueFile(picture);
       LoadPhoto();
       ASSERT_FALSE(CurrentPhoto().empty());
     }
     const Bytes photoBefore = CurrentPhoto();
-    const int imageBefore = tk::ControlImage(form::ImagePhoto);
+    const tk::Image imageBefore = tk::ControlImage(form::ImagePhoto);
     const std::vector<std::int32_t> pixelsBefore = PreviewPixels();
     for (const std::string name : {"notes.txt", "vide.png", "tronquee.png", "absente.png", "", "."}) {
       SCOPED_TRACE(name);
@@ -174,4 +174,4 @@ TEST_F(PhotoTest, OversizeFileIsRefusedBeforeItIsRead) {
 }
 
 }  // namespace
-}  // namespace store::test
+}  // namespace store::test)

@@ -11,7 +11,8 @@
 #include "ui/commands.h"
 #include "ui/main_window.h"
 #include "app/startup.h"
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
+#include "ui/image_ids.h"
 #include "tests/app/app_fixture.h"
 #include "toolkit/detail/objects.h"
 #include "toolkit/detail/qt_access.h"
@@ -71,7 +72,7 @@ TEST_F(SmallScreen, LaptopScreenGetsTheWholeWindowShrunk) {
   // The "no photo" picture and a chosen photo fill the shrunk photo area.
   const QSize photoArea = ControlWidget(ImagePhoto)->size();
   EXPECT_EQ(photoArea, QSize(277, 255));
-  const int shown = tk::ControlImage(ImagePhoto);
+  const tk::Image shown = tk::ControlImage(ImagePhoto);
   EXPECT_EQ(QSize(tk::ImageWidth(shown), tk::ImageHeight(shown)), photoArea);
   QImage picture(64, 48, QImage::Format_RGB32);
   picture.fill(Qt::darkGreen);
@@ -79,7 +80,7 @@ TEST_F(SmallScreen, LaptopScreenGetsTheWholeWindowShrunk) {
   ASSERT_TRUE(picture.save(QString::fromStdString(path), "PNG"));
   dialogs.QueueFile(path);
   app::HandleEvent(apptest::ControlEvent(ButtonLoadPhoto));
-  const int preview = tk::ControlImage(ImagePhoto);
+  const tk::Image preview = tk::ControlImage(ImagePhoto);
   ASSERT_NE(preview, shown) << "the chosen photo is not shown";
   EXPECT_EQ(QSize(tk::ImageWidth(preview), tk::ImageHeight(preview)), photoArea);
 }

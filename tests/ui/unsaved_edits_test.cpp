@@ -10,7 +10,7 @@
 #include "ui/draft_format.h"
 #include "app/startup.h"
 #include "ui/unsaved_sheet.h"
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
 #include "ui/sheet_list.h"
 #include "ui/sheet_form.h"
 #include "tests/app/app_fixture.h"
@@ -76,7 +76,7 @@ TEST_F(UnsavedEdits, QuitQuestionGainsASentenceOnlyWithEdits) {
   HandleEvent(MenuEvent(ItemQuit));
   ExpectAsked("Information:", kAskQuit);
 
-  tk::SetControlState(FieldDate, tk::MakeDate(2026, 3, 1));
+  tk::SetDate(FieldDate, tk::MakeDate(2026, 3, 1));
   dialogs.QueueAnswer(tk::AnswerYes);
   EXPECT_EQ(HandleEvent(MenuEvent(ItemQuit)), LoopStep::Quit);
   ExpectAsked("Information:",
@@ -127,7 +127,7 @@ TEST_F(UnsavedEdits, NewFormWithEditsAsksAndNoLeavesNothingSelected) {
 // kept), "Nouveau", a load and an update.
 TEST_F(UnsavedEdits, SaveNewLoadAndUpdateLeaveNothingToLose) {
   apptest::FillForm("-");
-  tk::SetControlState(FieldDate, tk::MakeDate(2025, 11, 5));
+  tk::SetDate(FieldDate, tk::MakeDate(2025, 11, 5));
   dialogs.QueueAnswer(tk::AnswerYes);
   HandleEvent(MenuEvent(ItemSave));
   ASSERT_EQ(tk::ControlText(FieldDate), "05/11/2025");

@@ -187,7 +187,7 @@ TEST_F(SwitchTest, CreatingAgainResetsWithoutNotice) {
 
 TEST_F(SwitchTest, PointerMoveClearsTooltipAndSetsTheArrow) {
   ASSERT_EQ(MakeProgramSwitch(), kSwitch);
-  ASSERT_EQ(tk::CanvasControl(31, 0, 40, 60, 20), 31);
+  ASSERT_EQ(tk::CanvasControl(tk::Control{31}, 0, 40, 60, 20), tk::Control{31});
   for (int control : {kSwitch, 31}) {
     tk::SetControlTooltip(control, "indice");
     tk::SetControlCursor(control, tk::CursorHand);
@@ -196,14 +196,14 @@ TEST_F(SwitchTest, PointerMoveClearsTooltipAndSetsTheArrow) {
   EXPECT_EQ(tk::ControlTooltip(kSwitch), "");
   EXPECT_EQ(tk::ControlCursor(kSwitch), tk::CursorArrow);
   // A canvas that is no switch is left alone.
-  EXPECT_EQ(tk::ControlTooltip(31), "indice");
-  EXPECT_EQ(tk::ControlCursor(31), tk::CursorHand);
+  EXPECT_EQ(tk::ControlTooltip(tk::Control{31}), "indice");
+  EXPECT_EQ(tk::ControlCursor(tk::Control{31}), tk::CursorHand);
 }
 
 // The keyboard reaches the switch with Tab from the control made before it;
 // a click leaves the focus where it was; focus is drawn on screen only.
 TEST_F(SwitchTest, TabReachesTheSwitchAndAClickDoesNotTakeTheFocus) {
-  ASSERT_EQ(tk::ButtonControl(41, 10, 95, 60, 20, "Charger"), 41);
+  ASSERT_EQ(tk::ButtonControl(tk::Control{41}, 10, 95, 60, 20, "Charger"), tk::Control{41});
   ASSERT_EQ(MakeProgramSwitch(), kSwitch);
   tk::ShowWindow(kWindow);
   QWidget* button = tk::detail::ControlWidget(41);
@@ -241,7 +241,7 @@ TEST_F(SwitchTest, ItsTooltipStaysAsThePointerMoves) {
 
 TEST_F(SwitchTest, ResizingTheControlRepaintsAtTheNewSize) {
   ASSERT_EQ(MakeProgramSwitch(), kSwitch);
-  tk::ResizeControl(kSwitch, tk::kKeep, tk::kKeep, 100, 30);
+  tk::ResizeControl(kSwitch, std::nullopt, std::nullopt, 100, 30);
   tk::ProcessPending();
   const switchctl::SwitchRecord& r = Record(kSwitch);
   EXPECT_EQ(r.knobWidth, 50);
@@ -277,9 +277,9 @@ TEST_P(SwitchUseExisting, OnlyAnExistingCanvasIsTaken) {
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, SwitchUseExisting,
-    ::testing::Values(ExistingCase{"Canvas", [] { return tk::CanvasControl(50, 0, 0, 60, 20); }, true},
+    ::testing::Values(ExistingCase{"Canvas", [] { return tk::CanvasControl(tk::Control{50}, 0, 0, 60, 20); }, true},
                       ExistingCase{"Missing", [] { return 50; }, false},
-                      ExistingCase{"Button", [] { return tk::ButtonControl(50, 0, 0, 60, 20, "b"); }, false}),
+                      ExistingCase{"Button", [] { return tk::ButtonControl(tk::Control{50}, 0, 0, 60, 20, "b"); }, false}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SwitchTest, FreshNumberWhenAskedFor) {
@@ -295,46 +295,46 @@ TEST_F(SwitchTest, AutoSizeFollowsItsOwnWindow) {
   using switchctl::SwitchAutoSize;
   ASSERT_EQ(switchctl::SwitchCreate(60, 10, 10, 60, 20, "", "", SwitchAutoSize, -1), 60);
   ASSERT_EQ(switchctl::SwitchCreate(61, 10, 50, 60, 20, "", "", 0, -1), 61);
-  ASSERT_EQ(tk::OpenWindow(3, 0, 0, 300, 100, "other", tk::WindowSystemMenu | tk::WindowSizable), 3);
+  ASSERT_EQ(tk::OpenWindow(tk::Window{3}, 0, 0, 300, 100, "other", tk::WindowSystemMenu | tk::WindowSizable), tk::Window{3});
   ASSERT_EQ(switchctl::SwitchCreate(62, 5, 5, 40, 20, "", "", SwitchAutoSize, -1), 62);
-  EXPECT_EQ(Record(62).window, 3);
+  EXPECT_EQ(Record(62).window, tk::Window{3});
   EXPECT_EQ(Record(60).windowWidth, 400.0f);
   EXPECT_EQ(Record(60).windowHeight, 200.0f);
 
-  tk::ResizeWindow(kWindow, tk::kKeep, tk::kKeep, 450, 230);
-  tk::ResizeWindow(3, tk::kKeep, tk::kKeep, 310, 105);
+  tk::ResizeWindow(kWindow, std::nullopt, std::nullopt, 450, 230);
+  tk::ResizeWindow(tk::Window{3}, std::nullopt, std::nullopt, 310, 105);
   tk::ProcessPending();
   ASSERT_EQ(tk::WindowWidth(kWindow), 450);
-  ASSERT_EQ(tk::WindowWidth(3), 310);
+  ASSERT_EQ(tk::WindowWidth(tk::Window{3}), 310);
 
-  EXPECT_EQ(tk::ControlWidth(60), 110);
-  EXPECT_EQ(tk::ControlHeight(60), 50);
-  EXPECT_EQ(tk::ControlX(60), 10);
-  EXPECT_EQ(tk::ControlY(60), 10);
-  EXPECT_EQ(tk::ControlWidth(61), 60);
-  EXPECT_EQ(tk::ControlHeight(61), 20);
-  EXPECT_EQ(tk::ControlWidth(62), 50);
-  EXPECT_EQ(tk::ControlHeight(62), 25);
+  EXPECT_EQ(tk::ControlWidth(tk::Control{60}), 110);
+  EXPECT_EQ(tk::ControlHeight(tk::Control{60}), 50);
+  EXPECT_EQ(tk::ControlX(tk::Control{60}), 10);
+  EXPECT_EQ(tk::ControlY(tk::Control{60}), 10);
+  EXPECT_EQ(tk::ControlWidth(tk::Control{61}), 60);
+  EXPECT_EQ(tk::ControlHeight(tk::Control{61}), 20);
+  EXPECT_EQ(tk::ControlWidth(tk::Control{62}), 50);
+  EXPECT_EQ(tk::ControlHeight(tk::Control{62}), 25);
 
   // Repainted at the new size: outline at the far corner, knob of half the width.
   const switchctl::SwitchRecord& r = Record(60);
   EXPECT_EQ(r.knobWidth, 55);
-  ASSERT_EQ(tk::CanvasImageWidth(60), 110);
+  ASSERT_EQ(tk::CanvasImageWidth(tk::Control{60}), 110);
   EXPECT_PIXEL(60, 109, 49, r.frameColor);
   EXPECT_PIXEL(60, 55, 25, r.frameColor);
 
   // One size event of window 3 alone is enough to catch up window 2's switch.
-  tk::ResizeControl(60, tk::kKeep, tk::kKeep, 60, 20);
+  tk::ResizeControl(tk::Control{60}, std::nullopt, std::nullopt, 60, 20);
   tk::ProcessPending();
-  ASSERT_EQ(tk::ControlWidth(60), 60);
+  ASSERT_EQ(tk::ControlWidth(tk::Control{60}), 60);
   tk::RaiseEvent(tk::Event{tk::EventSizeWindow, 3, -1, 0, 0, 0, 0});
-  EXPECT_EQ(tk::ControlWidth(60), 110);
-  EXPECT_EQ(tk::ControlHeight(60), 50);
+  EXPECT_EQ(tk::ControlWidth(tk::Control{60}), 110);
+  EXPECT_EQ(tk::ControlHeight(tk::Control{60}), 50);
 
-  tk::ResizeWindow(kWindow, tk::kKeep, tk::kKeep, 400, 200);
+  tk::ResizeWindow(kWindow, std::nullopt, std::nullopt, 400, 200);
   tk::ProcessPending();
-  EXPECT_EQ(tk::ControlWidth(60), 60);
-  EXPECT_EQ(tk::ControlHeight(60), 20);
+  EXPECT_EQ(tk::ControlWidth(tk::Control{60}), 60);
+  EXPECT_EQ(tk::ControlHeight(tk::Control{60}), 20);
 }
 
 }  // namespace

@@ -231,7 +231,7 @@ TEST_F(SwitchTest, GlyphsHideTheLabels) {
   for (int round = 0; round < 2; ++round) {
     for (int y = 0; y < 20; ++y)
       for (int x = 0; x < 60; ++x)
-        ASSERT_PIXEL(20, x, y, tk::CanvasPixel(21, x, y)) << "canvas 21 drawn the same way";
+        ASSERT_PIXEL(20, x, y, tk::CanvasPixel(tk::Control{21}, x, y)) << "canvas 21 drawn the same way";
     Click(20);
     Click(21);
   }

@@ -37,8 +37,8 @@ TEST_P(GeometryTest, ItemsSitWhereTheLayoutPutsThem) {
   const GeometryCase c = GetParam();
   tk::SetScaleFactors(c.scaleX, c.scaleY);
   MakeToolbar(c.flags);
-  const int first = MakeIcon(kRed, tk::kAny, static_cast<int>(c.iconWidth), static_cast<int>(c.iconHeight));
-  const int second = MakeIcon(kBlue, tk::kAny, static_cast<int>(c.iconWidth), static_cast<int>(c.iconHeight));
+  const int first = MakeIcon(kRed, tk::kFresh, static_cast<int>(c.iconWidth), static_cast<int>(c.iconHeight));
+  const int second = MakeIcon(kBlue, tk::kFresh, static_cast<int>(c.iconWidth), static_cast<int>(c.iconHeight));
   ToolbarAddButton(kToolbar, first, 1, "", "", 0);
   ToolbarAddSeparator(kToolbar, -1);
   ToolbarAddButton(kToolbar, second, 2, "", "", 0);
@@ -191,8 +191,8 @@ TEST_F(ToolbarTest, UniformWidthWidensEveryButtonOnce) {
 
 TEST_F(ToolbarTest, WidthsMeasuredWithAWiderFontRemain) {
   MakeToolbar(ToolbarCaptions | ToolbarFitCaptions);
-  const tk::Handle big = tk::FontHandle(tk::LoadFont(tk::kAny, "DejaVu Sans", 24));
-  const tk::Handle small = tk::FontHandle(tk::LoadFont(tk::kAny, "DejaVu Sans", 7));
+  const tk::Handle big = tk::FontHandle(tk::LoadFont(tk::kFresh, "DejaVu Sans", 24));
+  const tk::Handle small = tk::FontHandle(tk::LoadFont(tk::kFresh, "DejaVu Sans", 7));
   ASSERT_NE(big, 0);
   ASSERT_NE(small, 0);
   const std::string caption = "Enregistrer";
@@ -240,7 +240,7 @@ int Darkest(int left, int top, int width, int height) {
 TEST_F(ToolbarTest, DisabledButtonIsGreyedOut) {
   MakeToolbar(ToolbarCaptions);
   // Thick strokes so that some caption pixels are covered fully.
-  const tk::Handle font = tk::FontHandle(tk::LoadFont(tk::kAny, "DejaVu Sans", 16, tk::FontBold));
+  const tk::Handle font = tk::FontHandle(tk::LoadFont(tk::kFresh, "DejaVu Sans", 16, tk::FontBold));
   ToolbarSetFont(kToolbar, font);
   ToolbarAddButton(kToolbar, MakeIcon(kRed), 1, "III", "", 0);
   ToolbarAddButton(kToolbar, MakeIcon(kRed), 2, "III", "", ToolbarItemDisabled);

@@ -366,7 +366,7 @@ TEST_F(PointerTest, ResizingTheCanvasRedraws) {
   Build();
   ToolbarSetColor(kToolbar, ToolbarColorBack, kGreen);
   detail::Paints() = {};
-  tk::ResizeControl(kToolbar, tk::kKeep, tk::kKeep, 700, tk::kKeep);
+  tk::ResizeControl(kToolbar, std::nullopt, std::nullopt, 700, std::nullopt);
   tk::ProcessPending();
   EXPECT_GE(detail::Paints().fullRedraws, 1);
   ASSERT_EQ(tk::CanvasImageWidth(kToolbar), 700);

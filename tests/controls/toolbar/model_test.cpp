@@ -114,27 +114,27 @@ TEST_F(ToolbarTest, WindowMinusOneIsTheWindowReceivingControls) {
 
 TEST_F(ToolbarTest, FreshNumberIsUsedAsTheKey) {
   OpenTestWindow();
-  const std::int64_t made = ToolbarCreate(tk::kAny, tk::kKeep, tk::kKeep, tk::kKeep, tk::kKeep, 0, -1);
+  const std::int64_t made = ToolbarCreate(tk::kFresh, tk::kKeep, tk::kKeep, tk::kKeep, tk::kKeep, 0, -1);
   ASSERT_GT(made, 0);
   ASSERT_NE(detail::FindToolbar(made), nullptr);
   EXPECT_EQ(Rec(made).canvas, made);
   EXPECT_EQ(ToolbarRegistry().count(std::to_string(made)), 1u);
-  EXPECT_EQ(detail::FindToolbar(tk::kAny), nullptr);
+  EXPECT_EQ(detail::FindToolbar(tk::kFresh), nullptr);
 }
 
 TEST_F(ToolbarTest, UseCanvasNeedsAnExistingControl) {
   const int window = OpenTestWindow();
   EXPECT_EQ(ToolbarCreate(77, 0, 0, 200, 50, ToolbarUseCanvas, window), 0);
   EXPECT_EQ(detail::FindToolbar(77), nullptr);
-  EXPECT_FALSE(tk::IsControl(77));
+  EXPECT_FALSE(tk::IsControl(tk::Control{77}));
 
-  ASSERT_EQ(tk::CanvasControl(77, 5, 6, 200, 50), 77);
+  ASSERT_EQ(tk::CanvasControl(tk::Control{77}, 5, 6, 200, 50), tk::Control{77});
   EXPECT_EQ(ToolbarCreate(77, 0, 0, 400, 60, ToolbarUseCanvas, window), 77);
   ASSERT_NE(detail::FindToolbar(77), nullptr);
   // Drawn on the canvas as it is: neither moved nor given the asked size.
-  EXPECT_EQ(tk::ControlX(77), 5);
-  EXPECT_EQ(tk::ControlWidth(77), 200);
-  EXPECT_EQ(tk::ControlHeight(77), 50);
+  EXPECT_EQ(tk::ControlX(tk::Control{77}), 5);
+  EXPECT_EQ(tk::ControlWidth(tk::Control{77}), 200);
+  EXPECT_EQ(tk::ControlHeight(tk::Control{77}), 50);
 }
 
 TEST_F(ToolbarTest, CreatingUnderARegisteredNumberStartsOver) {
@@ -169,7 +169,7 @@ TEST_F(ToolbarTest, UnknownNumbersChangeNothing) {
   EXPECT_EQ(ToolbarSetColor(kUnknown, ToolbarColorBack, kRed), 0);
   EXPECT_EQ(ToolbarFreeze(kUnknown, 1), 0);
   EXPECT_EQ(ToolbarFreeze(kUnknown, 0), 0);
-  EXPECT_EQ(ToolbarSetFont(kUnknown, tk::FontHandle(tk::LoadFont(tk::kAny, "DejaVu Sans", 20))), 0);
+  EXPECT_EQ(ToolbarSetFont(kUnknown, tk::FontHandle(tk::LoadFont(tk::kFresh, "DejaVu Sans", 20))), 0);
   EXPECT_EQ(ToolbarSetEventKind(kUnknown, tk::EventMenu), 0);
   // The handlers ignore a canvas that is no toolbar, even when bound to it.
   const int other = static_cast<int>(kUnknown);
@@ -340,7 +340,7 @@ TEST_P(FontRedrawTest, SetFontRedrawsAsItsFlagsAsk) {
   const float height = Rec().height;
   if (c.frozen) ToolbarFreeze(kToolbar, 1);
   const int paints = detail::Paints().fullRedraws;
-  const tk::Handle font = tk::FontHandle(tk::LoadFont(tk::kAny, "DejaVu Sans", 24));
+  const tk::Handle font = tk::FontHandle(tk::LoadFont(tk::kFresh, "DejaVu Sans", 24));
   ASSERT_NE(font, 0);
 
   EXPECT_EQ(ToolbarSetFont(kToolbar, font), 0);

@@ -45,16 +45,16 @@ class ToolbarTest : public ::testing::Test {
   }
 
   int OpenTestWindow(int width = 600, int height = 200, int number = 50) {
-    const int window = tk::OpenWindow(number, 0, 0, width, height, "toolbar", tk::WindowSystemMenu);
-    EXPECT_NE(window, 0);
+    const tk::Window window = tk::OpenWindow(number, 0, 0, width, height, "toolbar", tk::WindowSystemMenu);
+    EXPECT_NE(window, tk::Window{0});
     windows_.push_back(window);
     return window;
   }
 
   // A plain square icon, so that the icon's place can be read from the pixels.
-  int MakeIcon(tk::Color color, int number = tk::kAny, int width = 32, int height = -1) {
-    const int image = tk::CreateImage(number, width, height < 0 ? width : height, color, 255);
-    EXPECT_NE(image, 0);
+  int MakeIcon(tk::Color color, int number = tk::kFresh, int width = 32, int height = -1) {
+    const tk::Image image = tk::CreateImage(number, width, height < 0 ? width : height, color, 255);
+    EXPECT_NE(image, tk::Image{0});
     images_.push_back(image);
     return image;
   }

@@ -51,8 +51,8 @@ class WindowTest : public ToolbarTest {
       if (i + 1 < count) ToolbarAddSeparator(kGadgetToolbar, -1);
     }
     ToolbarFreeze(kGadgetToolbar, 0);
-    const int font = tk::LoadFont(4, "Calibri", 10);
-    ASSERT_NE(font, 0);
+    const tk::Font font = tk::LoadFont(tk::Font{4}, "Calibri", 10);
+    ASSERT_NE(font, tk::Font{0});
     ToolbarSetFont(kGadgetToolbar, tk::FontHandle(font));
     ToolbarSetColor(kGadgetToolbar, ToolbarColorText, 0x571313);
     ToolbarSetEventKind(kGadgetToolbar, tk::EventMenu);
@@ -107,7 +107,7 @@ TEST_F(WindowTest, MainToolbarHasNineButtonsBetweenSeparators) {
   EXPECT_EQ(rec.flags, 7844);
   EXPECT_COLOUR(rec.textColor, tk::Rgb(19, 19, 87));
   EXPECT_EQ(rec.eventKind, tk::EventMenu);
-  EXPECT_EQ(rec.font, tk::FontHandle(4));
+  EXPECT_EQ(rec.font, tk::FontHandle(tk::Font{4}));
   EXPECT_EQ(rec.drawingEnabled, 1);
   EXPECT_EQ(tk::ControlX(kGadgetToolbar), 0);
   EXPECT_EQ(tk::ControlY(kGadgetToolbar), 0);
@@ -228,13 +228,13 @@ TEST_F(WindowTest, FollowingToolbarsGrowWithTheirWindow) {
   ToolbarSetColor(kGadgetToolbar, ToolbarColorBack, kGreen);
   detail::Paints() = {};
 
-  tk::ResizeWindow(kWindowMain, tk::kKeep, tk::kKeep, 1334, tk::kKeep);
+  tk::ResizeWindow(kWindowMain, std::nullopt, std::nullopt, 1334, std::nullopt);
   tk::ProcessPending();
 
   EXPECT_EQ(tk::WindowWidth(kWindowMain), 1334);
   EXPECT_EQ(tk::ControlWidth(kGadgetToolbar), 1334);
-  EXPECT_EQ(tk::ControlWidth(40), 600);
-  EXPECT_EQ(tk::ControlWidth(41), 500);
+  EXPECT_EQ(tk::ControlWidth(tk::Control{40}), 600);
+  EXPECT_EQ(tk::ControlWidth(tk::Control{41}), 500);
   EXPECT_EQ(Rec(kGadgetToolbar).windowWidth, 1334.0f);
   EXPECT_EQ(Rec(kGadgetToolbar).windowHeight, 820);
   EXPECT_GE(detail::Paints().fullRedraws, 2);
@@ -255,7 +255,7 @@ TEST_F(WindowTest, FollowingToolbarsGrowWithTheirWindow) {
 TEST_F(WindowTest, ControlsMadeAfterTheToolbarGoToTheWindow) {
   const int window = OpenTestWindow();
   ASSERT_EQ(ToolbarCreate(kToolbar, tk::kKeep, tk::kKeep, tk::kKeep, tk::kKeep, 0, window), kToolbar);
-  ASSERT_EQ(tk::ButtonControl(60, 10, 100, 80, 20, "Ok"), 60);
+  ASSERT_EQ(tk::ButtonControl(tk::Control{60}, 10, 100, 80, 20, "Ok"), tk::Control{60});
   QWidget* button = tk::detail::ControlWidget(60);
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->parentWidget(), tk::detail::WindowInnerWidget(window));
