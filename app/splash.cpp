@@ -16,7 +16,7 @@ constexpr int kStepPauseMs = 20;
 tk::Handle OpenSplash() {
   using namespace form;
   const int flags = tk::WindowBorderless | tk::WindowInvisible | tk::WindowCentered;
-  if (tk::OpenWindow(WindowSplash, 0, 0, kSplashWidth, kSplashHeight, kSplashTitle, flags)) return 0;
+  if (!tk::OpenWindow(WindowSplash, 0, 0, kSplashWidth, kSplashHeight, kSplashTitle, flags)) return 0;
   tk::SetWindowBackgroundImage(WindowSplash, ImgSplash);
   tk::ProgressBarControl(GadgetSplashProgress, 170, 345, 310, 10, 0, 100);
   tk::ShowWindow(WindowSplash);

@@ -40,7 +40,7 @@ void GiveFont(tk::Control control, const char* face, int flags) {
 tk::Handle OpenAbout() {
   // A title bar without a system menu: no close box, only "Ok" closes it.
   const int flags = tk::WindowTitleBar | tk::WindowInvisible | tk::WindowCentered;
-  if (tk::OpenWindow(WindowAbout, 0, 0, kAboutWidth, kAboutHeight, kAboutTitle, flags)) return 0;
+  if (!tk::OpenWindow(WindowAbout, 0, 0, kAboutWidth, kAboutHeight, kAboutTitle, flags)) return 0;
 
   tk::ImageControl(ImageAboutBanner, 0, 0, 476, 130, ImgBanner);
   CentredText(LabelAboutVersion, 0, 155, 475, 20, "Version 1.0.0 (Béta 1).");

@@ -20,7 +20,7 @@ tk::Window OpenHelp() {
   }
   const int flags = tk::WindowCentered | tk::WindowSystemMenu | tk::WindowMinimizeBox | tk::WindowMaximizeBox |
                     tk::WindowSizable | tk::WindowInvisible;
-  if (tk::OpenWindow(WindowHelp, 0, 0, kWidth, kHeight, kHelpTitle, flags)) return tk::Window{};
+  if (!tk::OpenWindow(WindowHelp, 0, 0, kWidth, kHeight, kHelpTitle, flags)) return tk::Window{};
   tk::HelpViewControl(HelpViewGuide, 0, 0, kWidth, kHeight, GuidePages(), kGuideFirstPage);
   layout::AnchorRegisterWindow(WindowHelp);
   layout::AnchorRegisterControl(WindowHelp, HelpViewGuide, layout::AnchorGrowWidth | layout::AnchorGrowHeight);

@@ -201,7 +201,7 @@ void MakeStatusBar() {
 
 void MakeList(const ControlEntry& c) {
   const int flags = tk::ListGridLines | tk::ListFullRowSelect | tk::ListAlwaysShowSelection | tk::ListSortableColumns;
-  if (tk::ListControl(c.number, c.x, c.y, c.w, c.h, kColumns[0].title, kColumns[0].width, flags)) return;
+  if (!tk::ListControl(c.number, c.x, c.y, c.w, c.h, kColumns[0].title, kColumns[0].width, flags)) return;
   for (int i = 1; i < static_cast<int>(std::size(kColumns)); ++i)
     tk::AddListColumn(c.number, i, kColumns[i].title, kColumns[i].width);
   tk::SetControlColor(c.number, tk::ColorBack, kListBack);
@@ -251,7 +251,7 @@ void AddShortcuts() {
 
 tk::Handle BuildMainWindow() {
   const int flags = tk::WindowCentered | tk::WindowSystemMenu | tk::WindowMinimizeBox;
-  if (tk::OpenWindow(WindowMain, 0, 0, kMainWidth, kMainHeight, kMainTitle, flags)) return 0;
+  if (!tk::OpenWindow(WindowMain, 0, 0, kMainWidth, kMainHeight, kMainTitle, flags)) return 0;
 
   MakeToolbar();
   MakeStatusBar();

@@ -18,7 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace form;
 
-constexpr int kBackupTimer = 3;
 
 TEST(DailyBackupSetting, OnlyALastNonTurnsItOff) {
   struct Case {
@@ -107,9 +106,9 @@ TEST_F(DailyBackup, StartUpCopiesAFileWithSheetsOnceADay) {
     EXPECT_EQ(copy.ListRows().value.size(), 3u);
   }
   // The copy went well: the timer that waited for it stops and the status bar keeps the path.
-  ASSERT_TRUE(clock.HasTimer(WindowMain, kBackupTimer));
-  EXPECT_TRUE(clock.FireTimer(WindowMain, kBackupTimer));
-  EXPECT_FALSE(clock.HasTimer(WindowMain, kBackupTimer));
+  ASSERT_TRUE(clock.HasTimer(WindowMain, form::TimerBackup));
+  EXPECT_TRUE(clock.FireTimer(WindowMain, form::TimerBackup));
+  EXPECT_FALSE(clock.HasTimer(WindowMain, form::TimerBackup));
   EXPECT_EQ(tk::StatusText(StatusBarMain, tk::StatusField{2}), path);
   EXPECT_EQ(app::DailyBackupFailure(), "");
 
@@ -132,7 +131,7 @@ TEST_F(DailyBackup, TheSettingTurnsItOff) {
   Start();
   app::FinishDailyBackup();
   EXPECT_FALSE(fs::exists(directory.path() / "sauvegardes"));
-  EXPECT_FALSE(clock.HasTimer(WindowMain, kBackupTimer));
+  EXPECT_FALSE(clock.HasTimer(WindowMain, form::TimerBackup));
 }
 
 TEST_F(DailyBackup, AFailedCopyIsShownInTheStatusBarAndTheStartGoesOn) {
@@ -141,7 +140,7 @@ TEST_F(DailyBackup, AFailedCopyIsShownInTheStatusBarAndTheStartGoesOn) {
   Start();
   EXPECT_TRUE(tk::IsWindow(WindowMain));
   app::FinishDailyBackup();
-  EXPECT_TRUE(clock.FireTimer(WindowMain, kBackupTimer));
+  EXPECT_TRUE(clock.FireTimer(WindowMain, form::TimerBackup));
   const std::string said = tk::StatusText(StatusBarMain, tk::StatusField{2});
   EXPECT_EQ(said.rfind("Sauvegarde automatique impossible : le dossier de " + (directory.path() / "sauvegardes").string(), 0), 0u)
       << said;

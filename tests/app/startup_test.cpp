@@ -108,13 +108,13 @@ TEST_F(Startup, SplashFillsInHundredPausesAndClosesOnlyOnceTheMainWindowIsUp) {
   EXPECT_TRUE(closed->mainOpen);
 
   // The clock of the status bar runs only once the database is open.
-  EXPECT_TRUE(clock.HasTimer(WindowMain, 1));
-  EXPECT_EQ(clock.timers[std::make_pair(WindowMain, 1)].periodMs, 200);
+  EXPECT_TRUE(clock.HasTimer(WindowMain, TimerClock));
+  EXPECT_EQ(clock.timers[std::make_pair(WindowMain.id, TimerClock.id)].periodMs, 200);
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
 struct CatalogueSize {
-  int image;
+  tk::Image image;
   int width;
   int height;
 };
@@ -143,7 +143,7 @@ TEST_P(Catalogue, ImagesAreRescaledWithHalvesToEvenAndTheMoonIsNot) {
 
 std::vector<CatalogueSize> Icons(int side, int moon) {
   std::vector<CatalogueSize> sizes;
-  for (const int image : {ImgNew, ImgSave, ImgSheetForm, ImgHelp, ImgAbout, ImgQuit, ImgDelete, ImgUpdate})
+  for (const tk::Image image : {ImgNew, ImgSave, ImgSheetForm, ImgHelp, ImgAbout, ImgQuit, ImgDelete, ImgUpdate})
     sizes.push_back({image, side, side});
   sizes.push_back({ImgMoon, moon, moon});
   return sizes;
@@ -187,7 +187,7 @@ TEST_F(Startup, UnusableDatabaseEndsWithANonZeroStatusAndLeavesTheFileAlone) {
   EXPECT_EQ(Contents("Orvenne.sqlite"), junk);
   EXPECT_FALSE(tk::IsWindow(WindowMain));
   EXPECT_EQ(At(StartupPhase::DatabaseReady), nullptr);
-  EXPECT_FALSE(clock.HasTimer(WindowMain, 1));
+  EXPECT_FALSE(clock.HasTimer(WindowMain, TimerClock));
 }
 
 // Full runs: the events are posted once the program is running.

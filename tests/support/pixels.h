@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "toolkit/control_names.h"
 #include "toolkit/handles.h"
 #include "toolkit/types.h"
 

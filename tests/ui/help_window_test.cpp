@@ -46,7 +46,7 @@ TEST_F(Help, AideOpensTheGuideAndASecondAideKeepsItsPlace) {
 }
 
 TEST_F(Help, F1AndCtrlPAreKeysOfTheMainWindow) {
-  QWidget* main = tk::detail::WindowWidgetOf(WindowMain);
+  QWidget* main = tk::detail::WindowWidgetOf(WindowMain.id);
   tk::ActivateWindow(WindowMain);
   ASSERT_TRUE(QTest::qWaitForWindowActive(main));
   tk::ClearQueue();
@@ -57,7 +57,7 @@ TEST_F(Help, F1AndCtrlPAreKeysOfTheMainWindow) {
   while (tk::PollEvent(e)) {
     if (e.kind == tk::EventMenu && e.window == WindowMain) items.push_back(e.object);
   }
-  EXPECT_EQ(items, (std::vector<int>{ItemHelp, form::ItemPrintSheet}));
+  EXPECT_EQ(items, (std::vector<int>{ItemHelp.id, form::ItemPrintSheet.id}));
 }
 
 // Every link of the guide leads to a page of the guide, and every page can

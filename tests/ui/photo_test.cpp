@@ -19,7 +19,7 @@ using PhotoTest = StoreTest;
 std::vector<std::int32_t> PreviewPixels() {
   const tk::Image image = tk::ControlImage(form::ImagePhoto);
   std::vector<std::int32_t> pixels;
-  if (image == -1) return pixels;
+  if (image == tk::kNoImage) return pixels;
   for (int y = 0; y < tk::ImageHeight(image); ++y) {
     for (int x = 0; x < tk::ImageWidth(image); ++x) pixels.push_back(tk::ImagePixel(image, x, y));
   }
@@ -150,7 +150,7 @@ TEST_F(PhotoTest, OversizeFileIsRefusedBeforeItIsRead) {
   EXPECT_EQ(dialogs.messages[0].flags, tk::MessageOk);
   EXPECT_NE(dialogs.messages[0].text.find("1 000 000 000"), std::string::npos) << dialogs.messages[0].text;
   EXPECT_TRUE(CurrentPhoto().empty());
-  EXPECT_EQ(tk::ControlImage(form::ImagePhoto), -1);
+  EXPECT_EQ(tk::ControlImage(form::ImagePhoto), tk::Image{-1});
 
   // With a connection, its own limit counts: one byte below the picture's size
   // refuses it, the exact size takes it.

@@ -35,7 +35,7 @@ class SmallScreen : public apptest::ShellTest {
     ASSERT_TRUE(app::StartUp(status)) << "start-up ended with status " << status;
     ASSERT_TRUE(tk::IsWindow(WindowMain));
   }
-  static QWidget* Main() { return tk::detail::WindowWidgetOf(WindowMain); }
+  static QWidget* Main() { return tk::detail::WindowWidgetOf(WindowMain.id); }
 
   QFont savedFont_ = QApplication::font();
 };
@@ -50,27 +50,27 @@ TEST_F(SmallScreen, LaptopScreenGetsTheWholeWindowShrunk) {
   EXPECT_EQ(tk::WindowWidth(WindowMain), app::kMainWidth);
   EXPECT_EQ(tk::WindowHeight(WindowMain), app::kMainHeight);
   EXPECT_EQ(tk::ControlX(ButtonLoadPhoto), 900);
-  EXPECT_EQ(ControlWidget(ButtonLoadPhoto)->geometry(), QRect(792, 348, 53, 18));
+  EXPECT_EQ(ControlWidget(ButtonLoadPhoto.id)->geometry(), QRect(792, 348, 53, 18));
 
   // Every control lies inside the shrunk window.
   for (int control = 3; control <= 44; ++control) {
     const QWidget* w = ControlWidget(control);
     if (w == nullptr) continue;
     const QRect place = w->geometry();
-    EXPECT_LE(place.right(), Main()->width() - 1) << "control " << control << " at " << place.x() << "," << place.y()
+    EXPECT_LE(place.right(), Main()->width() - 1) << tk::Describe(tk::Control{control}) << " at " << place.x() << "," << place.y()
                                                   << " " << place.width() << "x" << place.height();
-    EXPECT_LE(place.bottom(), Main()->height() - 1) << "control " << control << " at " << place.x() << ","
+    EXPECT_LE(place.bottom(), Main()->height() - 1) << tk::Describe(tk::Control{control}) << " at " << place.x() << ","
                                                     << place.y() << " " << place.width() << "x" << place.height();
   }
 
   // The self-drawn controls draw into images as large as their widgets: the
   // toolbar across the shrunk width, its icons 32 * 0.88 = 28 pixels.
   EXPECT_EQ(tk::CanvasImageWidth(GadgetToolbar), 1086);
-  EXPECT_EQ(tk::CanvasImageWidth(SwitchNightVision), ControlWidget(SwitchNightVision)->width());
+  EXPECT_EQ(tk::CanvasImageWidth(SwitchNightVision), ControlWidget(SwitchNightVision.id)->width());
   EXPECT_EQ(tk::ImageWidth(ImgNew), 28);
 
   // The "no photo" picture and a chosen photo fill the shrunk photo area.
-  const QSize photoArea = ControlWidget(ImagePhoto)->size();
+  const QSize photoArea = ControlWidget(ImagePhoto.id)->size();
   EXPECT_EQ(photoArea, QSize(277, 255));
   const tk::Image shown = tk::ControlImage(ImagePhoto);
   EXPECT_EQ(QSize(tk::ImageWidth(shown), tk::ImageHeight(shown)), photoArea);
@@ -90,7 +90,7 @@ TEST_F(SmallScreen, ScreenWhereItFitsKeepsEveryPixel) {
   Start();
   EXPECT_DOUBLE_EQ(tk::ScaleX(), 1.0);
   EXPECT_EQ(Main()->size(), QSize(1234, 820));
-  EXPECT_EQ(ControlWidget(ImagePhoto)->geometry(), QRect(900, 95, 315, 290));
+  EXPECT_EQ(ControlWidget(ImagePhoto.id)->geometry(), QRect(900, 95, 315, 290));
   EXPECT_EQ(tk::CanvasImageWidth(GadgetToolbar), 1234);
   EXPECT_EQ(tk::ImageWidth(ImgNew), 32);
 }

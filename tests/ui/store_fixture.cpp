@@ -58,7 +58,7 @@ void StoreTest::SetUp() {
   tk::AddListColumn(ListSheets, 4, "Heure", 80);
   tk::AddListColumn(ListSheets, 5, "Lieu", 300);
   tk::StringControl(FieldType, 90, 150, 170, 20, "");
-  for (const int control : SheetFields) ASSERT_TRUE(tk::IsControl(control)) << control;
+  for (const tk::Control control : SheetFields) ASSERT_TRUE(tk::IsControl(control)) << control;
   ASSERT_TRUE(tk::IsControl(ImagePhoto));
   ASSERT_EQ(tk::ListColumnCount(ListSheets), 6);
 
@@ -83,7 +83,7 @@ void StoreTest::TearDown() {
 
 void StoreTest::FillForm(const FormTexts& texts) {
   for (std::size_t i = 0; i < form::SheetFields.size(); ++i) {
-    const int control = form::SheetFields[i];
+    const tk::Control control = form::SheetFields[i];
     const std::string& text = texts[i];
     if (control == form::FieldDate) {
       std::int64_t date = 0;
@@ -102,7 +102,7 @@ FormTexts StoreTest::ReadForm() {
 }
 
 void StoreTest::ClearFormTexts() {
-  for (const int control : form::SheetFields) {
+  for (const tk::Control control : form::SheetFields) {
     if (control != form::FieldDate) tk::SetControlText(control, "");
   }
 }

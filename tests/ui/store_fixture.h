@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "store/sheet.h"
+#include "toolkit/control_names.h"
 #include "store/sqlite.h"
 #include "tests/support/scripted.h"
 

@@ -29,7 +29,6 @@ const std::string kAskAbandon =
 const std::string kAskQuit = "Attention, vous allez quitter le logiciel Orvenne.";
 const std::string kAskRestore = "Une fiche non enregistrée a été retrouvée. La restaurer ?";
 const std::string kDraft = "Orvenne.sqlite.brouillon";
-constexpr int kDraftTimer = 2;
 
 bool DraftExists() { return std::filesystem::exists(kDraft); }
 
@@ -53,7 +52,7 @@ class UnsavedEdits : public apptest::StartedShell {
     EXPECT_EQ(dialogs.messages.back().text, text);
     EXPECT_EQ(dialogs.messages.back().flags, tk::MessageYesNo);
   }
-  bool TickDraft() { return clock.FireTimer(WindowMain, kDraftTimer); }
+  bool TickDraft() { return clock.FireTimer(WindowMain, TimerDraft); }
 };
 
 TEST_F(UnsavedEdits, CloseBoxAsksOnlyWhenTheFormHoldsEdits) {
@@ -148,8 +147,8 @@ TEST_F(UnsavedEdits, SaveNewLoadAndUpdateLeaveNothingToLose) {
 }
 
 TEST_F(UnsavedEdits, DraftIsWrittenEveryTwoSecondsWhileEditsExistAndGoesWithThem) {
-  ASSERT_TRUE(clock.HasTimer(WindowMain, kDraftTimer)) << "no draft timer";
-  EXPECT_EQ(clock.timers.at({WindowMain, kDraftTimer}).periodMs, 2000);
+  ASSERT_TRUE(clock.HasTimer(WindowMain, TimerDraft)) << "no draft timer";
+  EXPECT_EQ(clock.timers.at({WindowMain.id, TimerDraft.id}).periodMs, 2000);
   ASSERT_TRUE(TickDraft());
   EXPECT_FALSE(DraftExists()) << "a draft of an empty form";
 
