@@ -7,7 +7,7 @@
 
 #include "common/whole_file.h"
 #include "store/backup.h"
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
 #include "store/sheet_store.h"
 #include "store/sqlite.h"
 #include "toolkit/toolkit.h"
@@ -15,9 +15,7 @@
 namespace app {
 namespace {
 
-constexpr int kBackupTimer = 3;
 constexpr int kPollPeriodMs = 250;
-constexpr int kStatusWideField = 2;
 constexpr std::string_view kSettingName = "sauvegardes=";
 // A settings file is a few lines; a larger one is not read.
 constexpr std::uint64_t kMaxSettingsBytes = 1 << 20;
@@ -81,7 +79,7 @@ void DailyBackup::Poll() {
     const std::lock_guard<std::mutex> lock(mutex_);
     if (!done_) return;
   }
-  tk::StopTimer(form::WindowMain, kBackupTimer);
+  tk::StopTimer(form::WindowMain, form::TimerBackup);
   Finish();
   if (result_.backup.ok()) return;
   failureShown_ = "Sauvegarde automatique impossible : " + store::BackupOutcomeText(result_.backup);
@@ -99,7 +97,7 @@ void DailyBackup::Start(const std::string& sheetFile) {
   }
   failureShown_.clear();
   worker_ = std::thread(&DailyBackup::TakeCopy, this, sheetFile, tk::LocalNow());
-  tk::StartTimer(form::WindowMain, kBackupTimer, kPollPeriodMs, [this] { Poll(); });
+  tk::StartTimer(form::WindowMain, form::TimerBackup, kPollPeriodMs, [this] { Poll(); });
 }
 
 void DailyBackup::Finish() {

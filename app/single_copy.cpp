@@ -43,7 +43,7 @@ std::string FrontDoorKey(const std::string& path) {
   return name;
 }
 
-bool OpenFrontDoor(const std::string& path, int window) {
+bool OpenFrontDoor(const std::string& path, tk::Window window) {
   return tk::CurrentFrontDoor().Open(FrontDoorKey(path), window);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "store/file_lock.h"
+#include "toolkit/handles.h"
 
 namespace app {
 
@@ -20,6 +21,6 @@ void TellAlreadyOpen(const std::string& path, bool withDisplay);
 std::string FrontDoorKey(const std::string& path);
 // The running copy, holding the file's lock: a knock under the file's key
 // brings window to the front. False when the platform cannot do it.
-bool OpenFrontDoor(const std::string& path, int window);
+bool OpenFrontDoor(const std::string& path, tk::Window window);
 
 }  // namespace app

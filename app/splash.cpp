@@ -1,6 +1,8 @@
 #include "app/splash.h"
 
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
+#include "ui/image_ids.h"
+#include "ui/splash_ids.h"
 #include "toolkit/toolkit.h"
 
 namespace app {
@@ -14,7 +16,7 @@ constexpr int kStepPauseMs = 20;
 tk::Handle OpenSplash() {
   using namespace form;
   const int flags = tk::WindowBorderless | tk::WindowInvisible | tk::WindowCentered;
-  if (tk::OpenWindow(WindowSplash, 0, 0, kSplashWidth, kSplashHeight, kSplashTitle, flags) == 0) return 0;
+  if (!tk::OpenWindow(WindowSplash, 0, 0, kSplashWidth, kSplashHeight, kSplashTitle, flags)) return 0;
   tk::SetWindowBackgroundImage(WindowSplash, ImgSplash);
   tk::ProgressBarControl(GadgetSplashProgress, 170, 345, 310, 10, 0, 100);
   tk::ShowWindow(WindowSplash);
@@ -23,7 +25,7 @@ tk::Handle OpenSplash() {
 
 void RunSplashProgress() {
   for (int value = 1; value <= 100; ++value) {
-    tk::SetControlState(form::GadgetSplashProgress, value);
+    tk::SetProgress(form::GadgetSplashProgress, value);
     // Lets the window system paint the bar; the program's own queue is not read.
     tk::ProcessPending();
     tk::Pause(kStepPauseMs);

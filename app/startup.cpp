@@ -15,7 +15,8 @@
 #include "controls/switch/switch.h"
 #include "controls/toolbar/toolbar.h"
 #include "layout/anchor.h"
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
+#include "ui/splash_ids.h"
 #include "store/file_lock.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/front_door.h"
@@ -24,9 +25,7 @@
 namespace app {
 namespace {
 
-constexpr int kClockTimer = 1;
 constexpr int kClockPeriodMs = 200;
-constexpr int kOutsideTimer = 4;
 // Sheets imported from a terminal show up about as fast as a user turns back
 // to the window; asking the file costs a few microseconds.
 constexpr int kOutsidePeriodMs = 1000;
@@ -128,10 +127,10 @@ bool StartUp(Program& program, int& exitStatus) {
   // A run that was killed while the form held edits left them in a draft.
   window.edits.OfferDraft();
 
-  tk::StartTimer(form::WindowMain, kClockTimer, kClockPeriodMs, ui::StatusClock);
+  tk::StartTimer(form::WindowMain, form::TimerClock, kClockPeriodMs, ui::StatusClock);
   // Never under a question: the command asking it acts on a row number
   // afterwards, which a refilled list could give to another sheet.
-  tk::StartTimer(form::WindowMain, kOutsideTimer, kOutsidePeriodMs, [&sheets = window.sheets] {
+  tk::StartTimer(form::WindowMain, form::TimerOutside, kOutsidePeriodMs, [&sheets = window.sheets] {
     if (!tk::DialogOpen()) sheets.FollowOutsideChanges();
   });
   window.edits.StartDraftTimer();

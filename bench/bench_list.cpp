@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
 #include "ui/sheet_form.h"
 #include "store/schema.h"
 #include "store/sqlite.h"

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
 #include "ui/sheet_form.h"
 #include "store/schema.h"
 #include "store/search_index.h"

@@ -21,17 +21,17 @@ const std::vector<AnchorRecord>& Anchors() { return anchors; }
 void AnchorInit() {
   windows.clear();
   anchors.clear();
-  tk::BindEvent(tk::EventSizeWindow, AnchorResizeWindow, -1);
+  tk::BindEvent(tk::EventSizeWindow, AnchorResizeWindow, tk::kEveryWindow);
 }
 
-void AnchorRegisterWindow(int window) {
-  std::erase(windows, window);
-  windows.push_back(window);
+void AnchorRegisterWindow(tk::Window window) {
+  std::erase(windows, window.id);
+  windows.push_back(window.id);
 }
 
-void AnchorRegisterControl(int window, int control, int flags) {
+void AnchorRegisterControl(tk::Window window, tk::Control control, int flags) {
   auto earlier = std::find_if(anchors.begin(), anchors.end(),
-                              [control](const AnchorRecord& r) { return r.control == control; });
+                              [control](const AnchorRecord& r) { return r.control == control.id; });
   if (earlier != anchors.end()) anchors.erase(earlier);
 
   AnchorRecord record;
@@ -39,8 +39,8 @@ void AnchorRegisterControl(int window, int control, int flags) {
   record.followBottom = (flags & AnchorFollowBottom) != 0;
   record.growWidth = (flags & AnchorGrowWidth) != 0;
   record.growHeight = (flags & AnchorGrowHeight) != 0;
-  record.window = window;
-  record.control = control;
+  record.window = window.id;
+  record.control = control.id;
   record.windowWidth = tk::WindowWidth(window);
   record.windowHeight = tk::WindowHeight(window);
   record.rightOffset = record.windowWidth - tk::ControlX(control);
@@ -52,26 +52,27 @@ void AnchorRegisterControl(int window, int control, int flags) {
 
 void AnchorResizeWindow(const tk::Event& event) { AnchorLayoutWindow(event.window); }
 
-void AnchorLayoutWindow(int window) {
-  const bool registered = std::find(windows.begin(), windows.end(), window) != windows.end();
+void AnchorLayoutWindow(tk::Window window) {
+  const bool registered = std::find(windows.begin(), windows.end(), window.id) != windows.end();
   if (registered && tk::IsWindow(window)) {
     const int width = tk::WindowWidth(window);
     const int height = tk::WindowHeight(window);
-    constexpr int keep = tk::kKeep;
+    constexpr std::nullopt_t keep = std::nullopt;
     // By index and by copy: a callback run by a move may register anchors.
     for (std::size_t i = 0; i < anchors.size(); ++i) {
       const AnchorRecord r = anchors[i];
-      if (r.window != window) continue;
+      if (r.window != window.id) continue;
+      const tk::Control control{r.control};
       // Each flag is its own move or resize, and the control is checked before
       // each one: a control may vanish while an earlier move is being handled.
-      if (r.followRight && tk::IsControl(r.control))
-        tk::ResizeControl(r.control, width - r.rightOffset, keep, keep, keep);
-      if (r.followBottom && tk::IsControl(r.control))
-        tk::ResizeControl(r.control, keep, height - r.bottomOffset, keep, keep);
-      if (r.growWidth && tk::IsControl(r.control))
-        tk::ResizeControl(r.control, keep, keep, width - r.windowWidth + r.width, keep);
-      if (r.growHeight && tk::IsControl(r.control))
-        tk::ResizeControl(r.control, keep, keep, keep, height - r.windowHeight + r.height);
+      if (r.followRight && tk::IsControl(control))
+        tk::ResizeControl(control, width - r.rightOffset, keep, keep, keep);
+      if (r.followBottom && tk::IsControl(control))
+        tk::ResizeControl(control, keep, height - r.bottomOffset, keep, keep);
+      if (r.growWidth && tk::IsControl(control))
+        tk::ResizeControl(control, keep, keep, width - r.windowWidth + r.width, keep);
+      if (r.growHeight && tk::IsControl(control))
+        tk::ResizeControl(control, keep, keep, keep, height - r.windowHeight + r.height);
     }
   }
   // Every window's size event repaints it, registered or not.

@@ -32,14 +32,15 @@ struct AnchorRecord {
 };
 
 void AnchorInit();
-void AnchorRegisterWindow(int window);
-void AnchorRegisterControl(int window, int control, int flags);
+void AnchorRegisterWindow(tk::Window window);
+void AnchorRegisterControl(tk::Window window, tk::Control control, int flags);
 // The size-window callback bound for every window by AnchorInit.
 void AnchorResizeWindow(const tk::Event& event);
 // The layout pass for one window; repaints it whether registered or not.
-void AnchorLayoutWindow(int window);
+void AnchorLayoutWindow(tk::Window window);
 
-// The registered windows and anchored controls, in registration order.
+// The registered windows and anchored controls (their numbers), in
+// registration order.
 const std::vector<std::int32_t>& AnchorWindows();
 const std::vector<AnchorRecord>& Anchors();
 

@@ -9,6 +9,7 @@
 
 #include "toolkit/controls.h"
 #include "toolkit/detail/canvas_widget.h"
+#include "toolkit/detail/common.h"
 #include "toolkit/detail/control_registry.h"
 #include "toolkit/detail/objects.h"
 #include "toolkit/detail/screen_scale.h"
@@ -95,7 +96,7 @@ void CanvasWidget::RaiseKey(int type, QKeyEvent* event) {
   if (record == nullptr || record->widget != this) return;
   Event e;
   e.kind = EventControl;
-  e.window = record->window;
+  e.window = Window{record->window};
   e.object = number_;
   e.type = type;
   e.data = kCanvasEventData;
@@ -231,33 +232,34 @@ void CanvasWidget::wheelEvent(QWheelEvent* event) {
 
 namespace tk {
 
-int CanvasControl(int control, int x, int y, int w, int h, int flags) {
+Control CanvasControl(std::optional<Control> wantedControl, int x, int y, int w, int h, int flags) {
+  int control = wantedControl ? wantedControl->id : detail::kAny;
   int window = 0;
   int number = control;
   QWidget* parent = detail::BeginControl(number, window);
-  if (parent == nullptr) return 0;
+  if (parent == nullptr) return Control{0};
   auto* canvas = new detail::CanvasWidget(number, flags, parent);
   // Before it is placed and shown, so that showing it is no resize.
   canvas->SyncImageSize(detail::ToScreen(QSize(std::max(w, 0), std::max(h, 0))));
   detail::RegisterControl(number, detail::ControlKind::Canvas, canvas, window, x, y, w, h);
   if ((flags & CanvasContainer) != 0) detail::OpenContainer(number);
-  return number;
+  return Control{number};
 }
 
 void CloseControlList() { detail::CloseContainer(); }
 
-int CanvasImageWidth(int canvas) {
-  auto* widget = static_cast<detail::CanvasWidget*>(detail::WidgetOf(canvas, detail::ControlKind::Canvas));
+int CanvasImageWidth(Control canvas) {
+  auto* widget = static_cast<detail::CanvasWidget*>(detail::WidgetOf(canvas.id, detail::ControlKind::Canvas));
   return widget != nullptr ? widget->Image().width() : 0;
 }
 
-int CanvasImageHeight(int canvas) {
-  auto* widget = static_cast<detail::CanvasWidget*>(detail::WidgetOf(canvas, detail::ControlKind::Canvas));
+int CanvasImageHeight(Control canvas) {
+  auto* widget = static_cast<detail::CanvasWidget*>(detail::WidgetOf(canvas.id, detail::ControlKind::Canvas));
   return widget != nullptr ? widget->Image().height() : 0;
 }
 
-Color CanvasPixel(int canvas, int x, int y) {
-  auto* widget = static_cast<detail::CanvasWidget*>(detail::WidgetOf(canvas, detail::ControlKind::Canvas));
+Color CanvasPixel(Control canvas, int x, int y) {
+  auto* widget = static_cast<detail::CanvasWidget*>(detail::WidgetOf(canvas.id, detail::ControlKind::Canvas));
   if (widget == nullptr || !widget->Image().valid(x, y)) return -1;
   const QRgb p = widget->Image().pixel(x, y);
   return Rgb(qRed(p), qGreen(p), qBlue(p));

@@ -28,18 +28,18 @@ class QtClock : public Clock {
     if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
   }
 
-  void StartTimer(int window, int id, int periodMs, TimerCallback callback) override {
+  void StartTimer(Window window, Timer id, int periodMs, TimerCallback callback) override {
     StopTimer(window, id);
-    if (callback == nullptr || QCoreApplication::instance() == nullptr) return;
+    if (!callback || QCoreApplication::instance() == nullptr) return;
     auto* timer = new QTimer(QCoreApplication::instance());
     timer->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer, &QTimer::timeout, timer, [callback = std::move(callback)] { callback(); });
     timer->start(periodMs > 0 ? periodMs : 0);
-    timers_[{window, id}] = timer;
+    timers_[{window.id, id.id}] = timer;
   }
 
-  void StopTimer(int window, int id) override {
-    auto it = timers_.find({window, id});
+  void StopTimer(Window window, Timer id) override {
+    auto it = timers_.find({window.id, id.id});
     if (it == timers_.end()) return;
     it->second->stop();
     it->second->deleteLater();
@@ -85,10 +85,10 @@ void SetClock(Clock* clock) { g_clock = clock; }
 
 std::int64_t Now() { return CurrentClock().Now(); }
 void Pause(int milliseconds) { CurrentClock().Pause(milliseconds); }
-void StartTimer(int window, int id, int periodMs, TimerCallback callback) {
+void StartTimer(Window window, Timer id, int periodMs, TimerCallback callback) {
   CurrentClock().StartTimer(window, id, periodMs, std::move(callback));
 }
-void StopTimer(int window, int id) { CurrentClock().StopTimer(window, id); }
+void StopTimer(Window window, Timer id) { CurrentClock().StopTimer(window, id); }
 
 common::LocalTime LocalNow() {
   const std::int64_t now = Now();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/local_time.h"
+#include "toolkit/handles.h"
 
 namespace tk {
 
@@ -31,9 +32,9 @@ class Clock {
   virtual std::int64_t Now() = 0;
   virtual void Pause(int milliseconds) = 0;
   // A periodic timer whose callback runs on the UI thread, also while a modal
-  // dialog is open. Starting (window, id) again replaces it.
-  virtual void StartTimer(int window, int id, int periodMs, TimerCallback callback) = 0;
-  virtual void StopTimer(int window, int id) = 0;
+  // dialog is open. Starting (window, timer) again replaces it.
+  virtual void StartTimer(Window window, Timer timer, int periodMs, TimerCallback callback) = 0;
+  virtual void StopTimer(Window window, Timer timer) = 0;
 };
 
 Clock& CurrentClock();
@@ -43,7 +44,7 @@ std::int64_t Now();
 void Pause(int milliseconds);
 // The clock's moment as plain fields.
 common::LocalTime LocalNow();
-void StartTimer(int window, int id, int periodMs, TimerCallback callback);
-void StopTimer(int window, int id);
+void StartTimer(Window window, Timer timer, int periodMs, TimerCallback callback);
+void StopTimer(Window window, Timer timer);
 
 }  // namespace tk

@@ -49,30 +49,34 @@ void SetRoleColor(QWidget* widget, std::initializer_list<QPalette::ColorRole> ro
 
 }  // namespace
 
-Handle ControlHandle(int control) { return reinterpret_cast<Handle>(Widget(control)); }
+Handle ControlHandle(Control control) { return reinterpret_cast<Handle>(Widget(control.id)); }
 
-int ControlX(int control) {
-  const ControlRecord* r = detail::FindControl(control);
+int ControlX(Control control) {
+  const ControlRecord* r = detail::FindControl(control.id);
   return r != nullptr ? detail::BackX(r->widget->x(), r->logical.x()) : 0;
 }
 
-int ControlY(int control) {
-  const ControlRecord* r = detail::FindControl(control);
+int ControlY(Control control) {
+  const ControlRecord* r = detail::FindControl(control.id);
   return r != nullptr ? detail::BackY(r->widget->y(), r->logical.y()) : 0;
 }
 
-int ControlWidth(int control) {
-  const ControlRecord* r = detail::FindControl(control);
+int ControlWidth(Control control) {
+  const ControlRecord* r = detail::FindControl(control.id);
   return r != nullptr ? detail::BackX(r->widget->width(), r->logical.width()) : 0;
 }
 
-int ControlHeight(int control) {
-  const ControlRecord* r = detail::FindControl(control);
+int ControlHeight(Control control) {
+  const ControlRecord* r = detail::FindControl(control.id);
   return r != nullptr ? detail::BackY(r->widget->height(), r->logical.height()) : 0;
 }
 
-void ResizeControl(int control, int x, int y, int w, int h) {
-  ControlRecord* record = detail::FindControl(control);
+void ResizeControl(Control control, std::optional<int> xOpt, std::optional<int> yOpt, std::optional<int> wOpt, std::optional<int> hOpt) {
+  const int x = xOpt.value_or(kKeep);
+  const int y = yOpt.value_or(kKeep);
+  const int w = wOpt.value_or(kKeep);
+  const int h = hOpt.value_or(kKeep);
+  ControlRecord* record = detail::FindControl(control.id);
   if (record == nullptr) return;
   QWidget* widget = record->widget;
   // A shown canvas reports its new size at once, and a callback may free or
@@ -85,8 +89,8 @@ void ResizeControl(int control, int x, int y, int w, int h) {
   if (canvas) static_cast<detail::CanvasWidget*>(widget)->FollowSize();
 }
 
-void SetControlText(int control, const std::string& text) {
-  const ControlRecord* record = detail::FindControl(control);
+void SetControlText(Control control, const std::string& text) {
+  const ControlRecord* record = detail::FindControl(control.id);
   if (record == nullptr) return;
   const QString q = detail::Q(text);
   switch (record->kind) {
@@ -114,8 +118,8 @@ void SetControlText(int control, const std::string& text) {
   }
 }
 
-std::string ControlText(int control) {
-  const ControlRecord* record = detail::FindControl(control);
+std::string ControlText(Control control) {
+  const ControlRecord* record = detail::FindControl(control.id);
   if (record == nullptr) return {};
   switch (record->kind) {
     case ControlKind::Frame: return detail::S(static_cast<QGroupBox*>(record->widget)->title());
@@ -134,41 +138,41 @@ std::string ControlText(int control) {
   }
 }
 
-void SetControlFont(int control, Handle font) {
-  if (QWidget* w = Widget(control)) w->setFont(detail::FontOf(font));
+void SetControlFont(Control control, Handle font) {
+  if (QWidget* w = Widget(control.id)) w->setFont(detail::FontOf(font));
 }
 
-void SetControlTooltip(int control, const std::string& text) {
-  if (QWidget* w = Widget(control)) w->setToolTip(detail::Q(text));
+void SetControlTooltip(Control control, const std::string& text) {
+  if (QWidget* w = Widget(control.id)) w->setToolTip(detail::Q(text));
 }
 
-std::string ControlTooltip(int control) {
-  const QWidget* w = Widget(control);
+std::string ControlTooltip(Control control) {
+  const QWidget* w = Widget(control.id);
   return w != nullptr ? detail::S(w->toolTip()) : std::string();
 }
 
-void DisableControl(int control, bool disabled) {
-  if (QWidget* w = Widget(control)) w->setEnabled(!disabled);
+void DisableControl(Control control, bool disabled) {
+  if (QWidget* w = Widget(control.id)) w->setEnabled(!disabled);
 }
 
-void HideControl(int control, bool hidden) {
-  if (QWidget* w = Widget(control)) w->setHidden(hidden);
+void HideControl(Control control, bool hidden) {
+  if (QWidget* w = Widget(control.id)) w->setHidden(hidden);
 }
 
-void SetActiveControl(int control) {
-  if (QWidget* w = Widget(control)) w->setFocus(Qt::OtherFocusReason);
+void SetActiveControl(Control control) {
+  if (QWidget* w = Widget(control.id)) w->setFocus(Qt::OtherFocusReason);
 }
 
-bool HasKeyboardFocus(int control) {
-  QWidget* w = Widget(control);
+bool HasKeyboardFocus(Control control) {
+  QWidget* w = Widget(control.id);
   if (w == nullptr) return false;
   // The window's focus widget is kept while the window is inactive.
   const QWidget* focus = w->window()->focusWidget();
   return focus != nullptr && (focus == w || w->isAncestorOf(focus));
 }
 
-void SetControlColor(int control, int slot, Color color) {
-  ControlRecord* record = detail::FindControl(control);
+void SetControlColor(Control control, int slot, Color color) {
+  ControlRecord* record = detail::FindControl(control.id);
   if (record == nullptr) return;
   record->colors[slot] = color;
   QWidget* w = record->widget;
@@ -207,15 +211,15 @@ void SetControlColor(int control, int slot, Color color) {
   }
 }
 
-Color ControlColor(int control, int slot) {
-  const ControlRecord* record = detail::FindControl(control);
+Color ControlColor(Control control, int slot) {
+  const ControlRecord* record = detail::FindControl(control.id);
   if (record == nullptr) return -1;
   auto it = record->colors.find(slot);
   return it == record->colors.end() ? -1 : it->second;
 }
 
-void SetControlCursor(int control, int cursor) {
-  ControlRecord* record = detail::FindControl(control);
+void SetControlCursor(Control control, int cursor) {
+  ControlRecord* record = detail::FindControl(control.id);
   if (record == nullptr) return;
   record->cursor = cursor;
   switch (cursor) {
@@ -226,38 +230,40 @@ void SetControlCursor(int control, int cursor) {
   }
 }
 
-int ControlCursor(int control) {
-  const ControlRecord* record = detail::FindControl(control);
+int ControlCursor(Control control) {
+  const ControlRecord* record = detail::FindControl(control.id);
   return record != nullptr ? record->cursor : CursorDefault;
 }
 
-void SetControlState(int control, std::int64_t value) {
-  const ControlRecord* record = detail::FindControl(control);
-  if (record == nullptr) return;
-  switch (record->kind) {
-    case ControlKind::Progress: static_cast<QProgressBar*>(record->widget)->setValue(static_cast<int>(value)); break;
-    case ControlKind::Date: detail::SetPickerDate(record->widget, value); break;
-    case ControlKind::List: SelectListRow(control, static_cast<int>(value)); break;
-    default: break;
-  }
+void SetProgress(Control progressBar, int value) {
+  const ControlRecord* record = detail::FindControl(progressBar.id);
+  if (record == nullptr || record->kind != ControlKind::Progress) return;
+  static_cast<QProgressBar*>(record->widget)->setValue(value);
 }
 
-std::int64_t ControlState(int control) {
-  const ControlRecord* record = detail::FindControl(control);
-  if (record == nullptr) return 0;
-  switch (record->kind) {
-    case ControlKind::Progress: return static_cast<QProgressBar*>(record->widget)->value();
-    case ControlKind::Date: return detail::PickerDate(record->widget);
-    case ControlKind::List: return ListSelectedRow(control);
-    default: return 0;
-  }
+int Progress(Control progressBar) {
+  const ControlRecord* record = detail::FindControl(progressBar.id);
+  if (record == nullptr || record->kind != ControlKind::Progress) return 0;
+  return static_cast<QProgressBar*>(record->widget)->value();
 }
 
-void SetControlImage(int control, int image) {
-  ControlRecord* record = detail::FindControl(control);
+void SetDate(Control datePicker, std::int64_t date) {
+  const ControlRecord* record = detail::FindControl(datePicker.id);
+  if (record == nullptr || record->kind != ControlKind::Date) return;
+  detail::SetPickerDate(record->widget, date);
+}
+
+std::int64_t DateOf(Control datePicker) {
+  const ControlRecord* record = detail::FindControl(datePicker.id);
+  if (record == nullptr || record->kind != ControlKind::Date) return 0;
+  return detail::PickerDate(record->widget);
+}
+
+void SetControlImage(Control control, Image image) {
+  ControlRecord* record = detail::FindControl(control.id);
   if (record == nullptr) return;
-  const QImage* picture = detail::ImageObject(image);
-  record->image = picture != nullptr ? image : -1;
+  const QImage* picture = detail::ImageObject(image.id);
+  record->image = picture != nullptr ? image.id : -1;
   if (record->kind == ControlKind::Image) {
     auto* label = static_cast<QLabel*>(record->widget);
     if (picture != nullptr) {
@@ -276,9 +282,9 @@ void SetControlImage(int control, int image) {
   }
 }
 
-int ControlImage(int control) {
-  const ControlRecord* record = detail::FindControl(control);
-  return record != nullptr ? record->image : -1;
+Image ControlImage(Control control) {
+  const ControlRecord* record = detail::FindControl(control.id);
+  return Image{record != nullptr ? record->image : -1};
 }
 
 }  // namespace tk

@@ -45,7 +45,7 @@ QWidget* WindowInnerWidget(int window) {
 }
 
 QWidget* CreationParent(int& window) {
-  window = CurrentControlWindow();
+  window = CurrentControlWindow().id;
   if (window == 0) return nullptr;
   while (!g_containers.empty()) {
     const ControlRecord* container = FindControl(g_containers.back());
@@ -66,7 +66,7 @@ void ResetContainers() { g_containers.clear(); }
 int ClaimNumber(int control) {
   if (control < 0 && control != kAny) return 0;
   if (control == kAny) control = FreshNumber(g_nextControl, [](int n) { return g_controls.count(n) != 0; });
-  if (FindControl(control) != nullptr) FreeControl(control);
+  if (FindControl(control) != nullptr) FreeControl(Control{control});
   return control;
 }
 
@@ -112,7 +112,7 @@ void RaiseControlEvent(int control, int type, std::int64_t data, int x, int y) {
   const ControlRecord* record = FindControl(control);
   Event e;
   e.kind = EventControl;
-  e.window = record != nullptr ? record->window : -1;
+  e.window = Window{record != nullptr ? record->window : -1};
   e.object = control;
   e.type = type;
   e.data = data;
@@ -125,26 +125,26 @@ void RaiseControlEvent(int control, int type, std::int64_t data, int x, int y) {
 
 namespace tk {
 
-bool IsControl(int control) { return detail::FindControl(control) != nullptr; }
-bool IsCanvas(int control) { return detail::WidgetOf(control, detail::ControlKind::Canvas) != nullptr; }
+bool IsControl(Control control) { return detail::FindControl(control.id) != nullptr; }
+bool IsCanvas(Control control) { return detail::WidgetOf(control.id, detail::ControlKind::Canvas) != nullptr; }
 
-void FreeControl(int control) {
-  auto* record = detail::FindControl(control);
+void FreeControl(Control control) {
+  auto* record = detail::FindControl(control.id);
   if (record == nullptr) return;
   QWidget* widget = record->widget;
   // Children of a container go with it: forget them before the widget dies.
   std::vector<int> inside;
   for (const auto& entry : detail::g_controls) {
-    if (entry.first != control && widget->isAncestorOf(entry.second->widget)) inside.push_back(entry.first);
+    if (entry.first != control.id && widget->isAncestorOf(entry.second->widget)) inside.push_back(entry.first);
   }
   for (int child : inside) detail::g_controls.erase(child);
-  detail::g_controls.erase(control);
+  detail::g_controls.erase(control.id);
   detail::DisposeWidget(widget);
 }
 
-int ControlWindow(int control) {
-  const detail::ControlRecord* record = detail::FindControl(control);
-  return record != nullptr ? record->window : -1;
+Window ControlWindow(Control control) {
+  const detail::ControlRecord* record = detail::FindControl(control.id);
+  return Window{record != nullptr ? record->window : -1};
 }
 
 }  // namespace tk

@@ -5,14 +5,14 @@
 
 namespace tk {
 
-int ResolveCurrentWindow() {
-  const int current = CurrentControlWindow();
-  if (current == 0) return -1;
+Window ResolveCurrentWindow() {
+  const Window current = CurrentControlWindow();
+  if (!current) return kNoWindow;
   const Handle handle = WindowHandle(current);
-  return handle == 0 ? -1 : WindowFromHandle(handle);
+  return handle == 0 ? kNoWindow : WindowFromHandle(handle);
 }
 
-bool FollowWindowSize(int window, EventHandler onSize, float& width, float& height) {
+bool FollowWindowSize(Window window, EventHandler onSize, float& width, float& height) {
   if (!IsWindow(window)) return false;
   width = static_cast<float>(WindowWidth(window));
   height = static_cast<float>(WindowHeight(window));
@@ -20,7 +20,7 @@ bool FollowWindowSize(int window, EventHandler onSize, float& width, float& heig
   return true;
 }
 
-bool WindowSizeChange(int control, int window, float width, float height, float& dW, float& dH) {
+bool WindowSizeChange(Control control, Window window, float width, float height, float& dW, float& dH) {
   if (!IsControl(control) || !IsWindow(window)) return false;
   dW = static_cast<float>(WindowWidth(window)) - width;
   dH = static_cast<float>(WindowHeight(window)) - height;

@@ -7,17 +7,18 @@
 namespace tk {
 
 // The window that receives new controls, found again through its native handle
-// so that a stale number never passes for an open window; -1 when there is none.
-int ResolveCurrentWindow();
+// so that a stale number never passes for an open window; kNoWindow when there
+// is none.
+Window ResolveCurrentWindow();
 
 // Takes window's inner size into width and height and binds onSize to the
 // window's size events. False, with nothing taken or bound, when the window
 // does not exist.
-bool FollowWindowSize(int window, EventHandler onSize, float& width, float& height);
+bool FollowWindowSize(Window window, EventHandler onSize, float& width, float& height);
 
 // How far window's inner size has moved from width x height. False, with dW and
 // dH left alone, when the control or the window no longer exists: a follower
 // whose control or window is gone is passed over.
-bool WindowSizeChange(int control, int window, float width, float height, float& dW, float& dH);
+bool WindowSizeChange(Control control, Window window, float width, float height, float& dW, float& dH);
 
 }  // namespace tk

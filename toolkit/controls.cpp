@@ -77,33 +77,36 @@ Qt::Alignment TextAlignment(int flags) {
 
 }  // namespace
 
-int FrameControl(int control, int x, int y, int w, int h, const std::string& text) {
+Control FrameControl(std::optional<Control> wantedControl, int x, int y, int w, int h, const std::string& text) {
+  int control = wantedControl ? wantedControl->id : detail::kAny;
   int window = 0;
   QWidget* parent = detail::BeginControl(control, window);
-  if (parent == nullptr) return 0;
+  if (parent == nullptr) return Control{0};
   auto* frame = new QGroupBox(detail::Q(text), parent);
   // Frames only surround: the controls drawn over them must get the pointer.
   frame->setAttribute(Qt::WA_TransparentForMouseEvents);
   detail::RegisterControl(control, ControlKind::Frame, frame, window, x, y, w, h);
-  return control;
+  return Control{control};
 }
 
-int TextControl(int control, int x, int y, int w, int h, const std::string& text, int flags) {
+Control TextControl(std::optional<Control> wantedControl, int x, int y, int w, int h, const std::string& text, int flags) {
+  int control = wantedControl ? wantedControl->id : detail::kAny;
   int window = 0;
   QWidget* parent = detail::BeginControl(control, window);
-  if (parent == nullptr) return 0;
+  if (parent == nullptr) return Control{0};
   auto* label = new QLabel(detail::Q(text), parent);
   label->setAlignment(TextAlignment(flags));
   label->setWordWrap(true);
   detail::RegisterControl(control, ControlKind::Text, label, window, x, y, w, h);
   detail::FindControl(control)->flags = flags;
-  return control;
+  return Control{control};
 }
 
-int StringControl(int control, int x, int y, int w, int h, const std::string& text) {
+Control StringControl(std::optional<Control> wantedControl, int x, int y, int w, int h, const std::string& text) {
+  int control = wantedControl ? wantedControl->id : detail::kAny;
   int window = 0;
   QWidget* parent = detail::BeginControl(control, window);
-  if (parent == nullptr) return 0;
+  if (parent == nullptr) return Control{0};
   auto* field = new QLineEdit(parent);
   // The stored text is the truth: a longer one written by another tool must
   // not come back cut from the next update. Set before the text, which the
@@ -115,13 +118,14 @@ int StringControl(int control, int x, int y, int w, int h, const std::string& te
   const int number = control;
   QObject::connect(field, &QLineEdit::textEdited, field, [number] { detail::RaiseControlEvent(number, TypeChange); });
   detail::RegisterControl(control, ControlKind::String, field, window, x, y, w, h);
-  return control;
+  return Control{control};
 }
 
-int EditorControl(int control, int x, int y, int w, int h, bool wrap) {
+Control EditorControl(std::optional<Control> wantedControl, int x, int y, int w, int h, bool wrap) {
+  int control = wantedControl ? wantedControl->id : detail::kAny;
   int window = 0;
   QWidget* parent = detail::BeginControl(control, window);
-  if (parent == nullptr) return 0;
+  if (parent == nullptr) return Control{0};
   auto* editor = new QPlainTextEdit(parent);
   editor->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
   editor->setTabChangesFocus(true);
@@ -129,48 +133,52 @@ int EditorControl(int control, int x, int y, int w, int h, bool wrap) {
   QObject::connect(editor, &QPlainTextEdit::textChanged, editor,
                    [number] { detail::RaiseControlEvent(number, TypeChange); });
   detail::RegisterControl(control, ControlKind::Editor, editor, window, x, y, w, h);
-  return control;
+  return Control{control};
 }
 
-int ImageControl(int control, int x, int y, int w, int h, int image) {
+Control ImageControl(std::optional<Control> wantedControl, int x, int y, int w, int h, Image image) {
+  int control = wantedControl ? wantedControl->id : detail::kAny;
   int window = 0;
   QWidget* parent = detail::BeginControl(control, window);
-  if (parent == nullptr) return 0;
+  if (parent == nullptr) return Control{0};
   auto* label = new QLabel(parent);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   const int number = control;
   detail::RegisterControl(control, ControlKind::Image, label, window, x, y, w, h);
-  SetControlImage(number, image);
-  return number;
+  SetControlImage(Control{number}, image);
+  return Control{number};
 }
 
-int ImageButtonControl(int control, int x, int y, int w, int h, int image) {
+Control ImageButtonControl(std::optional<Control> wantedControl, int x, int y, int w, int h, Image image) {
+  int control = wantedControl ? wantedControl->id : detail::kAny;
   int window = 0;
   QWidget* parent = detail::BeginControl(control, window);
-  if (parent == nullptr) return 0;
+  if (parent == nullptr) return Control{0};
   auto* button = new QPushButton(parent);
   const int number = control;
   QObject::connect(button, &QPushButton::clicked, button, [number] { detail::RaiseControlEvent(number, TypeLeftClick); });
   detail::RegisterControl(control, ControlKind::ImageButton, button, window, x, y, w, h);
-  SetControlImage(number, image);
-  return number;
+  SetControlImage(Control{number}, image);
+  return Control{number};
 }
 
-int ButtonControl(int control, int x, int y, int w, int h, const std::string& text) {
+Control ButtonControl(std::optional<Control> wantedControl, int x, int y, int w, int h, const std::string& text) {
+  int control = wantedControl ? wantedControl->id : detail::kAny;
   int window = 0;
   QWidget* parent = detail::BeginControl(control, window);
-  if (parent == nullptr) return 0;
+  if (parent == nullptr) return Control{0};
   auto* button = new QPushButton(detail::Q(text), parent);
   const int number = control;
   QObject::connect(button, &QPushButton::clicked, button, [number] { detail::RaiseControlEvent(number, TypeLeftClick); });
   detail::RegisterControl(control, ControlKind::Button, button, window, x, y, w, h);
-  return control;
+  return Control{control};
 }
 
-int HyperLinkControl(int control, int x, int y, int w, int h, const std::string& text, Color hoverColor) {
+Control HyperLinkControl(std::optional<Control> wantedControl, int x, int y, int w, int h, const std::string& text, Color hoverColor) {
+  int control = wantedControl ? wantedControl->id : detail::kAny;
   int window = 0;
   QWidget* parent = detail::BeginControl(control, window);
-  if (parent == nullptr) return 0;
+  if (parent == nullptr) return Control{0};
   auto* link = new detail::HyperLinkLabel(control, detail::Q(text), parent);
   link->SetColors(detail::ToQColor(SystemColorValue(SysWindowText)),
                   hoverColor >= 0 ? detail::ToQColor(hoverColor) : QColor());
@@ -178,23 +186,24 @@ int HyperLinkControl(int control, int x, int y, int w, int h, const std::string&
   detail::ControlRecord* record = detail::FindControl(control);
   record->hover = hoverColor;
   record->cursor = CursorHand;
-  return control;
+  return Control{control};
 }
 
-int ProgressBarControl(int control, int x, int y, int w, int h, int minimum, int maximum) {
+Control ProgressBarControl(std::optional<Control> wantedControl, int x, int y, int w, int h, int minimum, int maximum) {
+  int control = wantedControl ? wantedControl->id : detail::kAny;
   int window = 0;
   QWidget* parent = detail::BeginControl(control, window);
-  if (parent == nullptr) return 0;
+  if (parent == nullptr) return Control{0};
   auto* bar = new QProgressBar(parent);
   bar->setRange(minimum, maximum > minimum ? maximum : minimum);
   bar->setValue(minimum);
   bar->setTextVisible(false);
   detail::RegisterControl(control, ControlKind::Progress, bar, window, x, y, w, h);
-  return control;
+  return Control{control};
 }
 
-Color HyperLinkHoverColor(int control) {
-  const detail::ControlRecord* record = detail::FindControl(control);
+Color HyperLinkHoverColor(Control control) {
+  const detail::ControlRecord* record = detail::FindControl(control.id);
   return record != nullptr ? record->hover : -1;
 }
 

@@ -182,17 +182,18 @@ void ApplyPickerColor(QWidget* picker, int slot, Color color) {
 
 }  // namespace detail
 
-int DateControl(int control, int x, int y, int w, int h, const std::string& mask, std::int64_t date) {
+Control DateControl(std::optional<Control> wantedControl, int x, int y, int w, int h, const std::string& mask, std::int64_t date) {
+  int control = wantedControl ? wantedControl->id : detail::kAny;
   int window = 0;
   QWidget* parent = detail::BeginControl(control, window);
-  if (parent == nullptr) return 0;
+  if (parent == nullptr) return Control{0};
   auto* picker = new detail::DatePicker(mask, parent);
   detail::SetPickerDate(picker, date);
   const int number = control;
   QObject::connect(picker, &QDateTimeEdit::dateTimeChanged, picker,
                    [number] { detail::RaiseControlEvent(number, TypeChange); });
   detail::RegisterControl(control, detail::ControlKind::Date, picker, window, x, y, w, h);
-  return control;
+  return Control{control};
 }
 
 }  // namespace tk

@@ -130,9 +130,9 @@ void PainterDocument::Circle(double cx, double cy, double radius, double pen, Co
 
 DocPicture PainterDocument::AddPicture(const std::vector<unsigned char>& bytes, int minWidth, int minHeight) {
   if (bytes.empty()) return 0;
-  const int number = CatchImage(kAny, bytes.data(), bytes.size(), minWidth, minHeight);
-  if (number == 0) return 0;
-  QImage copy = *ImageObject(number);
+  const Image number = CatchImage(kFresh, bytes.data(), bytes.size(), minWidth, minHeight);
+  if (!number) return 0;
+  QImage copy = *ImageObject(number.id);
   FreeImage(number);
   const DocPicture picture = nextPicture_++;
   pictures_.emplace(picture, std::move(copy));

@@ -86,16 +86,16 @@ void ForgetDrawingTarget(const QImage* target) {
 }
 }  // namespace detail
 
-bool StartDrawingCanvas(int canvas) {
-  auto* widget = static_cast<detail::CanvasWidget*>(detail::WidgetOf(canvas, detail::ControlKind::Canvas));
+bool StartDrawingCanvas(Control canvas) {
+  auto* widget = static_cast<detail::CanvasWidget*>(detail::WidgetOf(canvas.id, detail::ControlKind::Canvas));
   if (widget == nullptr) {
     if (IsDrawing()) StopDrawing();
     return false;
   }
-  return Start(&widget->Image(), canvas);
+  return Start(&widget->Image(), canvas.id);
 }
 
-bool StartDrawingImage(int image) { return Start(detail::ImageObject(image), -1); }
+bool StartDrawingImage(Image image) { return Start(detail::ImageObject(image.id), -1); }
 
 void StopDrawing() {
   const int canvas = g_drawing.canvas;
@@ -204,9 +204,9 @@ void UnclipOutput() {
   if (QPainter* p = Painter()) p->setClipping(false);
 }
 
-void DrawImage(int image, int x, int y, int w, int h) {
+void DrawImage(Image image, int x, int y, int w, int h) {
   QPainter* p = Painter();
-  const QImage* picture = detail::ImageObject(image);
+  const QImage* picture = detail::ImageObject(image.id);
   if (p == nullptr || picture == nullptr) return;
   // Drawing an image onto itself needs a copy of the source.
   const QImage source = picture == g_drawing.target ? picture->copy() : *picture;
@@ -217,9 +217,9 @@ void DrawImage(int image, int x, int y, int w, int h) {
   }
 }
 
-void DrawAlphaImage(int image, int x, int y, int opacity) {
+void DrawAlphaImage(Image image, int x, int y, int opacity) {
   QPainter* p = Painter();
-  const QImage* picture = detail::ImageObject(image);
+  const QImage* picture = detail::ImageObject(image.id);
   if (p == nullptr || picture == nullptr) return;
   const QImage source = picture == g_drawing.target ? picture->copy() : *picture;
   p->save();

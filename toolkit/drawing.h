@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include "toolkit/handles.h"
 #include "toolkit/types.h"
 
 namespace tk {
@@ -14,8 +15,8 @@ enum DrawingModeFlags : int {
 };
 
 // Only one drawing may be open at a time; Start fails when the target is missing.
-bool StartDrawingCanvas(int canvas);
-bool StartDrawingImage(int image);
+bool StartDrawingCanvas(Control canvas);
+bool StartDrawingImage(Image image);
 void StopDrawing();
 bool IsDrawing();
 
@@ -34,14 +35,14 @@ int TextHeight(const std::string& text);
 void ClipOutput(int x, int y, int w, int h);
 void UnclipOutput();
 // Draws an image blended by its alpha, stretched when w and h are given (>0).
-void DrawImage(int image, int x, int y, int w = -1, int h = -1);
+void DrawImage(Image image, int x, int y, int w = -1, int h = -1);
 // Draws an image at a constant opacity (0..255) on top of its own alpha.
-void DrawAlphaImage(int image, int x, int y, int opacity);
+void DrawAlphaImage(Image image, int x, int y, int opacity);
 
 // Canvas image size in device pixels and pixel read-back (tests, hit checks).
-int CanvasImageWidth(int canvas);
-int CanvasImageHeight(int canvas);
-Color CanvasPixel(int canvas, int x, int y);  // -1 outside
+int CanvasImageWidth(Control canvas);
+int CanvasImageHeight(Control canvas);
+Color CanvasPixel(Control canvas, int x, int y);  // -1 outside
 
 // Desktop scale factors: 1.0 unless a test injects others.
 double ScaleX();

@@ -16,15 +16,21 @@
 namespace tk {
 namespace {
 
+// A plain function is bound once per place and found again by its pointer;
+// a callback with state is found by its token. handler is nullptr for those.
 struct KindBinding {
   int kind;
-  int window;
+  int window;  // -1: every window
   EventHandler handler;
+  EventCallback callback;
+  int token;
 };
 struct ControlBinding {
   int control;
   int type;
   EventHandler handler;
+  EventCallback callback;
+  int token;
 };
 
 std::deque<Event> g_queue;
@@ -32,6 +38,7 @@ std::vector<KindBinding> g_kindBindings;
 std::vector<ControlBinding> g_controlBindings;
 Event g_current;
 int g_dispatchDepth = 0;
+int g_lastToken = 0;
 std::vector<QEventLoop*> g_waits;  // innermost last
 std::vector<QPointer<QWidget>> g_disposed;
 
@@ -80,7 +87,7 @@ void ResetEvents() {
 
 }  // namespace detail
 
-void PostEvent(int kind, int window, int object, int type, std::int64_t data) {
+void PostEvent(int kind, Window window, int object, int type, std::int64_t data) {
   Event e;
   e.kind = kind;
   e.window = window;
@@ -145,53 +152,73 @@ void ProcessPending() {
 int QueuedEvents() { return static_cast<int>(g_queue.size()); }
 void ClearQueue() { g_queue.clear(); }
 
-void BindEvent(int kind, EventHandler handler, int window) {
+void BindEvent(int kind, EventHandler handler, std::optional<Window> window) {
   if (handler == nullptr) return;
+  const int w = window ? window->id : -1;
   for (const KindBinding& b : g_kindBindings) {
-    if (b.kind == kind && b.window == window && b.handler == handler) return;
+    if (b.kind == kind && b.window == w && b.handler == handler) return;
   }
-  g_kindBindings.push_back({kind, window, handler});
+  g_kindBindings.push_back({kind, w, handler, handler, 0});
 }
 
-void UnbindEvent(int kind, EventHandler handler, int window) {
+void UnbindEvent(int kind, EventHandler handler, std::optional<Window> window) {
+  const int w = window ? window->id : -1;
   std::erase_if(g_kindBindings, [&](const KindBinding& b) {
-    return b.kind == kind && b.window == window && b.handler == handler;
+    return b.kind == kind && b.window == w && b.handler == handler;
   });
 }
 
-void BindControlEvent(int control, int type, EventHandler handler) {
+void BindControlEvent(Control control, int type, EventHandler handler) {
   if (handler == nullptr) return;
   for (const ControlBinding& b : g_controlBindings) {
-    if (b.control == control && b.type == type && b.handler == handler) return;
+    if (b.control == control.id && b.type == type && b.handler == handler) return;
   }
-  g_controlBindings.push_back({control, type, handler});
+  g_controlBindings.push_back({control.id, type, handler, handler, 0});
 }
 
-void UnbindControlEvent(int control, int type, EventHandler handler) {
+void UnbindControlEvent(Control control, int type, EventHandler handler) {
   std::erase_if(g_controlBindings, [&](const ControlBinding& b) {
-    return b.control == control && b.type == type && b.handler == handler;
+    return b.control == control.id && b.type == type && b.handler == handler;
   });
+}
+
+Binding BindCallback(int kind, EventCallback callback, std::optional<Window> window) {
+  if (!callback) return Binding{};
+  g_kindBindings.push_back({kind, window ? window->id : -1, nullptr, std::move(callback), ++g_lastToken});
+  return Binding{g_lastToken};
+}
+
+Binding BindControlCallback(Control control, int type, EventCallback callback) {
+  if (!callback) return Binding{};
+  g_controlBindings.push_back({control.id, type, nullptr, std::move(callback), ++g_lastToken});
+  return Binding{g_lastToken};
+}
+
+void Unbind(Binding binding) {
+  if (binding.id == 0) return;
+  std::erase_if(g_kindBindings, [&](const KindBinding& b) { return b.token == binding.id; });
+  std::erase_if(g_controlBindings, [&](const ControlBinding& b) { return b.token == binding.id; });
 }
 
 void RaiseEvent(const Event& event) {
   PostEvent(event);
   // Callbacks may bind, unbind or raise further events: run from a snapshot.
-  std::vector<EventHandler> handlers;
+  std::vector<EventCallback> callbacks;
   for (const KindBinding& b : g_kindBindings) {
-    if (b.kind == event.kind && (b.window == -1 || b.window == event.window)) handlers.push_back(b.handler);
+    if (b.kind == event.kind && (b.window == -1 || b.window == event.window.id)) callbacks.push_back(b.callback);
   }
   if (event.kind == EventControl) {
     for (const ControlBinding& b : g_controlBindings) {
-      if (b.control == event.object && (b.type == -1 || b.type == event.type)) handlers.push_back(b.handler);
+      if (b.control == event.object && (b.type == -1 || b.type == event.type)) callbacks.push_back(b.callback);
     }
   }
-  if (handlers.empty()) return;
+  if (callbacks.empty()) return;
   const Event saved = g_current;
   g_current = event;
   ++g_dispatchDepth;
-  for (EventHandler handler : handlers) {
+  for (const EventCallback& callback : callbacks) {
     g_current = event;
-    handler(event);
+    callback(event);
   }
   --g_dispatchDepth;
   g_current = saved;

@@ -1,6 +1,10 @@
 // The one event queue: kinds, types, posting, the blocking wait and bound callbacks.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "toolkit/handles.h"
 
 namespace tk {
 
@@ -40,22 +44,31 @@ constexpr std::int64_t kCanvasEventData = -1;
 
 struct Event {
   int kind = EventNone;
-  int window = -1;
+  Window window = kNoWindow;
+  // What the event is about, by kind: read it through the accessors below.
   int object = -1;
   int type = 0;
   std::int64_t data = 0;
   int x = 0;  // pointer position on a canvas, device pixels, with canvas events
   int y = 0;
   int key = 0;  // with key events: a Key value, 0 for keys not listed there
+
+  Control control() const { return Control{object}; }  // EventControl
+  MenuItem item() const { return MenuItem{object}; }    // EventMenu
+  Timer timer() const { return Timer{object}; }          // EventTimer
 };
 
 // Keys reported with a canvas's key events, by their desktop key codes.
 enum Key : int { KeyTab = 9, KeyReturn = 13, KeyEscape = 27, KeySpace = 32 };
 
+// A plain function is bound once however often it is bound, and unbound by
+// naming it again; a callback with state is bound by BindCallback and
+// unbound through the Binding it returned.
 using EventHandler = void (*)(const Event&);
+using EventCallback = std::function<void(const Event&)>;
 
-// Appends an event to the queue.
-void PostEvent(int kind, int window, int object, int type, std::int64_t data);
+// Appends an event to the queue; object is the control, item or timer number.
+void PostEvent(int kind, Window window, int object, int type, std::int64_t data);
 void PostEvent(const Event& event);
 
 // Lets the window system run until an event is queued, then removes and returns
@@ -71,12 +84,20 @@ void ClearQueue();
 
 // Callbacks run synchronously when the event is generated, inside the wait.
 // Binding the same (kind, window, handler) twice has no further effect.
-// window = -1 binds for every window, present and future.
-void BindEvent(int kind, EventHandler handler, int window = -1);
-void UnbindEvent(int kind, EventHandler handler, int window = -1);
+// kEveryWindow binds for every window, present and future.
+void BindEvent(int kind, EventHandler handler, std::optional<Window> window = kEveryWindow);
+void UnbindEvent(int kind, EventHandler handler, std::optional<Window> window = kEveryWindow);
 // Bound to one control's events of one type (type -1: every type).
-void BindControlEvent(int control, int type, EventHandler handler);
-void UnbindControlEvent(int control, int type, EventHandler handler);
+void BindControlEvent(Control control, int type, EventHandler handler);
+void UnbindControlEvent(Control control, int type, EventHandler handler);
+
+// A callback binding; Unbind ends it. Binding{} ends nothing.
+struct Binding {
+  int id = 0;
+};
+Binding BindCallback(int kind, EventCallback callback, std::optional<Window> window = kEveryWindow);
+Binding BindControlCallback(Control control, int type, EventCallback callback);
+void Unbind(Binding binding);
 
 // Generates an event as the window system would: the event is queued first,
 // then every matching bound callback runs. Used by the toolkit itself and by

@@ -73,9 +73,10 @@ const QFont& FontOf(Handle font) {
 
 }  // namespace detail
 
-int LoadFont(int font, const std::string& face, int points, int flags) {
-  if (font < 0 && font != kAny) return 0;
-  if (font == kAny) font = detail::FreshNumber(g_nextFont, [](int n) { return g_fonts.count(n) != 0; });
+Font LoadFont(std::optional<Font> wantedFont, const std::string& face, int points, int flags) {
+  int font = wantedFont ? wantedFont->id : detail::kAny;
+  if (font < 0 && font != detail::kAny) return Font{0};
+  if (font == detail::kAny) font = detail::FreshNumber(g_nextFont, [](int n) { return g_fonts.count(n) != 0; });
   auto object = std::make_unique<QFont>(detail::Q(face));
   // Like the controls, the letters follow the scale factors.
   const int pixels = static_cast<int>(std::lround(points * detail::ScreenDpiY() * ScaleY() / 72.0));
@@ -84,17 +85,17 @@ int LoadFont(int font, const std::string& face, int points, int flags) {
   object->setItalic((flags & FontItalic) != 0);
   object->setUnderline((flags & FontUnderline) != 0);
   g_fonts[font] = std::move(object);
-  return font;
+  return Font{font};
 }
 
-bool IsFont(int font) { return g_fonts.count(font) != 0; }
+bool IsFont(Font font) { return g_fonts.count(font.id) != 0; }
 
-void FreeFont(int font) { g_fonts.erase(font); }
+void FreeFont(Font font) { g_fonts.erase(font.id); }
 
 void FreeAllFonts() { g_fonts.clear(); }
 
-Handle FontHandle(int font) {
-  auto it = g_fonts.find(font);
+Handle FontHandle(Font font) {
+  auto it = g_fonts.find(font.id);
   return it == g_fonts.end() ? 0 : reinterpret_cast<Handle>(it->second.get());
 }
 

@@ -49,7 +49,7 @@ QStringList SocketNames(const std::string& key) {
 
 class SystemFrontDoor : public FrontDoor {
  public:
-  bool Open(const std::string& key, int window) override {
+  bool Open(const std::string& key, Window window) override {
     Close();
     if (QCoreApplication::instance() == nullptr) return false;
     // Owned by the application, so that it closes (and removes its socket)

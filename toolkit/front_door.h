@@ -4,6 +4,8 @@
 #pragma once
 #include <string>
 
+#include "toolkit/handles.h"
+
 namespace tk {
 
 class FrontDoor {
@@ -13,7 +15,7 @@ class FrontDoor {
   // minimised, raised, focused). A socket left by a killed program under the
   // same key is replaced: the caller must be the one program entitled to the
   // key. Opening again moves the door. False when the platform cannot listen.
-  virtual bool Open(const std::string& key, int window) = 0;
+  virtual bool Open(const std::string& key, Window window) = 0;
   // Asks whoever listens under key to come forward, waiting at most about a
   // second; false when nobody took the knock.
   virtual bool Knock(const std::string& key) = 0;

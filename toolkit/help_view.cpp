@@ -58,28 +58,28 @@ HelpBrowser* Browser(int control) { return static_cast<HelpBrowser*>(WidgetOf(co
 }  // namespace
 }  // namespace detail
 
-int HelpViewControl(int control, int x, int y, int w, int h, const std::vector<HelpPage>& pages,
-                    const std::string& first) {
+Control HelpViewControl(std::optional<Control> wantedControl, int x, int y, int w, int h, const std::vector<HelpPage>& pages, const std::string& first) {
+  int control = wantedControl ? wantedControl->id : detail::kAny;
   int window = 0;
   QWidget* parent = detail::BeginControl(control, window);
-  if (parent == nullptr) return 0;
+  if (parent == nullptr) return Control{0};
   auto* browser = new detail::HelpBrowser(pages, parent);
   detail::RegisterControl(control, detail::ControlKind::HelpView, browser, window, x, y, w, h);
   browser->setSource(QUrl(detail::Q(first)));
-  return control;
+  return Control{control};
 }
 
-std::string HelpViewSource(int control) {
-  detail::HelpBrowser* browser = detail::Browser(control);
+std::string HelpViewSource(Control control) {
+  detail::HelpBrowser* browser = detail::Browser(control.id);
   return browser != nullptr ? detail::S(browser->source().toString()) : std::string();
 }
 
-void ShowHelpPage(int control, const std::string& link) {
-  if (detail::HelpBrowser* browser = detail::Browser(control)) browser->Follow(QUrl(detail::Q(link)));
+void ShowHelpPage(Control control, const std::string& link) {
+  if (detail::HelpBrowser* browser = detail::Browser(control.id)) browser->Follow(QUrl(detail::Q(link)));
 }
 
-std::string HelpViewTitle(int control) {
-  detail::HelpBrowser* browser = detail::Browser(control);
+std::string HelpViewTitle(Control control) {
+  detail::HelpBrowser* browser = detail::Browser(control.id);
   return browser != nullptr ? detail::S(browser->documentTitle()) : std::string();
 }
 

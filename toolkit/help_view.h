@@ -4,8 +4,11 @@
 // mouse or keyboard (Tab, then Return); addresses with a scheme ("https:")
 // go to the desktop's application through the program starter.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "toolkit/handles.h"
 
 namespace tk {
 
@@ -14,13 +17,13 @@ struct HelpPage {
   std::string html;
 };
 
-// Shows `first` at once. Returns the control number or 0.
-int HelpViewControl(int control, int x, int y, int w, int h, const std::vector<HelpPage>& pages,
+// Shows `first` at once. Returns the control, Control{} on failure.
+Control HelpViewControl(std::optional<Control> control, int x, int y, int w, int h, const std::vector<HelpPage>& pages,
                     const std::string& first);
 // The page shown, with "#part" when the view went to a part of it.
-std::string HelpViewSource(int control);
-void ShowHelpPage(int control, const std::string& link);
+std::string HelpViewSource(Control control);
+void ShowHelpPage(Control control, const std::string& link);
 // The page's title (its <title> or first heading's text), as shown.
-std::string HelpViewTitle(int control);
+std::string HelpViewTitle(Control control);
 
 }  // namespace tk

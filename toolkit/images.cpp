@@ -20,8 +20,8 @@ int g_nextImage = detail::kFirstFreshNumber;
 
 int Store(int image, QImage&& picture) {
   if (picture.isNull()) return 0;
-  if (image < 0 && image != kAny) return 0;
-  if (image == kAny) image = detail::FreshNumber(g_nextImage, [](int n) { return g_images.count(n) != 0; });
+  if (image < 0 && image != detail::kAny) return 0;
+  if (image == detail::kAny) image = detail::FreshNumber(g_nextImage, [](int n) { return g_images.count(n) != 0; });
   auto object = std::make_unique<QImage>(std::move(picture));
   if (object->format() != QImage::Format_ARGB32_Premultiplied) {
     *object = object->convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -44,38 +44,40 @@ QImage* ImageObject(int image) {
 }
 }  // namespace detail
 
-int CreateImage(int image, int width, int height, Color fill, int alpha) {
-  if (width <= 0 || height <= 0) return 0;
+Image CreateImage(std::optional<Image> wantedImage, int width, int height, Color fill, int alpha) {
+  int image = wantedImage ? wantedImage->id : detail::kAny;
+  if (width <= 0 || height <= 0) return Image{0};
   QImage picture(width, height, QImage::Format_ARGB32);
-  if (picture.isNull()) return 0;
+  if (picture.isNull()) return Image{0};
   const int a = alpha < 0 ? 0 : (alpha > 255 ? 255 : alpha);
   picture.fill(qRgba(Red(fill), Green(fill), Blue(fill), a));
-  return Store(image, std::move(picture));
+  return Image{Store(image, std::move(picture))};
 }
 
-int CatchImage(int image, const void* data, std::size_t size, int minWidth, int minHeight) {
-  if (data == nullptr || size == 0) return 0;
+Image CatchImage(std::optional<Image> wantedImage, const void* data, std::size_t size, int minWidth, int minHeight) {
+  int image = wantedImage ? wantedImage->id : detail::kAny;
+  if (data == nullptr || size == 0) return Image{0};
   pictures::Pixels pixels;
-  if (!pictures::Decode(static_cast<const std::uint8_t*>(data), size, pixels, minWidth, minHeight)) return 0;
+  if (!pictures::Decode(static_cast<const std::uint8_t*>(data), size, pixels, minWidth, minHeight)) return Image{0};
   if (pixels.width <= 0 || pixels.height <= 0 ||
       pixels.rgba.size() < static_cast<std::size_t>(pixels.width) * pixels.height * 4) {
-    return 0;
+    return Image{0};
   }
   const QImage view(pixels.rgba.data(), pixels.width, pixels.height, pixels.width * 4, QImage::Format_RGBA8888);
   // convertToFormat copies, so the decoder's buffer may go.
-  return Store(image, view.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+  return Image{Store(image, view.convertToFormat(QImage::Format_ARGB32_Premultiplied))};
 }
 
-int LoadImageFile(int image, const std::string& path, int minWidth, int minHeight) {
+Image LoadImageFile(std::optional<Image> wantedImage, const std::string& path, int minWidth, int minHeight) {
   std::vector<unsigned char> bytes;
-  if (!ReadWholeFile(path, bytes) || bytes.empty()) return 0;
-  return CatchImage(image, bytes.data(), bytes.size(), minWidth, minHeight);
+  if (!ReadWholeFile(path, bytes) || bytes.empty()) return Image{0};
+  return CatchImage(wantedImage, bytes.data(), bytes.size(), minWidth, minHeight);
 }
 
-bool IsImage(int image) { return g_images.count(image) != 0; }
-void FreeImage(int image) {
-  if (QImage* picture = detail::ImageObject(image)) detail::ForgetDrawingTarget(picture);
-  g_images.erase(image);
+bool IsImage(Image image) { return g_images.count(image.id) != 0; }
+void FreeImage(Image image) {
+  if (QImage* picture = detail::ImageObject(image.id)) detail::ForgetDrawingTarget(picture);
+  g_images.erase(image.id);
 }
 
 void FreeAllImages() {
@@ -83,18 +85,18 @@ void FreeAllImages() {
   g_images.clear();
 }
 
-int ImageWidth(int image) {
-  const QImage* picture = detail::ImageObject(image);
+int ImageWidth(Image image) {
+  const QImage* picture = detail::ImageObject(image.id);
   return picture != nullptr ? picture->width() : 0;
 }
 
-int ImageHeight(int image) {
-  const QImage* picture = detail::ImageObject(image);
+int ImageHeight(Image image) {
+  const QImage* picture = detail::ImageObject(image.id);
   return picture != nullptr ? picture->height() : 0;
 }
 
-bool ResizeImage(int image, int width, int height, bool smooth) {
-  QImage* picture = detail::ImageObject(image);
+bool ResizeImage(Image image, int width, int height, bool smooth) {
+  QImage* picture = detail::ImageObject(image.id);
   if (picture == nullptr || width <= 0 || height <= 0) return false;
   if (picture->width() == width && picture->height() == height) return true;
   QImage scaled = picture->scaled(width, height, Qt::IgnoreAspectRatio,
@@ -105,32 +107,33 @@ bool ResizeImage(int image, int width, int height, bool smooth) {
   return true;
 }
 
-int CopyImage(int source, int target) {
-  const QImage* picture = detail::ImageObject(source);
-  if (picture == nullptr) return 0;
+Image CopyImage(Image source, std::optional<Image> wantedTarget) {
+  int target = wantedTarget ? wantedTarget->id : detail::kAny;
+  const QImage* picture = detail::ImageObject(source.id);
+  if (picture == nullptr) return Image{0};
   QImage copy = picture->copy();
-  return Store(target, std::move(copy));
+  return Image{Store(target, std::move(copy))};
 }
 
-Handle ImageHandle(int image) { return reinterpret_cast<Handle>(detail::ImageObject(image)); }
+Handle ImageHandle(Image image) { return reinterpret_cast<Handle>(detail::ImageObject(image.id)); }
 
-int ImageFromHandle(Handle handle) {
-  if (handle == 0) return -1;
+Image ImageFromHandle(Handle handle) {
+  if (handle == 0) return Image{-1};
   for (const auto& entry : g_images) {
-    if (reinterpret_cast<Handle>(entry.second.get()) == handle) return entry.first;
+    if (reinterpret_cast<Handle>(entry.second.get()) == handle) return Image{entry.first};
   }
-  return -1;
+  return Image{-1};
 }
 
-Color ImagePixel(int image, int x, int y) {
-  const QImage* picture = detail::ImageObject(image);
+Color ImagePixel(Image image, int x, int y) {
+  const QImage* picture = detail::ImageObject(image.id);
   if (picture == nullptr || !picture->valid(x, y)) return -1;
   const QRgb p = Unpremultiplied(*picture, x, y);
   return Rgb(qRed(p), qGreen(p), qBlue(p));
 }
 
-int ImagePixelAlpha(int image, int x, int y) {
-  const QImage* picture = detail::ImageObject(image);
+int ImagePixelAlpha(Image image, int x, int y) {
+  const QImage* picture = detail::ImageObject(image.id);
   if (picture == nullptr || !picture->valid(x, y)) return -1;
   return qAlpha(picture->pixel(x, y));
 }

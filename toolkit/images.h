@@ -2,29 +2,33 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "toolkit/handles.h"
 #include "toolkit/types.h"
 
 namespace tk {
 
-int CreateImage(int image, int width, int height, Color fill = 0, int alpha = 255);
-// Decodes bytes in memory; returns the number or 0 when they are no picture.
+// Creation calls return the image (a fresh number for kFresh), Image{} on failure.
+Image CreateImage(std::optional<Image> image, int width, int height, Color fill = 0, int alpha = 255);
+// Decodes bytes in memory; Image{} when they are no picture.
 // With minWidth/minHeight > 0 the decoder may reduce the picture at decode time
 // to the smallest scale that still covers minWidth x minHeight.
-int CatchImage(int image, const void* data, std::size_t size, int minWidth = 0, int minHeight = 0);
-int LoadImageFile(int image, const std::string& path, int minWidth = 0, int minHeight = 0);
-bool IsImage(int image);
-void FreeImage(int image);
+Image CatchImage(std::optional<Image> image, const void* data, std::size_t size, int minWidth = 0, int minHeight = 0);
+Image LoadImageFile(std::optional<Image> image, const std::string& path, int minWidth = 0, int minHeight = 0);
+bool IsImage(Image image);
+void FreeImage(Image image);
 void FreeAllImages();
-int ImageWidth(int image);
-int ImageHeight(int image);
+int ImageWidth(Image image);
+int ImageHeight(Image image);
 // Smooth (or nearest-pixel) resize; the same size leaves the image untouched.
-bool ResizeImage(int image, int width, int height, bool smooth = true);
-int CopyImage(int source, int target);
-Handle ImageHandle(int image);
-int ImageFromHandle(Handle handle);
+bool ResizeImage(Image image, int width, int height, bool smooth = true);
+Image CopyImage(Image source, std::optional<Image> target);
+Handle ImageHandle(Image image);
+Image ImageFromHandle(Handle handle);
 // Pixel read-back as colour and alpha (tests).
-Color ImagePixel(int image, int x, int y);
-int ImagePixelAlpha(int image, int x, int y);
+Color ImagePixel(Image image, int x, int y);
+int ImagePixelAlpha(Image image, int x, int y);
 
 }  // namespace tk

@@ -117,20 +117,21 @@ std::vector<QString> SplitTexts(const std::string& joined) {
 }  // namespace
 }  // namespace detail
 
-int ListControl(int control, int x, int y, int w, int h, const std::string& firstTitle, int firstWidth, int flags) {
+Control ListControl(std::optional<Control> wantedControl, int x, int y, int w, int h, const std::string& firstTitle, int firstWidth, int flags) {
+  int control = wantedControl ? wantedControl->id : detail::kAny;
   int window = 0;
   QWidget* parent = detail::BeginControl(control, window);
-  if (parent == nullptr) return 0;
+  if (parent == nullptr) return Control{0};
   auto* view = new detail::ListView(control, flags, parent);
   view->Model()->InsertColumn(0, detail::Q(firstTitle), firstWidth);
   view->horizontalHeader()->resizeSection(0, detail::ToScreenX(firstWidth));
   detail::RegisterControl(control, detail::ControlKind::List, view, window, x, y, w, h);
   detail::FindControl(control)->flags = flags;
-  return control;
+  return Control{control};
 }
 
-void AddListColumn(int list, int position, const std::string& title, int width) {
-  detail::ListView* view = detail::View(list);
+void AddListColumn(Control list, int position, const std::string& title, int width) {
+  detail::ListView* view = detail::View(list.id);
   if (view == nullptr) return;
   const int count = static_cast<int>(view->Model()->Columns().size());
   if (position < 0 || position > count) position = count;
@@ -138,26 +139,26 @@ void AddListColumn(int list, int position, const std::string& title, int width) 
   view->horizontalHeader()->resizeSection(position, detail::ToScreenX(width));
 }
 
-int ListColumnCount(int list) {
-  detail::ListView* view = detail::View(list);
+int ListColumnCount(Control list) {
+  detail::ListView* view = detail::View(list.id);
   return view != nullptr ? static_cast<int>(view->Model()->Columns().size()) : 0;
 }
 
-std::string ListColumnTitle(int list, int column) {
-  detail::ListView* view = detail::View(list);
+std::string ListColumnTitle(Control list, int column) {
+  detail::ListView* view = detail::View(list.id);
   if (view == nullptr || column < 0 || column >= ListColumnCount(list)) return {};
   return detail::S(view->Model()->Columns()[static_cast<std::size_t>(column)].title);
 }
 
-int ListColumnWidth(int list, int column) {
-  detail::ListView* view = detail::View(list);
+int ListColumnWidth(Control list, int column) {
+  detail::ListView* view = detail::View(list.id);
   if (view == nullptr || column < 0 || column >= ListColumnCount(list)) return 0;
   return detail::BackX(view->horizontalHeader()->sectionSize(column),
                        view->Model()->Columns()[static_cast<std::size_t>(column)].width);
 }
 
-int AddListRow(int list, int position, const std::string& joinedTexts) {
-  detail::ListView* view = detail::View(list);
+int AddListRow(Control list, int position, const std::string& joinedTexts) {
+  detail::ListView* view = detail::View(list.id);
   if (view == nullptr) return -1;
   detail::ListModel::Row row;
   row.cells = detail::SplitTexts(joinedTexts);
@@ -166,8 +167,8 @@ int AddListRow(int list, int position, const std::string& joinedTexts) {
   return index;
 }
 
-void SetListRowTexts(int list, int row, const std::string& joinedTexts) {
-  detail::ListView* view = detail::View(list);
+void SetListRowTexts(Control list, int row, const std::string& joinedTexts) {
+  detail::ListView* view = detail::View(list.id);
   if (view == nullptr) return;
   detail::ListModel::Row* target = view->Model()->RowAt(row);
   if (target == nullptr) return;
@@ -175,30 +176,30 @@ void SetListRowTexts(int list, int row, const std::string& joinedTexts) {
   view->Model()->RowChanged(row);
 }
 
-void RemoveListRow(int list, int row) {
-  detail::ListView* view = detail::View(list);
+void RemoveListRow(Control list, int row) {
+  detail::ListView* view = detail::View(list.id);
   if (view == nullptr) return;
   view->Quietly([&] { view->Model()->RemoveRow(row); });
 }
 
-void ClearList(int list) {
-  detail::ListView* view = detail::View(list);
+void ClearList(Control list) {
+  detail::ListView* view = detail::View(list.id);
   if (view == nullptr) return;
   view->Quietly([&] { view->Model()->Clear(); });
 }
 
-int ListRowCount(int list) {
-  detail::ListView* view = detail::View(list);
+int ListRowCount(Control list) {
+  detail::ListView* view = detail::View(list.id);
   return view != nullptr ? view->Model()->RowTotal() : 0;
 }
 
-int ListSelectedRow(int list) {
-  detail::ListView* view = detail::View(list);
+int ListSelectedRow(Control list) {
+  detail::ListView* view = detail::View(list.id);
   return view != nullptr ? view->SelectedRow() : -1;
 }
 
-void SelectListRow(int list, int row) {
-  detail::ListView* view = detail::View(list);
+void SelectListRow(Control list, int row) {
+  detail::ListView* view = detail::View(list.id);
   if (view == nullptr) return;
   view->Quietly([&] {
     view->Model()->Publish();
@@ -214,21 +215,21 @@ void SelectListRow(int list, int row) {
   });
 }
 
-int ShowListRowsByData(int list, std::span<const std::int64_t> data) {
-  detail::ListView* view = detail::View(list);
+int ShowListRowsByData(Control list, std::span<const std::int64_t> data) {
+  detail::ListView* view = detail::View(list.id);
   if (view == nullptr) return 0;
   int shown = 0;
   view->Quietly([&] { shown = view->Model()->ShowByData(data); });
   return shown;
 }
 
-int ListStoredRowCount(int list) {
-  detail::ListView* view = detail::View(list);
+int ListStoredRowCount(Control list) {
+  detail::ListView* view = detail::View(list.id);
   return view != nullptr ? view->Model()->StoredTotal() : 0;
 }
 
-void SetListSortMark(int list, int column, bool descending) {
-  detail::ListView* view = detail::View(list);
+void SetListSortMark(Control list, int column, bool descending) {
+  detail::ListView* view = detail::View(list.id);
   if (view == nullptr) return;
   QHeaderView* header = view->horizontalHeader();
   if (column < 0) {
@@ -240,15 +241,15 @@ void SetListSortMark(int list, int column, bool descending) {
   header->setSortIndicatorShown(true);
 }
 
-int ListSortMarkColumn(int list, bool* descending) {
-  detail::ListView* view = detail::View(list);
+int ListSortMarkColumn(Control list, bool* descending) {
+  detail::ListView* view = detail::View(list.id);
   if (view == nullptr || !view->horizontalHeader()->isSortIndicatorShown()) return -1;
   if (descending != nullptr) *descending = view->horizontalHeader()->sortIndicatorOrder() == Qt::DescendingOrder;
   return view->horizontalHeader()->sortIndicatorSection();
 }
 
-void ShowListRow(int list, int row) {
-  detail::ListView* view = detail::View(list);
+void ShowListRow(Control list, int row) {
+  detail::ListView* view = detail::View(list.id);
   if (view == nullptr || row < 0 || row >= view->Model()->RowTotal()) return;
   view->Model()->Publish();
   // Rows just added have not reached the scroll bar's range yet; without the
@@ -257,30 +258,30 @@ void ShowListRow(int list, int row) {
   view->scrollTo(view->Model()->index(row, 0));
 }
 
-bool IsListRowShown(int list, int row) {
-  detail::ListView* view = detail::View(list);
+bool IsListRowShown(Control list, int row) {
+  detail::ListView* view = detail::View(list.id);
   if (view == nullptr || row < 0 || row >= view->Model()->RowTotal()) return false;
   view->Model()->Publish();
   const QRect cell = view->visualRect(view->Model()->index(row, 0));
   return cell.isValid() && view->viewport()->rect().contains(cell);
 }
 
-std::string ListCellText(int list, int row, int column) {
-  detail::ListView* view = detail::View(list);
+std::string ListCellText(Control list, int row, int column) {
+  detail::ListView* view = detail::View(list.id);
   if (view == nullptr || column < 0) return {};
   const detail::ListModel::Row* target = view->Model()->RowAt(row);
   if (target == nullptr || static_cast<std::size_t>(column) >= target->cells.size()) return {};
   return detail::S(target->cells[static_cast<std::size_t>(column)]);
 }
 
-void SetListRowData(int list, int row, std::int64_t data) {
-  detail::ListView* view = detail::View(list);
+void SetListRowData(Control list, int row, std::int64_t data) {
+  detail::ListView* view = detail::View(list.id);
   if (view == nullptr) return;
   view->Model()->SetRowData(row, data);
 }
 
-std::int64_t ListRowData(int list, int row) {
-  detail::ListView* view = detail::View(list);
+std::int64_t ListRowData(Control list, int row) {
+  detail::ListView* view = detail::View(list.id);
   if (view == nullptr) return 0;
   const detail::ListModel::Row* target = view->Model()->RowAt(row);
   return target != nullptr ? target->data : 0;

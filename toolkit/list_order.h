@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "toolkit/handles.h"
+
 namespace tk {
 
 // ListControl flag: a click on a column title is a control event of this type
@@ -15,10 +17,10 @@ inline constexpr int TypeColumnClick = 65560;
 // in the list, hidden, and every row index of the list calls then counts
 // shown rows. Rows added later are shown. Clears the selection (raising no
 // event); returns the number of rows shown.
-int ShowListRowsByData(int list, std::span<const std::int64_t> data);
-int ListStoredRowCount(int list);  // shown and hidden
+int ShowListRowsByData(Control list, std::span<const std::int64_t> data);
+int ListStoredRowCount(Control list);  // shown and hidden
 // The arrow on a column title telling the order; column -1 takes it away.
-void SetListSortMark(int list, int column, bool descending);
-int ListSortMarkColumn(int list, bool* descending = nullptr);  // -1 for none
+void SetListSortMark(Control list, int column, bool descending);
+int ListSortMarkColumn(Control list, bool* descending = nullptr);  // -1 for none
 
 }  // namespace tk

@@ -38,10 +38,11 @@ class SearchField : public QLineEdit {
 }  // namespace
 }  // namespace detail
 
-int SearchControl(int control, int x, int y, int w, int h, const std::string& placeholder) {
+Control SearchControl(std::optional<Control> wantedControl, int x, int y, int w, int h, const std::string& placeholder) {
+  int control = wantedControl ? wantedControl->id : detail::kAny;
   int window = 0;
   QWidget* parent = detail::BeginControl(control, window);
-  if (parent == nullptr) return 0;
+  if (parent == nullptr) return Control{0};
   auto* field = new detail::SearchField(control, parent);
   field->setMaxLength(std::numeric_limits<int>::max());
   field->setPlaceholderText(detail::Q(placeholder));
@@ -55,11 +56,11 @@ int SearchControl(int control, int x, int y, int w, int h, const std::string& pl
     field->selectAll();
   });
   detail::RegisterControl(control, detail::ControlKind::String, field, window, x, y, w, h);
-  return control;
+  return Control{control};
 }
 
-std::string ControlPlaceholder(int control) {
-  auto* field = qobject_cast<QLineEdit*>(detail::WidgetOf(control, detail::ControlKind::String));
+std::string ControlPlaceholder(Control control) {
+  auto* field = qobject_cast<QLineEdit*>(detail::WidgetOf(control.id, detail::ControlKind::String));
   return field != nullptr ? detail::S(field->placeholderText()) : std::string();
 }
 

@@ -3,11 +3,14 @@
 // Escape empties it. Every change by the user, Escape included, is a
 // TypeChange event; it reads and writes like a StringControl.
 #pragma once
+#include <optional>
 #include <string>
+
+#include "toolkit/handles.h"
 
 namespace tk {
 
-int SearchControl(int control, int x, int y, int w, int h, const std::string& placeholder);
-std::string ControlPlaceholder(int control);
+Control SearchControl(std::optional<Control> control, int x, int y, int w, int h, const std::string& placeholder);
+std::string ControlPlaceholder(Control control);
 
 }  // namespace tk

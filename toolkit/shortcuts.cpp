@@ -35,37 +35,37 @@ QShortcut* MakeShortcut(QWidget* owner, const QKeySequence& sequence, Qt::Shortc
   QObject::connect(shortcut, &QShortcut::activated, shortcut, [window, item] {
     // The toolbar posts its clicks the same way, so a command cannot tell
     // which of the two asked for it.
-    PostEvent(EventMenu, window, item, 0, 0);
+    PostEvent(EventMenu, Window{window}, item, 0, 0);
   });
   return shortcut;
 }
 
 }  // namespace
 
-bool AddKeyboardShortcut(int window, const std::string& keys, int item) {
-  QWidget* widget = detail::WindowWidgetOf(window);
+bool AddKeyboardShortcut(Window window, const std::string& keys, MenuItem item) {
+  QWidget* widget = detail::WindowWidgetOf(window.id);
   QKeySequence sequence;
   if (widget == nullptr || !ReadKeys(keys, sequence)) return false;
   RemoveKeyboardShortcut(window, keys);
-  g_windowShortcuts[{window, Normalised(sequence)}] =
-      MakeShortcut(widget, sequence, Qt::WindowShortcut, window, item);
+  g_windowShortcuts[{window.id, Normalised(sequence)}] =
+      MakeShortcut(widget, sequence, Qt::WindowShortcut, window.id, item.id);
   return true;
 }
 
-void RemoveKeyboardShortcut(int window, const std::string& keys) {
+void RemoveKeyboardShortcut(Window window, const std::string& keys) {
   QKeySequence sequence;
   if (!ReadKeys(keys, sequence)) return;
-  const auto it = g_windowShortcuts.find({window, Normalised(sequence)});
+  const auto it = g_windowShortcuts.find({window.id, Normalised(sequence)});
   if (it == g_windowShortcuts.end()) return;
   delete it->second.data();
   g_windowShortcuts.erase(it);
 }
 
-bool AddControlShortcut(int control, const std::string& keys, int item) {
-  detail::ControlRecord* record = detail::FindControl(control);
+bool AddControlShortcut(Control control, const std::string& keys, MenuItem item) {
+  detail::ControlRecord* record = detail::FindControl(control.id);
   QKeySequence sequence;
   if (record == nullptr || record->widget == nullptr || !ReadKeys(keys, sequence)) return false;
-  MakeShortcut(record->widget, sequence, Qt::WidgetWithChildrenShortcut, record->window, item);
+  MakeShortcut(record->widget, sequence, Qt::WidgetWithChildrenShortcut, record->window, item.id);
   return true;
 }
 

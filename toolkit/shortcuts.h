@@ -2,17 +2,19 @@
 #pragma once
 #include <string>
 
+#include "toolkit/handles.h"
+
 namespace tk {
 
 // keys in Qt's portable form: "Ctrl+P", "F1". The shortcut works while the
 // window is the active one (never under a modal dialog) and posts a menu
 // event of that window with the item number. False for unknown windows or
 // keys that cannot be read. Adding the same keys again replaces the item.
-bool AddKeyboardShortcut(int window, const std::string& keys, int item);
-void RemoveKeyboardShortcut(int window, const std::string& keys);
+bool AddKeyboardShortcut(Window window, const std::string& keys, MenuItem item);
+void RemoveKeyboardShortcut(Window window, const std::string& keys);
 // The same for keys that count only while the control has the keyboard focus
 // ("Delete" in a list must not reach it from a text field). False for unknown
 // controls or keys.
-bool AddControlShortcut(int control, const std::string& keys, int item);
+bool AddControlShortcut(Control control, const std::string& keys, MenuItem item);
 
 }  // namespace tk

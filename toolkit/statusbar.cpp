@@ -51,28 +51,29 @@ void ForgetStatusBarsOfWindow(int window) {
 
 }  // namespace detail
 
-int StatusBarCreate(int statusBar, int window) {
-  detail::WindowWidget* owner = detail::FindWindow(window);
-  if (owner == nullptr || (statusBar < 0 && statusBar != kAny)) return 0;
-  if (statusBar == kAny) statusBar = detail::FreshNumber(g_nextBar, [](int n) { return g_bars.count(n) != 0; });
-  FreeStatusBar(statusBar);
+StatusBar StatusBarCreate(std::optional<StatusBar> wantedStatusBar, Window window) {
+  int statusBar = wantedStatusBar ? wantedStatusBar->id : detail::kAny;
+  detail::WindowWidget* owner = detail::FindWindow(window.id);
+  if (owner == nullptr || (statusBar < 0 && statusBar != detail::kAny)) return StatusBar{0};
+  if (statusBar == detail::kAny) statusBar = detail::FreshNumber(g_nextBar, [](int n) { return g_bars.count(n) != 0; });
+  FreeStatusBar(StatusBar{statusBar});
   // One bar per window: a new one replaces the window's earlier bar.
   for (const auto& entry : g_bars) {
-    if (entry.second.window == window) {
-      FreeStatusBar(entry.first);
+    if (entry.second.window == window.id) {
+      FreeStatusBar(StatusBar{entry.first});
       break;
     }
   }
   auto* bar = new QStatusBar(owner);
   owner->AttachStatusBar(bar);
-  g_bars[statusBar] = StatusBarRecord{window, bar, {}};
-  return statusBar;
+  g_bars[statusBar] = StatusBarRecord{window.id, bar, {}};
+  return StatusBar{statusBar};
 }
 
-bool IsStatusBar(int statusBar) { return Find(statusBar) != nullptr; }
+bool IsStatusBar(StatusBar statusBar) { return Find(statusBar.id) != nullptr; }
 
-void AddStatusField(int statusBar, int width) {
-  StatusBarRecord* record = Find(statusBar);
+void AddStatusField(StatusBar statusBar, int width) {
+  StatusBarRecord* record = Find(statusBar.id);
   if (record == nullptr) return;
   auto* field = new QLabel(record->bar);
   field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -86,10 +87,10 @@ void AddStatusField(int statusBar, int width) {
   record->fields.push_back(field);
 }
 
-void SetStatusText(int statusBar, int field, const std::string& text, int flags) {
-  StatusBarRecord* record = Find(statusBar);
-  if (record == nullptr || field < 0 || field >= static_cast<int>(record->fields.size())) return;
-  QLabel* label = record->fields[static_cast<std::size_t>(field)];
+void SetStatusText(StatusBar statusBar, StatusField field, const std::string& text, int flags) {
+  StatusBarRecord* record = Find(statusBar.id);
+  if (record == nullptr || field.id < 0 || field.id >= static_cast<int>(record->fields.size())) return;
+  QLabel* label = record->fields[static_cast<std::size_t>(field.id)];
   Qt::Alignment horizontal = Qt::AlignLeft;
   if ((flags & TextCenter) != 0) horizontal = Qt::AlignHCenter;
   if ((flags & TextRight) != 0) horizontal = Qt::AlignRight;
@@ -97,18 +98,18 @@ void SetStatusText(int statusBar, int field, const std::string& text, int flags)
   label->setText(detail::Q(text));
 }
 
-std::string StatusText(int statusBar, int field) {
-  const StatusBarRecord* record = Find(statusBar);
-  if (record == nullptr || field < 0 || field >= static_cast<int>(record->fields.size())) return {};
-  return detail::S(record->fields[static_cast<std::size_t>(field)]->text());
+std::string StatusText(StatusBar statusBar, StatusField field) {
+  const StatusBarRecord* record = Find(statusBar.id);
+  if (record == nullptr || field.id < 0 || field.id >= static_cast<int>(record->fields.size())) return {};
+  return detail::S(record->fields[static_cast<std::size_t>(field.id)]->text());
 }
 
-void FreeStatusBar(int statusBar) {
-  StatusBarRecord* record = Find(statusBar);
+void FreeStatusBar(StatusBar statusBar) {
+  StatusBarRecord* record = Find(statusBar.id);
   if (record == nullptr) return;
   QStatusBar* bar = record->bar;
   detail::WindowWidget* owner = detail::FindWindow(record->window);
-  g_bars.erase(statusBar);
+  g_bars.erase(statusBar.id);
   if (owner != nullptr && owner->StatusBar() == bar) owner->DetachStatusBar();
   detail::DisposeWidget(bar);
 }

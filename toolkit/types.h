@@ -4,9 +4,8 @@
 
 namespace tk {
 
-// Ask an allocating call for a fresh number; the chosen number is returned.
-constexpr int kAny = -1;
-// In move and resize calls: keep this value as it is.
+// The self-drawn controls' published calls take this for "keep this value" or
+// "the default"; the toolkit's own calls take std::nullopt instead.
 constexpr int kKeep = -65535;
 
 // Colours are r + 256*g + 65536*b.

@@ -70,7 +70,7 @@ void WindowWidget::AskToClose() {
   // The program closes its windows itself; the user only asks.
   Event e;
   e.kind = EventCloseWindow;
-  e.window = number_;
+  e.window = Window{number_};
   e.object = number_;
   RaiseEvent(e);
 }
@@ -158,7 +158,7 @@ void WindowWidget::ReportSize(bool always) {
   reported_ = inner;
   Event e;
   e.kind = EventSizeWindow;
-  e.window = number_;
+  e.window = Window{number_};
   e.object = number_;
   RaiseEvent(e);
 }

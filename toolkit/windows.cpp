@@ -39,11 +39,12 @@ void ForgetStatusBarsOfWindow(int window);
 
 }  // namespace detail
 
-int OpenWindow(int window, int x, int y, int width, int height, const std::string& title, int flags) {
-  if (QCoreApplication::instance() == nullptr) return 0;
-  if (window < 0 && window != kAny) return 0;
-  if (window == kAny) window = detail::FreshNumber(g_nextWindow, [](int n) { return g_windows.count(n) != 0; });
-  if (IsWindow(window)) CloseWindow(window);
+Window OpenWindow(std::optional<Window> wantedWindow, int x, int y, int width, int height, const std::string& title, int flags) {
+  int window = wantedWindow ? wantedWindow->id : detail::kAny;
+  if (QCoreApplication::instance() == nullptr) return Window{0};
+  if (window < 0 && window != detail::kAny) return Window{0};
+  if (window == detail::kAny) window = detail::FreshNumber(g_nextWindow, [](int n) { return g_windows.count(n) != 0; });
+  if (IsWindow(Window{window})) CloseWindow(Window{window});
 
   auto* widget = new detail::WindowWidget(window, flags);
   widget->setWindowTitle(detail::Q(title));
@@ -58,33 +59,33 @@ int OpenWindow(int window, int x, int y, int width, int height, const std::strin
   detail::ResetContainers();
   widget->StartReporting();
   if ((flags & WindowInvisible) == 0) widget->show();
-  return window;
+  return Window{window};
 }
 
-void CloseWindow(int window) {
-  detail::WindowWidget* widget = detail::FindWindow(window);
+void CloseWindow(Window window) {
+  detail::WindowWidget* widget = detail::FindWindow(window.id);
   if (widget == nullptr) return;
-  g_windows.erase(window);
-  g_limits.erase(window);
-  if (g_controlWindow == window) {
+  g_windows.erase(window.id);
+  g_limits.erase(window.id);
+  if (g_controlWindow == window.id) {
     g_controlWindow = 0;
     detail::ResetContainers();
   }
-  detail::StopWindowTimers(window);
-  detail::ForgetControlsOfWindow(window);
-  detail::ForgetStatusBarsOfWindow(window);
+  detail::StopWindowTimers(window.id);
+  detail::ForgetControlsOfWindow(window.id);
+  detail::ForgetStatusBarsOfWindow(window.id);
   widget->hide();
   detail::DisposeWidget(widget);
 }
 
 void CloseAllWindows() {
-  while (!g_windows.empty()) CloseWindow(g_windows.begin()->first);
+  while (!g_windows.empty()) CloseWindow(Window{g_windows.begin()->first});
 }
 
-bool IsWindow(int window) { return g_windows.count(window) != 0; }
+bool IsWindow(Window window) { return g_windows.count(window.id) != 0; }
 
-void ShowWindow(int window) {
-  if (detail::WindowWidget* w = detail::FindWindow(window)) {
+void ShowWindow(Window window) {
+  if (detail::WindowWidget* w = detail::FindWindow(window.id)) {
     if (w->isMinimized()) {
       w->showNormal();
     } else {
@@ -94,58 +95,62 @@ void ShowWindow(int window) {
   }
 }
 
-void ActivateWindow(int window) {
+void ActivateWindow(Window window) {
   ShowWindow(window);
-  if (detail::WindowWidget* w = detail::FindWindow(window)) w->activateWindow();
+  if (detail::WindowWidget* w = detail::FindWindow(window.id)) w->activateWindow();
 }
 
-void HideWindow(int window) {
-  if (detail::WindowWidget* w = detail::FindWindow(window)) w->hide();
+void HideWindow(Window window) {
+  if (detail::WindowWidget* w = detail::FindWindow(window.id)) w->hide();
 }
 
-void MinimizeWindow(int window) {
-  if (detail::WindowWidget* w = detail::FindWindow(window)) w->setWindowState(w->windowState() | Qt::WindowMinimized);
+void MinimizeWindow(Window window) {
+  if (detail::WindowWidget* w = detail::FindWindow(window.id)) w->setWindowState(w->windowState() | Qt::WindowMinimized);
 }
 
-void RestoreWindow(int window) {
-  if (detail::WindowWidget* w = detail::FindWindow(window)) {
+void RestoreWindow(Window window) {
+  if (detail::WindowWidget* w = detail::FindWindow(window.id)) {
     w->setWindowState(w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     if (!w->isVisible()) w->show();
   }
 }
 
-bool IsMinimized(int window) {
-  const detail::WindowWidget* w = detail::FindWindow(window);
+bool IsMinimized(Window window) {
+  const detail::WindowWidget* w = detail::FindWindow(window.id);
   return w != nullptr && w->isMinimized();
 }
 
-int WindowWidth(int window) {
-  const detail::WindowWidget* w = detail::FindWindow(window);
+int WindowWidth(Window window) {
+  const detail::WindowWidget* w = detail::FindWindow(window.id);
   return w != nullptr ? w->InnerSize().width() : 0;
 }
 
-int WindowHeight(int window) {
-  const detail::WindowWidget* w = detail::FindWindow(window);
+int WindowHeight(Window window) {
+  const detail::WindowWidget* w = detail::FindWindow(window.id);
   return w != nullptr ? w->InnerSize().height() : 0;
 }
 
-int WindowX(int window) {
-  const detail::WindowWidget* w = detail::FindWindow(window);
+int WindowX(Window window) {
+  const detail::WindowWidget* w = detail::FindWindow(window.id);
   return w != nullptr ? w->x() : 0;
 }
 
-int WindowY(int window) {
-  const detail::WindowWidget* w = detail::FindWindow(window);
+int WindowY(Window window) {
+  const detail::WindowWidget* w = detail::FindWindow(window.id);
   return w != nullptr ? w->y() : 0;
 }
 
-std::string WindowTitle(int window) {
-  const detail::WindowWidget* w = detail::FindWindow(window);
+std::string WindowTitle(Window window) {
+  const detail::WindowWidget* w = detail::FindWindow(window.id);
   return w != nullptr ? detail::S(w->windowTitle()) : std::string();
 }
 
-void ResizeWindow(int window, int x, int y, int width, int height) {
-  detail::WindowWidget* w = detail::FindWindow(window);
+void ResizeWindow(Window window, std::optional<int> xOpt, std::optional<int> yOpt, std::optional<int> widthOpt, std::optional<int> heightOpt) {
+  const int x = xOpt.value_or(kKeep);
+  const int y = yOpt.value_or(kKeep);
+  const int width = widthOpt.value_or(kKeep);
+  const int height = heightOpt.value_or(kKeep);
+  detail::WindowWidget* w = detail::FindWindow(window.id);
   if (w == nullptr) return;
   if (x != kKeep || y != kKeep) w->move(x == kKeep ? w->x() : x, y == kKeep ? w->y() : y);
   if (width != kKeep || height != kKeep) {
@@ -154,51 +159,55 @@ void ResizeWindow(int window, int x, int y, int width, int height) {
   }
 }
 
-void SetWindowMinSize(int window, int width, int height) {
-  detail::WindowWidget* w = detail::FindWindow(window);
+void SetWindowMinSize(Window window, std::optional<int> widthOpt, std::optional<int> heightOpt) {
+  const int width = widthOpt.value_or(kKeep);
+  const int height = heightOpt.value_or(kKeep);
+  detail::WindowWidget* w = detail::FindWindow(window.id);
   if (w == nullptr) return;
-  Limits& limits = g_limits[window];
+  Limits& limits = g_limits[window.id];
   limits.minWidth = width == kKeep || width < 0 ? 0 : width;
   limits.minHeight = height == kKeep || height < 0 ? 0 : height;
   w->SetInnerLimits(limits.minWidth, limits.minHeight, limits.maxWidth, limits.maxHeight);
 }
 
-void SetWindowMaxSize(int window, int width, int height) {
-  detail::WindowWidget* w = detail::FindWindow(window);
+void SetWindowMaxSize(Window window, std::optional<int> widthOpt, std::optional<int> heightOpt) {
+  const int width = widthOpt.value_or(kKeep);
+  const int height = heightOpt.value_or(kKeep);
+  detail::WindowWidget* w = detail::FindWindow(window.id);
   if (w == nullptr) return;
-  Limits& limits = g_limits[window];
+  Limits& limits = g_limits[window.id];
   limits.maxWidth = width == kKeep || width < 0 ? -1 : width;
   limits.maxHeight = height == kKeep || height < 0 ? -1 : height;
   w->SetInnerLimits(limits.minWidth, limits.minHeight, limits.maxWidth, limits.maxHeight);
 }
 
-Handle WindowHandle(int window) { return reinterpret_cast<Handle>(detail::FindWindow(window)); }
+Handle WindowHandle(Window window) { return reinterpret_cast<Handle>(detail::FindWindow(window.id)); }
 
-int WindowFromHandle(Handle handle) {
-  if (handle == 0) return -1;
+Window WindowFromHandle(Handle handle) {
+  if (handle == 0) return Window{-1};
   for (const auto& entry : g_windows) {
-    if (reinterpret_cast<Handle>(entry.second) == handle) return entry.first;
+    if (reinterpret_cast<Handle>(entry.second) == handle) return Window{entry.first};
   }
-  return -1;
+  return Window{-1};
 }
 
-int CurrentControlWindow() { return IsWindow(g_controlWindow) ? g_controlWindow : 0; }
+Window CurrentControlWindow() { return IsWindow(Window{g_controlWindow}) ? Window{g_controlWindow} : Window{}; }
 
-void UseControlWindow(int window) {
+void UseControlWindow(Window window) {
   if (!IsWindow(window)) return;
-  g_controlWindow = window;
+  g_controlWindow = window.id;
   detail::ResetContainers();
 }
 
-void SetWindowBackgroundImage(int window, int image) {
-  detail::WindowWidget* w = detail::FindWindow(window);
+void SetWindowBackgroundImage(Window window, Image image) {
+  detail::WindowWidget* w = detail::FindWindow(window.id);
   if (w == nullptr) return;
-  const QImage* picture = detail::ImageObject(image);
+  const QImage* picture = detail::ImageObject(image.id);
   w->SetBackgroundImage(picture != nullptr ? *picture : QImage());
 }
 
-void InvalidateWindow(int window) {
-  if (detail::WindowWidget* w = detail::FindWindow(window)) {
+void InvalidateWindow(Window window) {
+  if (detail::WindowWidget* w = detail::FindWindow(window.id)) {
     w->update();
     for (QWidget* child : w->findChildren<QWidget*>()) child->update();
   }

@@ -1,6 +1,9 @@
 // Top-level windows addressed by number; sizes are logical (inner) pixels.
 #pragma once
 #include <string>
+#include <optional>
+
+#include "toolkit/handles.h"
 #include "toolkit/types.h"
 
 namespace tk {
@@ -17,38 +20,39 @@ enum WindowFlags : int {
 };
 
 // Opens a window; an open window of the same number is closed first (with its
-// controls). Returns the number (fresh for kAny) or 0 on failure. The new
-// window becomes the one that receives new controls.
-int OpenWindow(int window, int x, int y, int width, int height, const std::string& title, int flags);
-void CloseWindow(int window);
+// controls). Returns the window (a fresh number for kFresh) or Window{} on
+// failure. The new window becomes the one that receives new controls.
+Window OpenWindow(std::optional<Window> window, int x, int y, int width, int height, const std::string& title, int flags);
+void CloseWindow(Window window);
 void CloseAllWindows();
-bool IsWindow(int window);
-void ShowWindow(int window);
+bool IsWindow(Window window);
+void ShowWindow(Window window);
 // Shows the window (restored if minimised) above the others with the focus.
-void ActivateWindow(int window);
-void HideWindow(int window);
-void MinimizeWindow(int window);
-void RestoreWindow(int window);
-bool IsMinimized(int window);
-int WindowWidth(int window);   // inner width
-int WindowHeight(int window);  // inner height
-int WindowX(int window);
-int WindowY(int window);
-std::string WindowTitle(int window);
-// Moves and resizes the inner area; kKeep keeps a value.
-void ResizeWindow(int window, int x, int y, int width, int height);
-// Minimum inner size; kKeep for "no limit" on one axis.
-void SetWindowMinSize(int window, int width, int height);
-void SetWindowMaxSize(int window, int width, int height);
-Handle WindowHandle(int window);
-int WindowFromHandle(Handle handle);  // -1 when no open window has it
-// The window that new controls go into (0 when none).
-int CurrentControlWindow();
-void UseControlWindow(int window);
+void ActivateWindow(Window window);
+void HideWindow(Window window);
+void MinimizeWindow(Window window);
+void RestoreWindow(Window window);
+bool IsMinimized(Window window);
+int WindowWidth(Window window);   // inner width
+int WindowHeight(Window window);  // inner height
+int WindowX(Window window);
+int WindowY(Window window);
+std::string WindowTitle(Window window);
+// Moves and resizes the inner area; a value left out (std::nullopt) is kept.
+void ResizeWindow(Window window, std::optional<int> x, std::optional<int> y, std::optional<int> width,
+                  std::optional<int> height);
+// Minimum inner size; std::nullopt for "no limit" on one axis.
+void SetWindowMinSize(Window window, std::optional<int> width, std::optional<int> height);
+void SetWindowMaxSize(Window window, std::optional<int> width, std::optional<int> height);
+Handle WindowHandle(Window window);
+Window WindowFromHandle(Handle handle);  // kNoWindow when no open window has it
+// The window that new controls go into (Window{} when none).
+Window CurrentControlWindow();
+void UseControlWindow(Window window);
 // Paints the image as the window's background, from its top-left corner.
-void SetWindowBackgroundImage(int window, int image);
+void SetWindowBackgroundImage(Window window, Image image);
 // Repaints the whole inner area and every control in it.
-void InvalidateWindow(int window);
+void InvalidateWindow(Window window);
 // Number of open windows.
 int OpenWindowCount();
 

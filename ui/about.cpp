@@ -1,6 +1,8 @@
 #include "ui/about.h"
 
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
+#include "ui/image_ids.h"
+#include "ui/about_ids.h"
 #include "toolkit/toolkit.h"
 
 namespace ui {
@@ -24,8 +26,14 @@ constexpr const char* kLicence = "Logiciel libre sous licence GNU GPL version 3 
 constexpr const char* kNotice = "© 2026 L'équipe Orvenne. Tous droits réservés.";
 constexpr const char* kAuthor = "Carnet d'observation écrit par l'équipe Orvenne.";
 
-void CentredText(int control, int x, int y, int w, int h, const char* text) {
+void CentredText(tk::Control control, int x, int y, int w, int h, const char* text) {
   tk::TextControl(control, x, y, w, h, text, tk::TextCenter);
+}
+
+// Each text with a font of its own has it under the control's number.
+void GiveFont(tk::Control control, const char* face, int flags) {
+  const tk::Font font = form::ControlFont(control);
+  if (tk::LoadFont(font, face, 10, flags)) tk::SetControlFont(control, tk::FontHandle(font));
 }
 
 }  // namespace
@@ -33,17 +41,15 @@ void CentredText(int control, int x, int y, int w, int h, const char* text) {
 tk::Handle OpenAbout() {
   // A title bar without a system menu: no close box, only "Ok" closes it.
   const int flags = tk::WindowTitleBar | tk::WindowInvisible | tk::WindowCentered;
-  if (tk::OpenWindow(WindowAbout, 0, 0, kAboutWidth, kAboutHeight, kAboutTitle, flags) == 0) return 0;
+  if (!tk::OpenWindow(WindowAbout, 0, 0, kAboutWidth, kAboutHeight, kAboutTitle, flags)) return 0;
 
   tk::ImageControl(ImageAboutBanner, 0, 0, 476, 130, ImgBanner);
   CentredText(LabelAboutVersion, 0, 155, 475, 20, "Version 1.0.0 (Béta 1).");
-  if (tk::LoadFont(LabelAboutVersion, "Arial", 10, tk::FontBold) != 0)
-    tk::SetControlFont(LabelAboutVersion, tk::FontHandle(LabelAboutVersion));
+  GiveFont(LabelAboutVersion, "Arial", tk::FontBold);
   CentredText(LabelAboutIconCredit, 0, 210, 475, 15, kIconCredit);
-  if (tk::HyperLinkControl(LinkAboutIcons, 205, 225, 80, 20, kLinkText, kLinkHover) != 0) {
+  if (tk::HyperLinkControl(LinkAboutIcons, 205, 225, 80, 20, kLinkText, kLinkHover)) {
     tk::SetControlCursor(LinkAboutIcons, tk::CursorHand);
-    if (tk::LoadFont(LinkAboutIcons, "Calibri", 10, tk::FontUnderline) != 0)
-      tk::SetControlFont(LinkAboutIcons, tk::FontHandle(LinkAboutIcons));
+    GiveFont(LinkAboutIcons, "Calibri", tk::FontUnderline);
   }
   CentredText(LabelAboutComponents, 0, 260, 475, 15, kComponents);
   CentredText(LabelAboutCredit1, 0, 275, 475, 15, kCredit1);

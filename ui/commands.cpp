@@ -9,7 +9,9 @@
 #include "ui/help_window.h"
 #include "ui/print_commands.h"
 #include "ui/main_window_context.h"
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
+#include "ui/about_ids.h"
+#include "ui/help_ids.h"
 #include "toolkit/list_order.h"
 #include "toolkit/toolkit.h"
 
@@ -93,18 +95,18 @@ void DeleteSheet(SheetPresenter& sheets) {
   if (AskYes(kAskDeleteTitle, question, tk::MessageDefaultNo)) sheets.DB_DeleteOrvenne(row);
 }
 
-LoopStep RunCommand(MainWindowContext& w, int item) {
-  switch (item) {
-    case ItemNew: NewSheet(w); break;
-    case ItemSave: SaveSheet(w); break;
-    case ItemUpdate: UpdateSheet(w); break;
-    case ItemDelete: DeleteSheet(w.sheets); break;
-    case ItemSheetForm: OpenSheetDocument(); break;
-    case ItemMoonPhases: StartMoonPhases(); break;
-    case ItemHelp: OpenHelp(); break;
-    case ItemPrintSheet: PrintSelectedSheet(w.sheets); break;
-    case ItemAbout: OpenAbout(); break;
-    case ItemQuit: {
+LoopStep RunCommand(MainWindowContext& w, tk::MenuItem item) {
+  switch (item.id) {
+    case ItemNew.id: NewSheet(w); break;
+    case ItemSave.id: SaveSheet(w); break;
+    case ItemUpdate.id: UpdateSheet(w); break;
+    case ItemDelete.id: DeleteSheet(w.sheets); break;
+    case ItemSheetForm.id: OpenSheetDocument(); break;
+    case ItemMoonPhases.id: StartMoonPhases(); break;
+    case ItemHelp.id: OpenHelp(); break;
+    case ItemPrintSheet.id: PrintSelectedSheet(w.sheets); break;
+    case ItemAbout.id: OpenAbout(); break;
+    case ItemQuit.id: {
       const bool edits = w.edits.FormHasUnsavedEdits();
       if (!AskYes(kInformation, edits ? std::string(kAskQuit) + kAskQuitEdits : std::string(kAskQuit))) break;
       w.edits.EditsAbandoned();
@@ -137,8 +139,8 @@ void ListSelection(MainWindowContext& w) {
 }
 
 void RunControlAction(MainWindowContext& w, const tk::Event& event) {
-  switch (event.object) {
-    case ListSheets:
+  switch (event.control().id) {
+    case ListSheets.id:
       if (event.type == tk::TypeColumnClick) {
         w.sheets.SortSheetList(static_cast<int>(event.data));
       } else {
@@ -146,14 +148,14 @@ void RunControlAction(MainWindowContext& w, const tk::Event& event) {
         if (event.type == tk::TypeRightClick) SheetContextMenu(w.sheets, static_cast<int>(event.data));
       }
       break;
-    case FieldSearch:
+    case FieldSearch.id:
       if (event.type == tk::TypeChange) w.sheets.ApplySheetSearch(tk::ControlText(FieldSearch));
       break;
-    case ButtonLoadPhoto: w.sheets.LoadPhoto(); break;
-    case SwitchNightVision: NightVision(w.companions, event.data); break;
-    case ButtonNow: tk::SetControlText(FieldTime, w.session.StartTimeText()); break;
-    case LinkAboutIcons: OpenProjectWebPage(); break;
-    case ButtonAboutOk: tk::CloseWindow(WindowAbout); break;
+    case ButtonLoadPhoto.id: w.sheets.LoadPhoto(); break;
+    case SwitchNightVision.id: NightVision(w.companions, event.data); break;
+    case ButtonNow.id: tk::SetControlText(FieldTime, w.session.StartTimeText()); break;
+    case LinkAboutIcons.id: OpenProjectWebPage(); break;
+    case ButtonAboutOk.id: tk::CloseWindow(WindowAbout); break;
     default: break;
   }
 }
@@ -172,7 +174,7 @@ LoopStep HandleEvent(MainWindowContext& window, const tk::Event& event) {
       if (event.window != WindowMain || !MayAbandonEdits(window.edits)) return LoopStep::Continue;
       window.edits.EditsAbandoned();
       return LoopStep::Close;
-    case tk::EventMenu: return RunCommand(window, event.object);
+    case tk::EventMenu: return RunCommand(window, event.item());
     case tk::EventControl: RunControlAction(window, event); return LoopStep::Continue;
     default: return LoopStep::Continue;
   }

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
 #include "ui/sheet_database.h"
 #include "ui/sheet_form.h"
 #include "toolkit/controls.h"
@@ -21,7 +21,6 @@ using store::StoreStatus;
 namespace {
 
 constexpr const char* kStartTitle = "Orvenne";
-constexpr int kWideField = 2;  // the status bar's field for the path and the count
 
 void ShowStartFailure(const std::string& text) { tk::MessageRequester(kStartTitle, text, tk::MessageOk); }
 
@@ -73,7 +72,7 @@ bool SheetPresenter::DB_Init(const std::string& path) {
   sheets.SetIndexProgress([](std::size_t done, std::size_t total) {
     // A new file has nothing to index, and its start nothing to explain.
     if (total == 0 || !tk::IsStatusBar(form::StatusBarMain)) return;
-    tk::SetStatusText(form::StatusBarMain, kWideField, IndexingText(done, total));
+    tk::SetStatusText(form::StatusBarMain, form::StatusWide, IndexingText(done, total));
     tk::ProcessPending();
   });
   const OpenStatus open = sheets.Open(path);

@@ -4,7 +4,8 @@
 #include <cstdint>
 
 #include "ui/main_window_context.h"
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
+#include "ui/image_ids.h"
 #include "toolkit/toolkit.h"
 
 namespace ui {
@@ -19,12 +20,12 @@ constexpr std::array<const char*, store::kSheetFieldCount> kFieldLabels = {
 
 void ClearForm(MainWindowContext& window, bool resetDate) {
   using namespace form;
-  for (const int field : {FieldName, FieldOtherName, FieldType}) tk::SetControlText(field, "");
+  for (const tk::Control field : {FieldName, FieldOtherName, FieldType}) tk::SetControlText(field, "");
   if (resetDate) {
     std::int64_t date = 0;
-    if (tk::ParseDate(kDateMask, window.session.StartDateText(), date)) tk::SetControlState(FieldDate, date);
+    if (tk::ParseDate(kDateMask, window.session.StartDateText(), date)) tk::SetDate(FieldDate, date);
   }
-  for (const int field : {FieldTime, FieldPlace, FieldExtraInfo, FieldAtmosphere, FieldInstruments,
+  for (const tk::Control field : {FieldTime, FieldPlace, FieldExtraInfo, FieldAtmosphere, FieldInstruments,
                           FieldEquipment, FieldDetails})
     tk::SetControlText(field, "");
   tk::SetControlImage(ImagePhoto, ImgNoPhoto);

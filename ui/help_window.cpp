@@ -10,7 +10,9 @@ constexpr int kWidth = 720;
 constexpr int kHeight = 600;
 }  // namespace
 
-int OpenHelp() {
+tk::Window OpenHelp() {
+  using form::HelpViewGuide;
+  using form::WindowHelp;
   // A second "Aide" keeps the reader's place.
   if (tk::IsWindow(WindowHelp)) {
     tk::ActivateWindow(WindowHelp);
@@ -18,7 +20,7 @@ int OpenHelp() {
   }
   const int flags = tk::WindowCentered | tk::WindowSystemMenu | tk::WindowMinimizeBox | tk::WindowMaximizeBox |
                     tk::WindowSizable | tk::WindowInvisible;
-  if (tk::OpenWindow(WindowHelp, 0, 0, kWidth, kHeight, kHelpTitle, flags) == 0) return 0;
+  if (!tk::OpenWindow(WindowHelp, 0, 0, kWidth, kHeight, kHelpTitle, flags)) return tk::Window{};
   tk::HelpViewControl(HelpViewGuide, 0, 0, kWidth, kHeight, GuidePages(), kGuideFirstPage);
   layout::AnchorRegisterWindow(WindowHelp);
   layout::AnchorRegisterControl(WindowHelp, HelpViewGuide, layout::AnchorGrowWidth | layout::AnchorGrowHeight);
@@ -26,6 +28,6 @@ int OpenHelp() {
   return WindowHelp;
 }
 
-void CloseHelp() { tk::CloseWindow(WindowHelp); }
+void CloseHelp() { tk::CloseWindow(form::WindowHelp); }
 
 }  // namespace ui

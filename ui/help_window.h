@@ -1,15 +1,15 @@
 // The help window: the user's guide, opened by "Aide" and F1.
 #pragma once
+#include "toolkit/handles.h"
+#include "ui/help_ids.h"
 
 namespace ui {
 
-constexpr int WindowHelp = 4;
-constexpr int HelpViewGuide = 56;
 constexpr const char* kHelpTitle = "Aide - Orvenne";
 
 // Opens the guide at its first page, or brings the open window to the front
-// as it is. Returns WindowHelp, or 0 when it cannot be opened.
-int OpenHelp();
+// as it is. Returns form::WindowHelp, or tk::Window{} when it cannot be opened.
+tk::Window OpenHelp();
 void CloseHelp();
 
 }  // namespace ui

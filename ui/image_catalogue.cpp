@@ -2,31 +2,28 @@
 
 #include "common/rounding.h"
 #include "resources/catalogue.h"
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
+#include "ui/image_ids.h"
 #include "toolkit/images.h"
 
 namespace ui {
 namespace {
 
 // Ascending, so that lower numbers are valid before higher ones are made.
-constexpr int kCatalogue[] = {
-    form::ImgSplash, form::ImgClock,  form::ImgNoPhoto, form::ImgNew,    form::ImgSave,
-    form::ImgSheetForm, form::ImgHelp, form::ImgAbout,  form::ImgQuit,   form::ImgDelete,
-    form::ImgUpdate, form::ImgMoon,   form::ImgBanner,
-};
+constexpr const auto& kCatalogue = form::CatalogueImages;
 
 }  // namespace
 
 void DecodeCatalogue() {
-  for (const int number : kCatalogue) {
-    const resources::Blob picture = resources::CataloguePicture(number);
+  for (const tk::Image number : kCatalogue) {
+    const resources::Blob picture = resources::CataloguePicture(number.id);
     tk::CatchImage(number, picture.data, picture.size);
   }
 }
 
 void RescaleCatalogue(double scaleX, double scaleY) {
   // The moon icon is drawn by the toolbar at its stored size on purpose.
-  for (const int number : kCatalogue) {
+  for (const tk::Image number : kCatalogue) {
     if (number == form::ImgMoon || !tk::IsImage(number)) continue;
     const int width = tk::ImageWidth(number);
     const int height = tk::ImageHeight(number);

@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "ui/print_commands.h"
@@ -8,7 +9,8 @@
 #include "controls/switch/switch.h"
 #include "controls/toolbar/toolbar.h"
 #include "layout/anchor.h"
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
+#include "ui/image_ids.h"
 #include "ui/sheet_list.h"
 #include "toolkit/list_order.h"
 #include "toolkit/search_field.h"
@@ -22,45 +24,48 @@ using namespace form;
 enum class Kind { Frame, Text, Field, Editor, Date, ImageButton, Image, Button, Switch, List };
 enum class Face { None, Bold, Regular, SmallBold };
 
+// name: what the user reads for the control (its label, or its own text),
+// used by messages about it.
 struct ControlEntry {
-  int number;
+  tk::Control number;
   Kind kind;
   int x, y, w, h;
   const char* text;
   Face face;
+  const char* name;
 };
 
 // Creation order is also the keyboard's Tab order.
 constexpr ControlEntry kForm[] = {
-    {FrameObject, Kind::Frame, 10, 70, 260, 110, "Objet :", Face::Bold},
-    {LabelName, Kind::Text, 20, 90, 40, 20, "Nom", Face::Regular},
-    {FieldName, Kind::Field, 90, 90, 170, 20, "", Face::Bold},
-    {LabelOtherName, Kind::Text, 20, 120, 60, 15, "Autre nom", Face::Regular},
-    {FieldOtherName, Kind::Field, 90, 120, 170, 20, "", Face::Bold},
-    {LabelType, Kind::Text, 20, 150, 60, 15, "Type", Face::Regular},
-    {FrameDateTime, Kind::Frame, 10, 190, 260, 55, "Date et Heure :", Face::Bold},
-    {FieldTime, Kind::Field, 140, 215, 85, 20, "", Face::SmallBold},
-    {FieldDate, Kind::Date, 20, 215, 105, 20, "", Face::None},
-    {ButtonNow, Kind::ImageButton, 230, 215, 30, 20, "", Face::None},
-    {FramePlace, Kind::Frame, 10, 255, 260, 180, "Lieu d'observation :", Face::Bold},
-    {FieldPlace, Kind::Field, 75, 285, 185, 20, "", Face::Bold},
-    {LabelPlace, Kind::Text, 20, 285, 40, 15, "Lieu", Face::Regular},
-    {LabelExtraInfo, Kind::Text, 20, 315, 180, 15, "Informations complémentaires :", Face::Bold},
-    {FieldExtraInfo, Kind::Editor, 20, 335, 240, 90, "", Face::Bold},
-    {FrameAtmosphere, Kind::Frame, 10, 445, 260, 120, "Conditions atmosphériques :", Face::Bold},
-    {FieldAtmosphere, Kind::Editor, 20, 470, 240, 85, "", Face::Bold},
-    {FrameInstruments, Kind::Frame, 10, 580, 260, 210, "Instrument(s) et équipement(s) :", Face::Bold},
-    {FieldInstruments, Kind::Field, 20, 605, 240, 20, "", Face::Bold},
-    {FieldEquipment, Kind::Editor, 20, 635, 240, 140, "", Face::Bold},
-    {FrameDetails, Kind::Frame, 280, 70, 605, 355, "Détails de l'observation :", Face::Bold},
-    {FieldDetails, Kind::Editor, 290, 95, 585, 320, "", Face::Bold},
-    {FramePhoto, Kind::Frame, 890, 70, 335, 355, "Photo/Vision nocturne :", Face::Bold},
-    {ImagePhoto, Kind::Image, 900, 95, 315, 290, "", Face::None},
-    {ButtonLoadPhoto, Kind::Button, 900, 395, 60, 20, "Charger", Face::Regular},
-    {SwitchNightVision, Kind::Switch, 1155, 395, 60, 20, "", Face::None},
-    {FrameDatabase, Kind::Frame, 280, 435, 945, 355, "Base de données :", Face::Bold},
-    {ListSheets, Kind::List, 290, 460, 925, 315, "", Face::Regular},
-    {FieldType, Kind::Field, 90, 150, 170, 20, "", Face::Bold},
+    {FrameObject, Kind::Frame, 10, 70, 260, 110, "Objet :", Face::Bold, "Objet"},
+    {LabelName, Kind::Text, 20, 90, 40, 20, "Nom", Face::Regular, "Nom (étiquette)"},
+    {FieldName, Kind::Field, 90, 90, 170, 20, "", Face::Bold, "Nom"},
+    {LabelOtherName, Kind::Text, 20, 120, 60, 15, "Autre nom", Face::Regular, "Autre nom (étiquette)"},
+    {FieldOtherName, Kind::Field, 90, 120, 170, 20, "", Face::Bold, "Autre nom"},
+    {LabelType, Kind::Text, 20, 150, 60, 15, "Type", Face::Regular, "Type (étiquette)"},
+    {FrameDateTime, Kind::Frame, 10, 190, 260, 55, "Date et Heure :", Face::Bold, "Date et Heure"},
+    {FieldTime, Kind::Field, 140, 215, 85, 20, "", Face::SmallBold, "Heure"},
+    {FieldDate, Kind::Date, 20, 215, 105, 20, "", Face::None, "Date"},
+    {ButtonNow, Kind::ImageButton, 230, 215, 30, 20, "", Face::None, "Maintenant"},
+    {FramePlace, Kind::Frame, 10, 255, 260, 180, "Lieu d'observation :", Face::Bold, "Lieu d'observation"},
+    {FieldPlace, Kind::Field, 75, 285, 185, 20, "", Face::Bold, "Lieu"},
+    {LabelPlace, Kind::Text, 20, 285, 40, 15, "Lieu", Face::Regular, "Lieu (étiquette)"},
+    {LabelExtraInfo, Kind::Text, 20, 315, 180, 15, "Informations complémentaires :", Face::Bold, "Informations complémentaires (étiquette)"},
+    {FieldExtraInfo, Kind::Editor, 20, 335, 240, 90, "", Face::Bold, "Informations complémentaires"},
+    {FrameAtmosphere, Kind::Frame, 10, 445, 260, 120, "Conditions atmosphériques :", Face::Bold, "Conditions atmosphériques (cadre)"},
+    {FieldAtmosphere, Kind::Editor, 20, 470, 240, 85, "", Face::Bold, "Conditions atmosphériques"},
+    {FrameInstruments, Kind::Frame, 10, 580, 260, 210, "Instrument(s) et équipement(s) :", Face::Bold, "Instrument(s) et équipement(s)"},
+    {FieldInstruments, Kind::Field, 20, 605, 240, 20, "", Face::Bold, "Instrument(s)"},
+    {FieldEquipment, Kind::Editor, 20, 635, 240, 140, "", Face::Bold, "Équipement(s)"},
+    {FrameDetails, Kind::Frame, 280, 70, 605, 355, "Détails de l'observation :", Face::Bold, "Détails de l'observation (cadre)"},
+    {FieldDetails, Kind::Editor, 290, 95, 585, 320, "", Face::Bold, "Détails de l'observation"},
+    {FramePhoto, Kind::Frame, 890, 70, 335, 355, "Photo/Vision nocturne :", Face::Bold, "Photo/Vision nocturne"},
+    {ImagePhoto, Kind::Image, 900, 95, 315, 290, "", Face::None, "Photo"},
+    {ButtonLoadPhoto, Kind::Button, 900, 395, 60, 20, "Charger", Face::Regular, "Charger"},
+    {SwitchNightVision, Kind::Switch, 1155, 395, 60, 20, "", Face::None, "Vision de nuit"},
+    {FrameDatabase, Kind::Frame, 280, 435, 945, 355, "Base de données :", Face::Bold, "Base de données"},
+    {ListSheets, Kind::List, 290, 460, 925, 315, "", Face::Regular, "Liste des fiches"},
+    {FieldType, Kind::Field, 90, 150, 170, 20, "", Face::Bold, "Type"},
 };
 
 struct ColumnEntry {
@@ -72,8 +77,8 @@ constexpr ColumnEntry kColumns[] = {
 };
 
 struct ButtonEntry {
-  int image;
-  int item;
+  tk::Image image;
+  tk::MenuItem item;
   const char* caption;
   const char* extraText;
 };
@@ -92,7 +97,7 @@ constexpr ButtonEntry kButtons[] = {
 // Keys that run a toolbar command; the tooltip names them. Suppr counts only
 // in the list, so that it still deletes characters in the fields.
 struct ShortcutEntry {
-  int item;
+  tk::MenuItem item;
   const char* keys;
   const char* tooltip;
   bool listOnly;
@@ -106,7 +111,7 @@ constexpr ShortcutEntry kShortcuts[] = {
 };
 
 struct AnchorEntry {
-  int control;
+  tk::Control control;
   int flags;
 };
 constexpr AnchorEntry kAnchors[] = {
@@ -132,7 +137,7 @@ constexpr const char* kNightVisionTooltip = "Vision de nuit (filtre rouge)";
 
 // The search field sits on the title line of "Base de données :", at its
 // right end, so that no control of the form moves for it.
-constexpr ControlEntry kSearch = {FieldSearch, Kind::Field, 965, 433, 250, 20, "Rechercher…", Face::Regular};
+constexpr ControlEntry kSearch = {FieldSearch, Kind::Field, 965, 433, 250, 20, "Rechercher…", Face::Regular, "Rechercher"};
 
 // Bit 0x800 has no name and no effect in the toolbar; it is kept for the
 // flag value the window has always passed.
@@ -142,27 +147,26 @@ constexpr int kToolbarFlags = toolbar::ToolbarCaptions | toolbar::ToolbarFollowW
                               toolbar::ToolbarBorder | kToolbarSpareBit |
                               toolbar::ToolbarCaptionTooltips;
 static_assert(kToolbarFlags == 7844);
-constexpr int kToolbarFont = 4;
-
 // Each control owns a font object under its own number.
-void GiveFont(int control, Face face) {
-  int loaded = 0;
+void GiveFont(tk::Control control, Face face) {
+  const tk::Font font = ControlFont(control);
+  tk::Font loaded;
   switch (face) {
     case Face::None: return;
-    case Face::Bold: loaded = tk::LoadFont(control, kFace, 10, tk::FontBold); break;
-    case Face::Regular: loaded = tk::LoadFont(control, kFace, 10); break;
-    case Face::SmallBold: loaded = tk::LoadFont(control, kFace, 9, tk::FontBold); break;
+    case Face::Bold: loaded = tk::LoadFont(font, kFace, 10, tk::FontBold); break;
+    case Face::Regular: loaded = tk::LoadFont(font, kFace, 10); break;
+    case Face::SmallBold: loaded = tk::LoadFont(font, kFace, 9, tk::FontBold); break;
   }
-  if (loaded != 0 && tk::IsControl(control)) tk::SetControlFont(control, tk::FontHandle(control));
+  if (loaded && tk::IsControl(control)) tk::SetControlFont(control, tk::FontHandle(font));
 }
 
-void GiveEntryColours(int control) {
+void GiveEntryColours(tk::Control control) {
   tk::SetControlColor(control, tk::ColorFront, kEntryText);
   tk::SetControlColor(control, tk::ColorBack, kEntryBack);
 }
 
 void MakeToolbar() {
-  toolbar::ToolbarCreate(GadgetToolbar, tk::kKeep, tk::kKeep, tk::kKeep, tk::kKeep, kToolbarFlags, WindowMain);
+  toolbar::ToolbarCreate(GadgetToolbar, std::nullopt, std::nullopt, std::nullopt, std::nullopt, kToolbarFlags, WindowMain);
   toolbar::ToolbarFreeze(GadgetToolbar, 1);
   const int count = static_cast<int>(std::size(kButtons));
   for (int i = 0; i < count; ++i) {
@@ -171,8 +175,8 @@ void MakeToolbar() {
     if (i + 1 < count) toolbar::ToolbarAddSeparator(GadgetToolbar, -1);
   }
   toolbar::ToolbarFreeze(GadgetToolbar, 0);
-  tk::LoadFont(kToolbarFont, kFace, 10);
-  toolbar::ToolbarSetFont(GadgetToolbar, tk::FontHandle(kToolbarFont));
+  tk::LoadFont(FontToolbar, kFace, 10);
+  toolbar::ToolbarSetFont(GadgetToolbar, tk::FontHandle(FontToolbar));
   toolbar::ToolbarSetColor(GadgetToolbar, toolbar::ToolbarColorText, kToolbarText);
   toolbar::ToolbarSetEventKind(GadgetToolbar, tk::EventMenu);
 }
@@ -189,7 +193,7 @@ void MakeShortcuts() {
 }
 
 void MakeStatusBar() {
-  if (tk::StatusBarCreate(StatusBarMain, WindowMain) == 0) return;
+  if (!tk::StatusBarCreate(StatusBarMain, WindowMain)) return;
   tk::AddStatusField(StatusBarMain, 100);
   tk::AddStatusField(StatusBarMain, 100);
   tk::AddStatusField(StatusBarMain, 4000);  // fills the rest of the bar; shows the database path
@@ -197,7 +201,7 @@ void MakeStatusBar() {
 
 void MakeList(const ControlEntry& c) {
   const int flags = tk::ListGridLines | tk::ListFullRowSelect | tk::ListAlwaysShowSelection | tk::ListSortableColumns;
-  if (tk::ListControl(c.number, c.x, c.y, c.w, c.h, kColumns[0].title, kColumns[0].width, flags) == 0) return;
+  if (!tk::ListControl(c.number, c.x, c.y, c.w, c.h, kColumns[0].title, kColumns[0].width, flags)) return;
   for (int i = 1; i < static_cast<int>(std::size(kColumns)); ++i)
     tk::AddListColumn(c.number, i, kColumns[i].title, kColumns[i].width);
   tk::SetControlColor(c.number, tk::ColorBack, kListBack);
@@ -208,32 +212,33 @@ void MakeControl(const ControlEntry& c) {
     case Kind::Frame: tk::FrameControl(c.number, c.x, c.y, c.w, c.h, c.text); break;
     case Kind::Text: tk::TextControl(c.number, c.x, c.y, c.w, c.h, c.text, tk::TextLeft); break;
     case Kind::Field:
-      if (tk::StringControl(c.number, c.x, c.y, c.w, c.h, c.text) != 0) GiveEntryColours(c.number);
+      if (tk::StringControl(c.number, c.x, c.y, c.w, c.h, c.text)) GiveEntryColours(c.number);
       break;
     case Kind::Editor:
-      if (tk::EditorControl(c.number, c.x, c.y, c.w, c.h, true) != 0) GiveEntryColours(c.number);
+      if (tk::EditorControl(c.number, c.x, c.y, c.w, c.h, true)) GiveEntryColours(c.number);
       break;
     case Kind::Date:
-      if (tk::DateControl(c.number, c.x, c.y, c.w, c.h, kDateMask, tk::Now()) != 0) {
+      if (tk::DateControl(c.number, c.x, c.y, c.w, c.h, kDateMask, tk::Now())) {
         tk::SetControlColor(c.number, tk::ColorTitleBack, kCalendarTitleBack);
         tk::SetControlColor(c.number, tk::ColorCalendarBack, kEntryBack);
         tk::SetControlColor(c.number, tk::ColorMonthBack, kEntryBack);
       }
       break;
     case Kind::ImageButton:
-      if (tk::ImageButtonControl(c.number, c.x, c.y, c.w, c.h, ImgClock) != 0)
+      if (tk::ImageButtonControl(c.number, c.x, c.y, c.w, c.h, ImgClock))
         tk::SetControlTooltip(c.number, kNowTooltip);
       break;
     case Kind::Image: tk::ImageControl(c.number, c.x, c.y, c.w, c.h, ImgNoPhoto); break;
     case Kind::Button: tk::ButtonControl(c.number, c.x, c.y, c.w, c.h, c.text); break;
     case Kind::Switch:
-      // Window -1: the switch joins the window that is receiving controls.
-      if (switchctl::SwitchCreate(c.number, c.x, c.y, c.w, c.h, "", "", switchctl::SwitchImages, -1) != 0)
+      // No window: the switch joins the window that is receiving controls.
+      if (switchctl::SwitchCreate(c.number, c.x, c.y, c.w, c.h, "", "", switchctl::SwitchImages, std::nullopt))
         switchctl::SwitchSetTooltip(c.number, kNightVisionTooltip);
       break;
     case Kind::List: MakeList(c); break;
   }
   GiveFont(c.number, c.face);
+  tk::SetControlName(c.number, c.name);
 }
 
 // Keys that stand for toolbar commands and menu choices.
@@ -246,15 +251,17 @@ void AddShortcuts() {
 
 tk::Handle BuildMainWindow() {
   const int flags = tk::WindowCentered | tk::WindowSystemMenu | tk::WindowMinimizeBox;
-  if (tk::OpenWindow(WindowMain, 0, 0, kMainWidth, kMainHeight, kMainTitle, flags) == 0) return 0;
+  if (!tk::OpenWindow(WindowMain, 0, 0, kMainWidth, kMainHeight, kMainTitle, flags)) return 0;
 
   MakeToolbar();
   MakeStatusBar();
   tk::UseControlWindow(WindowMain);
   for (const ControlEntry& c : kForm) MakeControl(c);
   // Made last, so that the Tab key reaches it after every field of the form.
-  if (tk::SearchControl(kSearch.number, kSearch.x, kSearch.y, kSearch.w, kSearch.h, kSearch.text) != 0)
+  if (tk::SearchControl(kSearch.number, kSearch.x, kSearch.y, kSearch.w, kSearch.h, kSearch.text)) {
     GiveFont(kSearch.number, kSearch.face);
+    tk::SetControlName(kSearch.number, kSearch.name);
+  }
   MakeShortcuts();
 
   // The user cannot resize the window: no sizing border, and never smaller than now.
@@ -271,14 +278,14 @@ tk::Handle BuildMainWindow() {
 void ShowDatabasePath(const std::string& path) {
   // Started from the menu the file is not where a terminal user would look,
   // so the window says where it is.
-  if (tk::IsStatusBar(StatusBarMain)) tk::SetStatusText(StatusBarMain, 2, path, tk::TextLeft);
+  if (tk::IsStatusBar(StatusBarMain)) tk::SetStatusText(StatusBarMain, StatusWide, path, tk::TextLeft);
 }
 
 void StatusClock() {
   if (!tk::IsStatusBar(StatusBarMain)) return;
   const std::int64_t now = tk::Now();
-  tk::SetStatusText(StatusBarMain, 0, tk::FormatDate(kTimeMask, now), tk::TextCenter);
-  tk::SetStatusText(StatusBarMain, 1, tk::FormatDate(kDateMask, now), tk::TextCenter);
+  tk::SetStatusText(StatusBarMain, StatusTime, tk::FormatDate(kTimeMask, now), tk::TextCenter);
+  tk::SetStatusText(StatusBarMain, StatusDate, tk::FormatDate(kDateMask, now), tk::TextCenter);
 }
 
 }  // namespace ui

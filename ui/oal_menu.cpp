@@ -6,8 +6,8 @@
 
 #include "ui/information_box.h"
 #include "exchange/oal_files.h"
-#include "ui/form_controls.h"
 #include "ui/sheet_form.h"
+#include "ui/main_window_ids.h"
 #include "store/sheet_store.h"
 #include "toolkit/toolkit.h"
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
 #include "ui/sheet_database.h"
 #include "ui/sheet_form.h"
 #include "toolkit/controls.h"
@@ -37,17 +37,17 @@ void RefuseOversize(std::int64_t size, std::int64_t limit) {
 
 // Decodes at the smallest scale that still covers the preview, then squeezes
 // to exactly the preview's 315 x 290, in device pixels like the control that
-// shows it. Returns the new image, or 0 when the bytes are no picture.
-int MakePreview(const unsigned char* bytes, std::size_t size) {
-  if (bytes == nullptr || size == 0) return 0;
+// shows it. Returns the new image, or tk::Image{} when the bytes are no picture.
+tk::Image MakePreview(const unsigned char* bytes, std::size_t size) {
+  if (bytes == nullptr || size == 0) return tk::Image{};
   const int width = static_cast<int>(std::lround(tk::ScaledX(form::PreviewWidth)));
   const int height = static_cast<int>(std::lround(tk::ScaledY(form::PreviewHeight)));
-  const int image = tk::CatchImage(tk::kAny, bytes, size, width, height);
-  if (image == 0) return 0;
+  const tk::Image image = tk::CatchImage(tk::kFresh, bytes, size, width, height);
+  if (!image) return tk::Image{};
   if (!tk::ResizeImage(image, width, height, true) || tk::ImageWidth(image) != width ||
       tk::ImageHeight(image) != height) {
     tk::FreeImage(image);
-    return 0;
+    return tk::Image{};
   }
   return image;
 }
@@ -108,8 +108,8 @@ void SheetPresenter::LoadPhoto() {
     return;
   }
   // The preview and the bytes change together or not at all.
-  const int image = MakePreview(bytes.data(), bytes.size());
-  if (image == 0) return;
+  const tk::Image image = MakePreview(bytes.data(), bytes.size());
+  if (!image) return;
   Display(image);
   photo_ = std::move(bytes);
   ++photoRevision_;

@@ -7,7 +7,7 @@
 #include "ui/information_box.h"
 #include "ui/oal_menu.h"
 #include "paper/stored_sheet.h"
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
 #include "ui/sheet_form.h"
 #include "store/sheet_store.h"
 #include "toolkit/toolkit.h"

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "paper/sheet_page.h"
+#include "ui/main_window_ids.h"
 
 namespace ui {
 
 class SheetPresenter;
 
-constexpr int ItemPrintSheet = 15;  // Ctrl+P: prints the selected sheet
 constexpr const char* kPrintMenuItem = "Imprimer la fiche…";
 constexpr const char* kExportMenuItem = "Exporter la fiche en PDF…";
 

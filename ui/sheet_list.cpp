@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
 #include "ui/sheet_database.h"
 #include "store/list_book.h"
 #include "store/sheet.h"
@@ -25,7 +25,6 @@ using store::StoreStatus;
 
 namespace {
 
-constexpr int kCountField = 2;  // the status bar's wide field
 constexpr const char* kInformation = "Information:";
 
 // The toolkit splits a row's text at line feeds into columns, so a break
@@ -60,14 +59,14 @@ bool SheetPresenter::Reordered() const { return list_.filtered || list_.sortColu
 void SheetPresenter::ShowCount() {
   if (!tk::IsStatusBar(form::StatusBarMain)) return;
   if (!list_.filtered) {
-    if (list_.countShown) tk::SetStatusText(form::StatusBarMain, kCountField, list_.statusBefore);
+    if (list_.countShown) tk::SetStatusText(form::StatusBarMain, form::StatusWide, list_.statusBefore);
     list_.countShown = false;
     return;
   }
-  if (!list_.countShown) list_.statusBefore = tk::StatusText(form::StatusBarMain, kCountField);
+  if (!list_.countShown) list_.statusBefore = tk::StatusText(form::StatusBarMain, form::StatusWide);
   list_.countShown = true;
   const auto shown = static_cast<std::size_t>(tk::ListRowCount(form::ListSheets));
-  tk::SetStatusText(form::StatusBarMain, kCountField, SearchCountText(shown, list_.book.Size()));
+  tk::SetStatusText(form::StatusBarMain, form::StatusWide, SearchCountText(shown, list_.book.Size()));
 }
 
 // Shows the rows the search and the order ask for, and keeps the sheet in
@@ -109,7 +108,7 @@ void SheetPresenter::ResetSheetList() {
   const bool countShown = list_.countShown;
   std::string before = std::move(list_.statusBefore);
   list_ = ListState{};
-  if (countShown && tk::IsStatusBar(form::StatusBarMain)) tk::SetStatusText(form::StatusBarMain, kCountField, before);
+  if (countShown && tk::IsStatusBar(form::StatusBarMain)) tk::SetStatusText(form::StatusBarMain, form::StatusWide, before);
 }
 
 void SheetPresenter::AddSheetRow(const store::ListRowView& row) {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "common/formats.h"
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
 #include "ui/sheet_database.h"
 #include "ui/sheet_form.h"
 #include "store/line_breaks.h"
@@ -33,9 +33,9 @@ void SheetPresenter::ShowDate(const std::string& text) {
   // would, rather than the date of the sheet loaded before.
   std::int64_t date = 0;
   if (tk::ParseDate(kDateMask, text, date)) {
-    tk::SetControlState(form::FieldDate, date);
+    tk::SetDate(form::FieldDate, date);
   } else if (startDate_ >= 0) {
-    tk::SetControlState(form::FieldDate, startDate_);
+    tk::SetDate(form::FieldDate, startDate_);
   }
 }
 

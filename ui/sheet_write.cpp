@@ -2,7 +2,7 @@
 // photo go to the store, failures to their boxes, successes to the list.
 #include <string>
 
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
 #include "ui/sheet_database.h"
 #include "ui/sheet_form.h"
 #include "store/line_breaks.h"

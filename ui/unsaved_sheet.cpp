@@ -9,14 +9,13 @@
 #include "ui/draft_format.h"
 #include "ui/form_state.h"
 #include "ui/session.h"
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
 #include "ui/sheet_form.h"
 #include "toolkit/toolkit.h"
 
 namespace ui {
 namespace {
 
-constexpr int kDraftTimer = 2;
 constexpr int kDraftPeriodMs = 2000;
 constexpr const char* kAskRestore = "Une fiche non enregistrée a été retrouvée. La restaurer ?";
 
@@ -72,10 +71,10 @@ void EditsPresenter::Restore(Draft& draft) {
     baseline_ = StoredBaseline(CurrentForm());
   }
   for (std::size_t i = 0; i < draft.texts.size(); ++i) {
-    const int control = form::SheetFields[i];
+    const tk::Control control = form::SheetFields[i];
     if (control == form::FieldDate) {
       std::int64_t date = 0;
-      if (tk::ParseDate(kDateMask, draft.texts[i], date)) tk::SetControlState(control, date);
+      if (tk::ParseDate(kDateMask, draft.texts[i], date)) tk::SetDate(control, date);
     } else {
       tk::SetControlText(control, draft.texts[i]);
     }
@@ -99,7 +98,7 @@ void EditsPresenter::EditsAbandoned() { RemoveDraft(); }
 
 bool EditsPresenter::FormHasUnsavedEdits() const { return HasUnsavedEdits(CurrentForm(), baseline_, session_.StartDateText()); }
 
-void EditsPresenter::StartDraftTimer() { tk::StartTimer(form::WindowMain, kDraftTimer, kDraftPeriodMs, [this] { DraftTimerTick(); }); }
+void EditsPresenter::StartDraftTimer() { tk::StartTimer(form::WindowMain, form::TimerDraft, kDraftPeriodMs, [this] { DraftTimerTick(); }); }
 
 void EditsPresenter::DraftTimerTick() {
   const FormSnapshot now = CurrentForm();

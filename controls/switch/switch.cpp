@@ -24,9 +24,9 @@ int imageOff = 0;
 constexpr std::size_t kRegistrySlots = 512;
 
 int DecodeGlyph(int current, const resources::Blob& blob) {
-  if (current != 0 && tk::IsImage(current)) return current;
+  if (current != 0 && tk::IsImage(tk::Image{current})) return current;
   if (blob.data == nullptr || blob.size == 0) return 0;
-  return tk::CatchImage(tk::kAny, blob.data, blob.size);
+  return tk::CatchImage(tk::kFresh, blob.data, blob.size).id;
 }
 
 // The neutral defaults stay where the platform reports no such colour.
@@ -40,7 +40,7 @@ void OnFlip(const tk::Event& event) {
   SwitchRecord* record = FindSwitch(event.object);
   if (record == nullptr) return;
   record->state ^= 1;
-  const int window = static_cast<int>(record->window);
+  const tk::Window window{static_cast<int>(record->window)};
   const int control = static_cast<int>(record->control);
   tk::PostEvent(EventSwitchChanged, window, control, tk::TypeChange, record->state);
   tk::PostEvent(tk::EventControl, window, control, tk::TypeChange, record->state);
@@ -56,8 +56,8 @@ void OnKeyUp(const tk::Event& event) {
 void OnPointerMove(const tk::Event& event) {
   const SwitchRecord* record = FindSwitch(event.object);
   if (record == nullptr) return;
-  tk::SetControlTooltip(event.object, record->tooltip);
-  tk::SetControlCursor(event.object, tk::CursorArrow);
+  tk::SetControlTooltip(event.control(), record->tooltip);
+  tk::SetControlCursor(event.control(), tk::CursorArrow);
 }
 
 void OnResize(const tk::Event& event) {
@@ -70,16 +70,16 @@ void OnWindowSize(const tk::Event&) {
   if (!registry) return;
   for (auto& [key, record] : *registry) {
     if (!(record.flags & SwitchAutoSize)) continue;
-    const int control = static_cast<int>(record.control);
+    const tk::Control control{static_cast<int>(record.control)};
     float dW = 0.0f;
     float dH = 0.0f;
-    if (!tk::WindowSizeChange(control, static_cast<int>(record.window), record.windowWidth, record.windowHeight, dW,
+    if (!tk::WindowSizeChange(control, tk::Window{static_cast<int>(record.window)}, record.windowWidth, record.windowHeight, dW,
                               dH)) {
       continue;
     }
     const int w = static_cast<int>(common::RoundHalfEven(static_cast<float>(record.width) + dW));
     const int h = static_cast<int>(common::RoundHalfEven(static_cast<float>(record.height) + dH));
-    tk::ResizeControl(control, tk::kKeep, tk::kKeep, w, h);
+    tk::ResizeControl(control, std::nullopt, std::nullopt, w, h);
     SwitchRepaint(record);
   }
 }
@@ -99,7 +99,7 @@ int SwitchSetTooltip(std::int64_t control, const std::string& text) {
   SwitchRecord* record = FindSwitch(control);
   if (record == nullptr) return 0;
   record->tooltip = text;
-  tk::SetControlTooltip(static_cast<int>(control), text);
+  tk::SetControlTooltip(tk::Control{static_cast<int>(control)}, text);
   return 1;
 }
 
@@ -116,11 +116,14 @@ std::int64_t SwitchCreate(std::int64_t control, int x, int y, int width, int hei
                           const std::string& onLabel, const std::string& offLabel, int flags, int window) {
   int number = 0;
   if (flags & SwitchUseExisting) {
-    if (control == tk::kAny || !tk::IsCanvas(static_cast<int>(control))) return 0;
+    if (control == -1 || !tk::IsCanvas(tk::Control{static_cast<int>(control)})) return 0;
     number = static_cast<int>(control);
   } else {
     // Reached with Tab like the form's fields; a click leaves the focus where it was.
-    number = tk::CanvasControl(static_cast<int>(control), x, y, width, height, tk::CanvasTabStop);
+    // -1 asks the toolkit for a fresh number.
+    const std::optional<tk::Control> wanted =
+        control == -1 ? std::nullopt : std::optional<tk::Control>(tk::Control{static_cast<int>(control)});
+    number = tk::CanvasControl(wanted, x, y, width, height, tk::CanvasTabStop).id;
     if (number == 0) return 0;
   }
 
@@ -130,7 +133,7 @@ std::int64_t SwitchCreate(std::int64_t control, int x, int y, int width, int hei
   record = SwitchRecord{};
 
   record.control = number;
-  record.window = window == -1 ? tk::ResolveCurrentWindow() : window;
+  record.window = window == -1 ? tk::ResolveCurrentWindow().id : window;
   record.font = tk::DefaultFontHandle();
   if (flags & SwitchImages) {
     record.onImage = imageOn;
@@ -154,17 +157,28 @@ std::int64_t SwitchCreate(std::int64_t control, int x, int y, int width, int hei
   ApplySystemColor(record.frameColor, tk::SysWindowFrame);
   ApplySystemColor(record.backgroundColor, tk::SysMenu);
 
-  tk::BindControlEvent(number, tk::TypeResize, OnResize);
-  tk::BindControlEvent(number, tk::TypeMouseMove, OnPointerMove);
-  tk::BindControlEvent(number, tk::TypeLeftClick, OnFlip);
-  tk::BindControlEvent(number, tk::TypeKeyUp, OnKeyUp);
+  const tk::Control canvas{number};
+  tk::BindControlEvent(canvas, tk::TypeResize, OnResize);
+  tk::BindControlEvent(canvas, tk::TypeMouseMove, OnPointerMove);
+  tk::BindControlEvent(canvas, tk::TypeLeftClick, OnFlip);
+  tk::BindControlEvent(canvas, tk::TypeKeyUp, OnKeyUp);
 
   if ((flags & SwitchAutoSize) && record.window != -1) {
-    tk::FollowWindowSize(static_cast<int>(record.window), OnWindowSize, record.windowWidth, record.windowHeight);
+    tk::FollowWindowSize(tk::Window{static_cast<int>(record.window)}, OnWindowSize, record.windowWidth, record.windowHeight);
   }
 
   SwitchRepaint(record);
   return number;
 }
+
+tk::Control SwitchCreate(std::optional<tk::Control> control, int x, int y, int width, int height,
+                         const std::string& onLabel, const std::string& offLabel, int flags,
+                         std::optional<tk::Window> window) {
+  const std::int64_t made =
+      SwitchCreate(control ? control->id : -1, x, y, width, height, onLabel, offLabel, flags, window ? window->id : -1);
+  return tk::Control{static_cast<int>(made)};
+}
+
+int SwitchSetTooltip(tk::Control control, const std::string& text) { return SwitchSetTooltip(control.id, text); }
 
 }  // namespace switchctl

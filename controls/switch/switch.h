@@ -3,9 +3,11 @@
 // control number; records are never removed.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include "toolkit/colors.h"
+#include "toolkit/handles.h"
 #include "toolkit/types.h"
 
 namespace switchctl {
@@ -58,6 +60,13 @@ std::int64_t SwitchCreate(std::int64_t control, int x, int y, int width, int hei
 // The text shown while the pointer rests on the switch (empty: none).
 // Returns 0 when the control is no switch.
 int SwitchSetTooltip(std::int64_t control, const std::string& text);
+
+// The same in the toolkit's typed numbers: std::nullopt stands for -1 (a fresh
+// control, the window receiving controls).
+tk::Control SwitchCreate(std::optional<tk::Control> control, int x, int y, int width, int height,
+                         const std::string& onLabel, const std::string& offLabel, int flags,
+                         std::optional<tk::Window> window);
+int SwitchSetTooltip(tk::Control control, const std::string& text);
 
 // The registry; nullptr until SwitchInit has run.
 SwitchMap* SwitchRegistry();

@@ -18,7 +18,7 @@ int DeviceY(int logical) { return logical < 1 ? 0 : RoundInt(tk::ScaledY(logical
 }  // namespace
 
 void SwitchRepaint(SwitchRecord& record) {
-  const int control = static_cast<int>(record.control);
+  const tk::Control control{static_cast<int>(record.control)};
   const int W = DeviceX(tk::ControlWidth(control));
   const int H = DeviceY(tk::ControlHeight(control));
   const int knobWidth = W / 2;
@@ -41,14 +41,14 @@ void SwitchRepaint(SwitchRecord& record) {
 
   const int knobX = on ? knobWidth : 0;
   const std::string& text = on ? record.onLabel : record.offLabel;
-  const int image = on ? record.onImage : record.offImage;
+  const tk::Image image{on ? record.onImage : record.offImage};
 
   tk::Box(knobX, 0, knobWidth, H, knob);
 
   const int s = RoundInt(tk::ScaledX(1));
   tk::LineXY(knobWidth, 0, knobWidth + s - 1, H - 1, edge);
 
-  if (image != 0 && tk::IsImage(image)) {
+  if (image && tk::IsImage(image)) {
     const int imageWidth = tk::ImageWidth(image);
     const int imageHeight = tk::ImageHeight(image);
     int w = imageWidth;

@@ -63,7 +63,7 @@ void InitRecord(ToolbarRecord& rec, std::int64_t canvas, int window, int height,
 }
 
 void BindHandlers(ToolbarRecord& rec, int flags) {
-  const int canvas = static_cast<int>(rec.canvas);
+  const tk::Control canvas{static_cast<int>(rec.canvas)};
   tk::BindControlEvent(canvas, tk::TypeResize, ToolbarOnResize);
   tk::BindControlEvent(canvas, tk::TypeMouseMove, ToolbarOnMouseMove);
   tk::BindControlEvent(canvas, tk::TypeLeftButtonDown, ToolbarOnLeftDown);
@@ -71,7 +71,7 @@ void BindHandlers(ToolbarRecord& rec, int flags) {
   tk::BindControlEvent(canvas, tk::TypeMouseLeave, ToolbarOnMouseLeave);
   float windowHeight = 0.0f;
   if ((flags & ToolbarFollowWindow) &&
-      tk::FollowWindowSize(static_cast<int>(rec.window), ToolbarOnWindowSize, rec.windowWidth, windowHeight)) {
+      tk::FollowWindowSize(tk::Window{static_cast<int>(rec.window)}, ToolbarOnWindowSize, rec.windowWidth, windowHeight)) {
     rec.windowHeight = static_cast<std::int64_t>(windowHeight);
   }
 }
@@ -96,13 +96,13 @@ void ToolbarInit() {
 
 std::int64_t ToolbarCreate(std::int64_t toolbar, int x, int y, int width, int height, int flags, int window) {
   if (!FitsInt(toolbar)) return 0;
-  if (window == -1) window = tk::ResolveCurrentWindow();
+  if (window == -1) window = tk::ResolveCurrentWindow().id;
 
   const int iconSize = IconSize(flags);
-  if (tk::IsWindow(window)) {
+  if (tk::IsWindow(tk::Window{window})) {
     if (x == tk::kKeep) x = 0;
     if (y == tk::kKeep) y = 0;
-    if (width == tk::kKeep) width = tk::WindowWidth(window);
+    if (width == tk::kKeep) width = tk::WindowWidth(tk::Window{window});
   }
   bool automaticHeight = false;
   if (height == tk::kKeep) {
@@ -113,11 +113,14 @@ std::int64_t ToolbarCreate(std::int64_t toolbar, int x, int y, int width, int he
   std::int64_t canvas = toolbar;
   bool createdCanvas = false;
   if (flags & ToolbarUseCanvas) {
-    if (!tk::IsControl(static_cast<int>(toolbar))) return 0;
+    if (!tk::IsControl(tk::Control{static_cast<int>(toolbar)})) return 0;
   } else {
-    const int made = tk::CanvasControl(static_cast<int>(toolbar), x, y, width, height, tk::CanvasContainer);
-    if (made == 0) return 0;
-    if (toolbar == tk::kAny) canvas = made;
+    // -1 asks the toolkit for a fresh number.
+    const std::optional<tk::Control> wanted =
+        toolbar == -1 ? std::nullopt : std::optional<tk::Control>(tk::Control{static_cast<int>(toolbar)});
+    const tk::Control made = tk::CanvasControl(wanted, x, y, width, height, tk::CanvasContainer);
+    if (!made) return 0;
+    if (toolbar == -1) canvas = made.id;
     createdCanvas = true;
   }
 
@@ -239,6 +242,30 @@ std::int64_t ToolbarSetButtonTooltip(std::int64_t toolbar, int item, const std::
     return 1;
   }
   return 0;
+}
+
+tk::Control ToolbarCreate(std::optional<tk::Control> toolbar, std::optional<int> x, std::optional<int> y,
+                          std::optional<int> width, std::optional<int> height, int flags,
+                          std::optional<tk::Window> window) {
+  const std::int64_t made = ToolbarCreate(toolbar ? toolbar->id : -1, x.value_or(tk::kKeep), y.value_or(tk::kKeep),
+                                          width.value_or(tk::kKeep), height.value_or(tk::kKeep), flags,
+                                          window ? window->id : -1);
+  return tk::Control{static_cast<int>(made)};
+}
+
+std::int64_t ToolbarAddButton(tk::Control toolbar, tk::Image image, tk::MenuItem item, const std::string& caption,
+                              const std::string& extraText, int itemFlags) {
+  return ToolbarAddButton(toolbar.id, image.id, item.id, caption, extraText, itemFlags);
+}
+std::int64_t ToolbarAddSeparator(tk::Control toolbar, int width) { return ToolbarAddSeparator(toolbar.id, width); }
+std::int64_t ToolbarSetColor(tk::Control toolbar, int slot, tk::Color color) {
+  return ToolbarSetColor(toolbar.id, slot, color);
+}
+std::int64_t ToolbarFreeze(tk::Control toolbar, int freeze) { return ToolbarFreeze(toolbar.id, freeze); }
+std::int64_t ToolbarSetFont(tk::Control toolbar, tk::Handle font) { return ToolbarSetFont(toolbar.id, font); }
+std::int64_t ToolbarSetEventKind(tk::Control toolbar, int kind) { return ToolbarSetEventKind(toolbar.id, kind); }
+std::int64_t ToolbarSetButtonTooltip(tk::Control toolbar, tk::MenuItem item, const std::string& text) {
+  return ToolbarSetButtonTooltip(toolbar.id, item.id, text);
 }
 
 }  // namespace toolbar

@@ -1,7 +1,10 @@
 // A self-drawn toolbar of icon-and-caption buttons on a canvas.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "toolkit/handles.h"
 #include "toolkit/types.h"
 
 namespace toolbar {
@@ -50,5 +53,20 @@ std::int64_t ToolbarSetEventKind(std::int64_t toolbar, int kind);
 // Replaces the tooltip of the button that reports item (shown from the next
 // hover on); "" shows none. Returns 1, or 0 when no button reports item.
 std::int64_t ToolbarSetButtonTooltip(std::int64_t toolbar, int item, const std::string& text);
+
+// The same calls in the toolkit's typed numbers, for the program: std::nullopt
+// stands for -65535 (the default) and for -1 (a fresh number, the current
+// window). They return what the calls above return.
+tk::Control ToolbarCreate(std::optional<tk::Control> toolbar, std::optional<int> x, std::optional<int> y,
+                          std::optional<int> width, std::optional<int> height, int flags,
+                          std::optional<tk::Window> window);
+std::int64_t ToolbarAddButton(tk::Control toolbar, tk::Image image, tk::MenuItem item, const std::string& caption,
+                              const std::string& extraText, int itemFlags);
+std::int64_t ToolbarAddSeparator(tk::Control toolbar, int width);
+std::int64_t ToolbarSetColor(tk::Control toolbar, int slot, tk::Color color);
+std::int64_t ToolbarFreeze(tk::Control toolbar, int freeze);
+std::int64_t ToolbarSetFont(tk::Control toolbar, tk::Handle font);
+std::int64_t ToolbarSetEventKind(tk::Control toolbar, int kind);
+std::int64_t ToolbarSetButtonTooltip(tk::Control toolbar, tk::MenuItem item, const std::string& text);
 
 }  // namespace toolbar

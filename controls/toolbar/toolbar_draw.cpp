@@ -46,11 +46,11 @@ void HighlightBox(const ToolbarRecord& rec, int x, int y, int w, int h, int fill
 // A disabled icon is a smoothly resized copy drawn at half opacity; the
 // application's own image keeps its size for the other users of it.
 void DrawIcon(const ToolbarRecord& rec, const ToolbarItem& item, double left, double top) {
-  const int image = I(item.image);
+  const tk::Image image{I(item.image)};
   if (!tk::IsImage(image)) return;
   if (IsDisabled(item)) {
-    const int copy = tk::CopyImage(image, tk::kAny);
-    if (copy == 0) return;
+    const tk::Image copy = tk::CopyImage(image, tk::kFresh);
+    if (!copy) return;
     tk::ResizeImage(copy, I(rec.iconWidth), I(rec.iconHeight), true);
     tk::DrawingMode(tk::DrawAlphaBlend);
     tk::DrawAlphaImage(copy, R(left), R(top), kDisabledIconOpacity);
@@ -114,7 +114,7 @@ detail::PaintCounts& detail::Paints() {
 }
 
 double ToolbarMeasureHeight(ToolbarRecord& rec) {
-  const int canvas = I(rec.canvas);
+  const tk::Control canvas{I(rec.canvas)};
   // Without a drawing there is no font to measure the captions with: keep the
   // height the toolbar already has rather than shrinking it to its margins.
   if (!tk::StartDrawingCanvas(canvas)) return rec.height;
@@ -133,12 +133,12 @@ double ToolbarMeasureHeight(ToolbarRecord& rec) {
   if (Has(rec, ToolbarCaptions)) h += tk::TextHeight("Abc");
   tk::StopDrawing();
   h += tk::ScaledY(static_cast<double>(RoundHalfEven(rec.margin * 2.0)));
-  tk::ResizeControl(canvas, tk::kKeep, tk::kKeep, tk::kKeep, R(tk::UnscaledY(h)));
+  tk::ResizeControl(canvas, std::nullopt, std::nullopt, std::nullopt, R(tk::UnscaledY(h)));
   return h;
 }
 
 void ToolbarRedraw(ToolbarRecord& rec, int mode) {
-  const int canvas = I(rec.canvas);
+  const tk::Control canvas{I(rec.canvas)};
   if (!tk::StartDrawingCanvas(canvas)) return;
   ++detail::Paints().fullRedraws;
   tk::DrawingFont(rec.font);
@@ -190,7 +190,7 @@ void ToolbarDrawItem(ToolbarRecord& rec, std::int64_t index, int state) {
   if (rec.items.empty() || index < 0 || index >= static_cast<std::int64_t>(rec.items.size())) return;
   const ToolbarItem& item = rec.items[static_cast<std::size_t>(index)];
   if (IsHidden(item)) return;
-  if (!tk::StartDrawingCanvas(I(rec.canvas))) return;
+  if (!tk::StartDrawingCanvas(tk::Control{I(rec.canvas)})) return;
   ++detail::Paints().singleRepaints;
   tk::DrawingFont(rec.font);
 

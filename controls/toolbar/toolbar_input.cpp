@@ -48,7 +48,7 @@ bool InsideRow(const ToolbarRecord& rec, int px, int py) {
 void HideTooltip(ToolbarRecord& rec) {
   if (rec.tooltipShown != 1) return;
   rec.tooltipShown = 0;
-  tk::SetControlTooltip(static_cast<int>(rec.canvas), "");
+  tk::SetControlTooltip(tk::Control{static_cast<int>(rec.canvas)}, "");
 }
 
 void ClearPress(ToolbarRecord& rec) {
@@ -57,7 +57,7 @@ void ClearPress(ToolbarRecord& rec) {
 }
 
 void ReportClick(const ToolbarRecord& rec, Index index) {
-  const int window = static_cast<int>(rec.window);
+  const tk::Window window{static_cast<int>(rec.window)};
   if (!tk::IsWindow(window)) return;
   const ToolbarItem& item = rec.items[static_cast<std::size_t>(index)];
   if (rec.eventKind == tk::EventMenu) {
@@ -75,7 +75,7 @@ void HoverButton(ToolbarRecord& rec, Index index) {
   rec.lastHovered = index;
   if (!item.tooltip.empty()) {
     rec.tooltipShown = 1;
-    tk::SetControlTooltip(static_cast<int>(rec.canvas), item.tooltip);
+    tk::SetControlTooltip(tk::Control{static_cast<int>(rec.canvas)}, item.tooltip);
   } else {
     HideTooltip(rec);
   }
@@ -164,18 +164,18 @@ void ToolbarOnWindowSize(const tk::Event&) {
   for (auto& entry : ToolbarRegistry()) {
     ToolbarRecord& rec = entry.second;
     if (!(rec.flags & ToolbarFollowWindow)) continue;
-    const int canvas = static_cast<int>(rec.canvas);
+    const tk::Control canvas{static_cast<int>(rec.canvas)};
     float dW = 0.0f;
     float dH = 0.0f;
-    if (!tk::WindowSizeChange(canvas, static_cast<int>(rec.window), rec.windowWidth,
+    if (!tk::WindowSizeChange(canvas, tk::Window{static_cast<int>(rec.window)}, rec.windowWidth,
                               static_cast<float>(rec.windowHeight), dW, dH)) {
       continue;
     }
     // Unlike a switch, a toolbar measures each change against the last one.
     rec.windowWidth += dW;
     rec.windowHeight += static_cast<std::int64_t>(dH);
-    tk::ResizeControl(canvas, tk::kKeep, tk::kKeep, static_cast<int>(RoundHalfEven(tk::ControlWidth(canvas) + dW)),
-                      tk::kKeep);
+    tk::ResizeControl(canvas, std::nullopt, std::nullopt,
+                      static_cast<int>(RoundHalfEven(tk::ControlWidth(canvas) + dW)), std::nullopt);
     if (dW != 0.0f || dH != 0.0f) ToolbarRedraw(rec, 0);
   }
 }

@@ -36,26 +36,26 @@ void StartedShell::SetUp() {
   ASSERT_TRUE(tk::IsWindow(form::WindowMain));
 }
 
-tk::Event MenuEvent(int item) {
+tk::Event MenuEvent(tk::MenuItem item) {
   tk::Event event;
   event.kind = tk::EventMenu;
   event.window = form::WindowMain;
-  event.object = item;
+  event.object = item.id;
   event.type = 0x40000;
   return event;
 }
 
-tk::Event ControlEvent(int control, std::int64_t data, int type) {
+tk::Event ControlEvent(tk::Control control, std::int64_t data, int type) {
   tk::Event event;
   event.kind = tk::EventControl;
   event.window = tk::ControlWindow(control);
-  event.object = control;
+  event.object = control.id;
   event.type = type;
   event.data = data;
   return event;
 }
 
-tk::Event CloseEvent(int window) {
+tk::Event CloseEvent(tk::Window window) {
   tk::Event event;
   event.kind = tk::EventCloseWindow;
   event.window = window;
@@ -63,7 +63,7 @@ tk::Event CloseEvent(int window) {
 }
 
 void FillForm(const std::string& text) {
-  for (const int field : form::SheetFields)
+  for (const tk::Control field : form::SheetFields)
     if (field != form::FieldDate) tk::SetControlText(field, text);
 }
 

@@ -9,9 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "toolkit/control_names.h"
 #include "ui/commands.h"
 #include "app/startup.h"
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
 #include "tests/support/scripted.h"
 #include "toolkit/toolkit.h"
 
@@ -67,9 +68,9 @@ class StartedShell : public ShellTest {
   void SetUp() override;
 };
 
-tk::Event MenuEvent(int item);
-tk::Event ControlEvent(int control, std::int64_t data = tk::kCanvasEventData, int type = tk::TypeLeftClick);
-tk::Event CloseEvent(int window);
+tk::Event MenuEvent(tk::MenuItem item);
+tk::Event ControlEvent(tk::Control control, std::int64_t data = tk::kCanvasEventData, int type = tk::TypeLeftClick);
+tk::Event CloseEvent(tk::Window window);
 
 // Puts `text` into every text field of the form (the date picker keeps its date).
 void FillForm(const std::string& text);

@@ -18,7 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace form;
 
-constexpr int kBackupTimer = 3;
 
 TEST(DailyBackupSetting, OnlyALastNonTurnsItOff) {
   struct Case {
@@ -99,7 +98,7 @@ class DailyBackup : public apptest::ShellTest {
 TEST_F(DailyBackup, StartUpCopiesAFileWithSheetsOnceADay) {
   SheetsBeforeStart(3);
   Start();
-  const std::string path = tk::StatusText(StatusBarMain, 2);
+  const std::string path = tk::StatusText(StatusBarMain, tk::StatusField{2});
   program->backup.Finish();
   const std::vector<std::string> first = {"Orvenne-2026-03-14-213015.sqlite"};
   EXPECT_EQ(Copies(), first);
@@ -109,10 +108,10 @@ TEST_F(DailyBackup, StartUpCopiesAFileWithSheetsOnceADay) {
     EXPECT_EQ(copy.ListRows().value.size(), 3u);
   }
   // The copy went well: the timer that waited for it stops and the status bar keeps the path.
-  ASSERT_TRUE(clock.HasTimer(WindowMain, kBackupTimer));
-  EXPECT_TRUE(clock.FireTimer(WindowMain, kBackupTimer));
-  EXPECT_FALSE(clock.HasTimer(WindowMain, kBackupTimer));
-  EXPECT_EQ(tk::StatusText(StatusBarMain, 2), path);
+  ASSERT_TRUE(clock.HasTimer(WindowMain, form::TimerBackup));
+  EXPECT_TRUE(clock.FireTimer(WindowMain, form::TimerBackup));
+  EXPECT_FALSE(clock.HasTimer(WindowMain, form::TimerBackup));
+  EXPECT_EQ(tk::StatusText(StatusBarMain, tk::StatusField{2}), path);
   EXPECT_EQ(program->backup.Failure(), "");
 
   // Later the same day: no second copy. The next day: one more.
@@ -134,7 +133,7 @@ TEST_F(DailyBackup, TheSettingTurnsItOff) {
   Start();
   program->backup.Finish();
   EXPECT_FALSE(fs::exists(directory.path() / "sauvegardes"));
-  EXPECT_FALSE(clock.HasTimer(WindowMain, kBackupTimer));
+  EXPECT_FALSE(clock.HasTimer(WindowMain, form::TimerBackup));
 }
 
 TEST_F(DailyBackup, AFailedCopyIsShownInTheStatusBarAndTheStartGoesOn) {
@@ -143,8 +142,8 @@ TEST_F(DailyBackup, AFailedCopyIsShownInTheStatusBarAndTheStartGoesOn) {
   Start();
   EXPECT_TRUE(tk::IsWindow(WindowMain));
   program->backup.Finish();
-  EXPECT_TRUE(clock.FireTimer(WindowMain, kBackupTimer));
-  const std::string said = tk::StatusText(StatusBarMain, 2);
+  EXPECT_TRUE(clock.FireTimer(WindowMain, form::TimerBackup));
+  const std::string said = tk::StatusText(StatusBarMain, tk::StatusField{2});
   EXPECT_EQ(said.rfind("Sauvegarde automatique impossible : le dossier de " + (directory.path() / "sauvegardes").string(), 0), 0u)
       << said;
   EXPECT_TRUE(dialogs.messages.empty()) << "a box was shown: " << dialogs.messages[0].text;

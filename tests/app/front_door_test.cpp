@@ -9,7 +9,7 @@
 
 #include "app/single_copy.h"
 #include "app/startup.h"
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
 #include "tests/app/app_fixture.h"
 
 namespace {
@@ -52,7 +52,7 @@ TEST_F(FrontDoor, TheRunningCopyListensForItsMainWindowAndStopsAtShutdown) {
   ASSERT_TRUE(app::StartUp(*program, status)) << "start-up ended with status " << status;
   ASSERT_EQ(door.openings.size(), 1u);
   EXPECT_EQ(door.openings[0].key, app::FrontDoorKey((directory.path() / "Orvenne.sqlite").string()));
-  EXPECT_EQ(door.openings[0].window, form::WindowMain);
+  EXPECT_EQ(door.openings[0].window, form::WindowMain.id);
   EXPECT_EQ(door.closes, 0);
   app::Shutdown(*program, app::ExitOk);
   EXPECT_GE(door.closes, 1) << "the door stayed open after shutdown";

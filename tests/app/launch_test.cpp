@@ -12,7 +12,8 @@
 #include "ui/main_window.h"
 #include "app/single_copy.h"
 #include "app/startup.h"
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
+#include "ui/splash_ids.h"
 #include "store/sheet_store.h"
 #include "tests/app/app_fixture.h"
 #include "toolkit/toolkit.h"
@@ -168,7 +169,7 @@ AtRunning g_running;
 void WatchAndClose(app::StartupPhase phase) {
   if (phase != app::StartupPhase::Running) return;
   g_running.reached = true;
-  g_running.statusPath = tk::StatusText(StatusBarMain, 2);
+  g_running.statusPath = tk::StatusText(StatusBarMain, tk::StatusField{2});
   g_running.workingDirectory = fs::current_path();
   tk::Event close;
   close.kind = tk::EventCloseWindow;

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
+#include "ui/image_ids.h"
+#include "ui/about_ids.h"
+#include "ui/splash_ids.h"
 #include "tests/app/app_fixture.h"
 #include "toolkit/toolkit.h"
 
@@ -36,7 +39,7 @@ tk::test::ScriptedClock* g_clock = nullptr;
 void Record(StartupPhase phase) {
   const bool splash = tk::IsWindow(WindowSplash);
   g_milestones.push_back({phase, splash, tk::IsWindow(WindowMain),
-                          tk::IsControl(GadgetSplashProgress) ? tk::ControlState(GadgetSplashProgress) : -1,
+                          tk::IsControl(GadgetSplashProgress) ? tk::Progress(GadgetSplashProgress) : -1,
                           g_clock != nullptr ? g_clock->pauses.size() : 0});
 }
 
@@ -62,7 +65,7 @@ TEST_F(Startup, SplashFillsInHundredPausesAndClosesOnlyOnceTheMainWindowIsUp) {
   std::vector<std::int64_t> barAtPause;
   bool splashChecked = false;
   clock.onPause = [&](int) {
-    barAtPause.push_back(tk::ControlState(GadgetSplashProgress));
+    barAtPause.push_back(tk::Progress(GadgetSplashProgress));
     if (splashChecked) return;
     splashChecked = true;
     EXPECT_EQ(tk::WindowTitle(WindowSplash), "Orvenn");
@@ -105,13 +108,13 @@ TEST_F(Startup, SplashFillsInHundredPausesAndClosesOnlyOnceTheMainWindowIsUp) {
   EXPECT_TRUE(closed->mainOpen);
 
   // The clock of the status bar runs only once the database is open.
-  EXPECT_TRUE(clock.HasTimer(WindowMain, 1));
-  EXPECT_EQ(clock.timers[std::make_pair(WindowMain, 1)].periodMs, 200);
+  EXPECT_TRUE(clock.HasTimer(WindowMain, TimerClock));
+  EXPECT_EQ(clock.timers[std::make_pair(WindowMain.id, TimerClock.id)].periodMs, 200);
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
 struct CatalogueSize {
-  int image;
+  tk::Image image;
   int width;
   int height;
 };
@@ -135,12 +138,12 @@ TEST_P(Catalogue, ImagesAreRescaledWithHalvesToEvenAndTheMoonIsNot) {
     EXPECT_EQ(tk::ImageWidth(c.image), c.width) << "image " << c.image;
     EXPECT_EQ(tk::ImageHeight(c.image), c.height) << "image " << c.image;
   }
-  EXPECT_FALSE(tk::IsImage(15));
+  EXPECT_FALSE(tk::IsImage(tk::Image{15}));
 }
 
 std::vector<CatalogueSize> Icons(int side, int moon) {
   std::vector<CatalogueSize> sizes;
-  for (const int image : {ImgNew, ImgSave, ImgSheetForm, ImgHelp, ImgAbout, ImgQuit, ImgDelete, ImgUpdate})
+  for (const tk::Image image : {ImgNew, ImgSave, ImgSheetForm, ImgHelp, ImgAbout, ImgQuit, ImgDelete, ImgUpdate})
     sizes.push_back({image, side, side});
   sizes.push_back({ImgMoon, moon, moon});
   return sizes;
@@ -184,7 +187,7 @@ TEST_F(Startup, UnusableDatabaseEndsWithANonZeroStatusAndLeavesTheFileAlone) {
   EXPECT_EQ(Contents("Orvenne.sqlite"), junk);
   EXPECT_FALSE(tk::IsWindow(WindowMain));
   EXPECT_EQ(At(StartupPhase::DatabaseReady), nullptr);
-  EXPECT_FALSE(clock.HasTimer(WindowMain, 1));
+  EXPECT_FALSE(clock.HasTimer(WindowMain, TimerClock));
 }
 
 // Full runs: the events are posted once the program is running.

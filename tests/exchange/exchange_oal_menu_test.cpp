@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "ui/commands.h"
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
 #include "ui/sheet_list.h"
 #include "tests/app/app_fixture.h"
 #include "toolkit/toolkit.h"

@@ -14,8 +14,8 @@ using layout::AnchorFollowRight;
 using layout::AnchorGrowHeight;
 using layout::AnchorGrowWidth;
 
-constexpr int kMain = 2;
-constexpr int kOther = 3;
+constexpr tk::Window kMain{2};
+constexpr tk::Window kOther{3};
 
 struct Rect {
   int x, y, w, h;
@@ -27,17 +27,17 @@ std::ostream& operator<<(std::ostream& os, const Rect& r) {
 }
 
 Rect PlaceOf(int control) {
-  return Rect{tk::ControlX(control), tk::ControlY(control), tk::ControlWidth(control), tk::ControlHeight(control)};
+  return Rect{tk::ControlX(tk::Control{control}), tk::ControlY(tk::Control{control}), tk::ControlWidth(tk::Control{control}), tk::ControlHeight(tk::Control{control})};
 }
 
 // The size-window event, exactly as the toolkit raises it.
-void RaiseSize(int window) { tk::RaiseEvent(tk::Event{tk::EventSizeWindow, window, -1, 0, 0, 0, 0}); }
+void RaiseSize(int window) { tk::RaiseEvent(tk::Event{tk::EventSizeWindow, tk::Window{window}, -1, 0, 0, 0, 0}); }
 
 void Resize(int window, int width, int height) {
-  tk::ResizeWindow(window, tk::kKeep, tk::kKeep, width, height);
+  tk::ResizeWindow(tk::Window{window}, std::nullopt, std::nullopt, width, height);
   tk::ProcessPending();
-  ASSERT_EQ(tk::WindowWidth(window), width);
-  ASSERT_EQ(tk::WindowHeight(window), height);
+  ASSERT_EQ(tk::WindowWidth(tk::Window{window}), width);
+  ASSERT_EQ(tk::WindowHeight(tk::Window{window}), height);
 }
 
 class AnchorTest : public ::testing::Test {
@@ -53,7 +53,7 @@ class AnchorTest : public ::testing::Test {
   }
 
   static void OpenSizable(int window, int width, int height) {
-    ASSERT_EQ(tk::OpenWindow(window, 0, 0, width, height, "anchors", tk::WindowSystemMenu | tk::WindowSizable), window);
+    ASSERT_EQ(tk::OpenWindow(tk::Window{window}, 0, 0, width, height, "anchors", tk::WindowSystemMenu | tk::WindowSizable).id, window);
   }
 };
 
@@ -85,24 +85,24 @@ class MainWindowLayout : public AnchorTest {
  protected:
   void SetUp() override {
     AnchorTest::SetUp();
-    OpenSizable(kMain, 1234, 820);
+    OpenSizable(kMain.id, 1234, 820);
     for (const Anchored& a : MainWindowAnchors()) {
       const Rect& m = a.made;
       const int c = a.control;
-      int made = 0;
+      tk::Control made;
       switch (c) {
-        case 37: case 39: case 42: made = tk::FrameControl(c, m.x, m.y, m.w, m.h, a.name); break;
-        case 38: made = tk::EditorControl(c, m.x, m.y, m.w, m.h, true); break;
-        case 40: made = tk::ImageControl(c, m.x, m.y, m.w, m.h, -1); break;
-        case 16: made = tk::CanvasControl(c, m.x, m.y, m.w, m.h); break;
-        case 41: made = tk::ButtonControl(c, m.x, m.y, m.w, m.h, "Charger"); break;
-        case 43: made = tk::ListControl(c, m.x, m.y, m.w, m.h, "Nom objet", 100, tk::ListGridLines); break;
+        case 37: case 39: case 42: made = tk::FrameControl(tk::Control{c}, m.x, m.y, m.w, m.h, a.name); break;
+        case 38: made = tk::EditorControl(tk::Control{c}, m.x, m.y, m.w, m.h, true); break;
+        case 40: made = tk::ImageControl(tk::Control{c}, m.x, m.y, m.w, m.h, tk::kNoImage); break;
+        case 16: made = tk::CanvasControl(tk::Control{c}, m.x, m.y, m.w, m.h); break;
+        case 41: made = tk::ButtonControl(tk::Control{c}, m.x, m.y, m.w, m.h, "Charger"); break;
+        case 43: made = tk::ListControl(tk::Control{c}, m.x, m.y, m.w, m.h, "Nom objet", 100, tk::ListGridLines); break;
       }
-      ASSERT_EQ(made, c) << a.name;
+      ASSERT_EQ(made, tk::Control{c}) << a.name;
       ASSERT_EQ(PlaceOf(c), m) << a.name;
     }
     layout::AnchorRegisterWindow(kMain);
-    for (const Anchored& a : MainWindowAnchors()) layout::AnchorRegisterControl(kMain, a.control, a.flags);
+    for (const Anchored& a : MainWindowAnchors()) layout::AnchorRegisterControl(kMain, tk::Control{a.control}, a.flags);
   }
 
   static void ExpectAll(Rect Anchored::*where, const char* when) {
@@ -115,7 +115,7 @@ TEST_F(MainWindowLayout, RegistrationMeasuresAndMovesNothing) {
   ASSERT_EQ(layout::Anchors().size(), 8u);
   const layout::AnchorRecord& photo = layout::Anchors()[2];
   EXPECT_EQ(photo.control, 39);
-  EXPECT_EQ(photo.window, kMain);
+  EXPECT_EQ(photo.window, kMain.id);
   EXPECT_TRUE(photo.followRight);
   EXPECT_FALSE(photo.growWidth || photo.growHeight || photo.followBottom);
   EXPECT_EQ(photo.rightOffset, 344);
@@ -130,19 +130,19 @@ TEST_F(MainWindowLayout, RegistrationMeasuresAndMovesNothing) {
 }
 
 TEST_F(MainWindowLayout, WiderAndTallerWindowMovesAndStretchesEach) {
-  Resize(kMain, 1334, 870);
+  Resize(kMain.id, 1334, 870);
   ExpectAll(&Anchored::wider, "at 1334 x 870");
 
   // Passes at one size agree: the layout never builds on its own last result.
-  RaiseSize(kMain);
-  RaiseSize(kMain);
+  RaiseSize(kMain.id);
+  RaiseSize(kMain.id);
   ExpectAll(&Anchored::wider, "after repeated passes");
 
-  Resize(kMain, 1234, 820);
+  Resize(kMain.id, 1234, 820);
   ExpectAll(&Anchored::made, "back at 1234 x 820");
 }
 
-std::vector<tk::Event> SizeEventsOf(int window) {
+std::vector<tk::Event> SizeEventsOf(tk::Window window) {
   std::vector<tk::Event> sizes;
   tk::Event e;
   while (tk::PollEvent(e))
@@ -154,74 +154,74 @@ TEST_F(MainWindowLayout, RestoringAfterMinimiseLeavesEveryControlInPlace) {
   tk::ShowWindow(kMain);
   tk::ProcessPending();
   // Knocked out of place behind the layout's back: only a pass puts it back.
-  tk::ResizeControl(39, 500, tk::kKeep, tk::kKeep, tk::kKeep);
+  tk::ResizeControl(tk::Control{39}, 500, std::nullopt, std::nullopt, std::nullopt);
   tk::ClearQueue();
 
   tk::MinimizeWindow(kMain);
   tk::ProcessPending();
   ASSERT_TRUE(tk::IsMinimized(kMain));
-  EXPECT_TRUE(SizeEventsOf(kMain).empty()) << "minimising raised a size-window event";
-  EXPECT_EQ(tk::ControlX(39), 500);
+  EXPECT_TRUE(SizeEventsOf(tk::Window{kMain.id}).empty()) << "minimising raised a size-window event";
+  EXPECT_EQ(tk::ControlX(tk::Control{39}), 500);
 
   tk::RestoreWindow(kMain);
   tk::ProcessPending();
   ASSERT_FALSE(tk::IsMinimized(kMain));
-  EXPECT_EQ(SizeEventsOf(kMain).size(), 1u) << "restoring should raise one size-window event";
+  EXPECT_EQ(SizeEventsOf(tk::Window{kMain.id}).size(), 1u) << "restoring should raise one size-window event";
   EXPECT_EQ(tk::WindowWidth(kMain), 1234);
   EXPECT_EQ(tk::WindowHeight(kMain), 820);
   ExpectAll(&Anchored::made, "after minimise and restore");
 }
 
 TEST_F(MainWindowLayout, SizeEventOfAnotherWindowMovesNothing) {
-  OpenSizable(kOther, 300, 200);
-  ASSERT_EQ(tk::ButtonControl(70, 200, 150, 50, 20, "b"), 70);
+  OpenSizable(kOther.id, 300, 200);
+  ASSERT_EQ(tk::ButtonControl(tk::Control{70}, 200, 150, 50, 20, "b"), tk::Control{70});
   // Anchored to window 3, which itself is never registered.
-  layout::AnchorRegisterControl(kOther, 70, AnchorFollowRight | AnchorFollowBottom);
+  layout::AnchorRegisterControl(kOther, tk::Control{70}, AnchorFollowRight | AnchorFollowBottom);
 
   // A pass that skipped the window checks would move both 70 and window 2's eight.
-  Resize(kOther, 350, 260);
+  Resize(kOther.id, 350, 260);
 
   EXPECT_EQ(PlaceOf(70), (Rect{200, 150, 50, 20}));
   ExpectAll(&Anchored::made, "after window 3's size event");
 }
 
 TEST_F(AnchorTest, ControlRegisteredTwiceKeepsItsLastRecord) {
-  OpenSizable(kMain, 400, 300);
-  OpenSizable(kOther, 500, 300);
+  OpenSizable(kMain.id, 400, 300);
+  OpenSizable(kOther.id, 500, 300);
   tk::UseControlWindow(kMain);
-  ASSERT_EQ(tk::ButtonControl(70, 100, 100, 50, 20, "a"), 70);
-  ASSERT_EQ(tk::ButtonControl(71, 100, 150, 50, 20, "b"), 71);
+  ASSERT_EQ(tk::ButtonControl(tk::Control{70}, 100, 100, 50, 20, "a"), tk::Control{70});
+  ASSERT_EQ(tk::ButtonControl(tk::Control{71}, 100, 150, 50, 20, "b"), tk::Control{71});
   layout::AnchorRegisterWindow(kMain);
-  layout::AnchorRegisterControl(kOther, 70, AnchorFollowRight);  // the wrong window first
-  layout::AnchorRegisterControl(kMain, 71, AnchorFollowBottom);
-  layout::AnchorRegisterControl(kMain, 70, AnchorFollowRight);
-  layout::AnchorRegisterControl(kMain, 70, AnchorGrowWidth);
+  layout::AnchorRegisterControl(kOther, tk::Control{70}, AnchorFollowRight);  // the wrong window first
+  layout::AnchorRegisterControl(kMain, tk::Control{71}, AnchorFollowBottom);
+  layout::AnchorRegisterControl(kMain, tk::Control{70}, AnchorFollowRight);
+  layout::AnchorRegisterControl(kMain, tk::Control{70}, AnchorGrowWidth);
 
   ASSERT_EQ(layout::Anchors().size(), 2u);
   EXPECT_EQ(layout::Anchors()[0].control, 71);
   EXPECT_EQ(layout::Anchors()[1].control, 70);
-  EXPECT_EQ(layout::Anchors()[1].window, kMain);
+  EXPECT_EQ(layout::Anchors()[1].window, kMain.id);
 
-  Resize(kMain, 430, 320);
+  Resize(kMain.id, 430, 320);
   EXPECT_EQ(PlaceOf(70), (Rect{100, 100, 80, 20}));  // grown, not moved
   EXPECT_EQ(PlaceOf(71), (Rect{100, 170, 50, 20}));
 }
 
 TEST_F(AnchorTest, EachWindowLaysOutOnlyItsOwnControls) {
-  OpenSizable(kMain, 400, 300);
-  ASSERT_EQ(tk::ButtonControl(70, 100, 60, 50, 20, "a"), 70);
-  OpenSizable(kOther, 200, 100);
-  ASSERT_EQ(tk::ButtonControl(71, 20, 10, 50, 20, "b"), 71);
+  OpenSizable(kMain.id, 400, 300);
+  ASSERT_EQ(tk::ButtonControl(tk::Control{70}, 100, 60, 50, 20, "a"), tk::Control{70});
+  OpenSizable(kOther.id, 200, 100);
+  ASSERT_EQ(tk::ButtonControl(tk::Control{71}, 20, 10, 50, 20, "b"), tk::Control{71});
   layout::AnchorRegisterWindow(kMain);
   layout::AnchorRegisterWindow(kOther);
-  layout::AnchorRegisterControl(kMain, 70, AnchorFollowRight | AnchorGrowHeight);
-  layout::AnchorRegisterControl(kOther, 71, AnchorFollowRight | AnchorGrowHeight);
+  layout::AnchorRegisterControl(kMain, tk::Control{70}, AnchorFollowRight | AnchorGrowHeight);
+  layout::AnchorRegisterControl(kOther, tk::Control{71}, AnchorFollowRight | AnchorGrowHeight);
 
-  Resize(kMain, 450, 320);
+  Resize(kMain.id, 450, 320);
   EXPECT_EQ(PlaceOf(70), (Rect{150, 60, 50, 40}));
   EXPECT_EQ(PlaceOf(71), (Rect{20, 10, 50, 20}));
 
-  Resize(kOther, 210, 105);
+  Resize(kOther.id, 210, 105);
   EXPECT_EQ(PlaceOf(70), (Rect{150, 60, 50, 40}));
   EXPECT_EQ(PlaceOf(71), (Rect{30, 10, 50, 25}));
 }
@@ -230,7 +230,7 @@ TEST_F(AnchorTest, WindowRegisteredTwiceIsListedOnceAtItsLastPlace) {
   layout::AnchorRegisterWindow(kMain);
   layout::AnchorRegisterWindow(kOther);
   layout::AnchorRegisterWindow(kMain);
-  EXPECT_EQ(layout::AnchorWindows(), (std::vector<std::int32_t>{kOther, kMain}));
+  EXPECT_EQ(layout::AnchorWindows(), (std::vector<std::int32_t>{kOther.id, kMain.id}));
 }
 
 struct FlagCase {
@@ -243,11 +243,11 @@ class AnchorFlags : public AnchorTest, public ::testing::WithParamInterface<Flag
 
 TEST_P(AnchorFlags, EachFlagActsOnItsOwn) {
   const FlagCase c = GetParam();
-  OpenSizable(kMain, 400, 300);
-  ASSERT_EQ(tk::ButtonControl(70, 100, 60, 50, 20, "a"), 70);
+  OpenSizable(kMain.id, 400, 300);
+  ASSERT_EQ(tk::ButtonControl(tk::Control{70}, 100, 60, 50, 20, "a"), tk::Control{70});
   layout::AnchorRegisterWindow(kMain);
-  layout::AnchorRegisterControl(kMain, 70, c.flags);
-  Resize(kMain, 430, 340);
+  layout::AnchorRegisterControl(kMain, tk::Control{70}, c.flags);
+  Resize(kMain.id, 430, 340);
   EXPECT_EQ(PlaceOf(70), c.after);
 }
 
@@ -264,15 +264,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(AnchorTest, FreedControlIsSkippedAndTheOthersStillMove) {
-  OpenSizable(kMain, 400, 300);
-  ASSERT_EQ(tk::ButtonControl(70, 100, 60, 50, 20, "a"), 70);
-  ASSERT_EQ(tk::ButtonControl(71, 100, 90, 50, 20, "b"), 71);
+  OpenSizable(kMain.id, 400, 300);
+  ASSERT_EQ(tk::ButtonControl(tk::Control{70}, 100, 60, 50, 20, "a"), tk::Control{70});
+  ASSERT_EQ(tk::ButtonControl(tk::Control{71}, 100, 90, 50, 20, "b"), tk::Control{71});
   layout::AnchorRegisterWindow(kMain);
-  layout::AnchorRegisterControl(kMain, 70, AnchorFollowRight);
-  layout::AnchorRegisterControl(kMain, 71, AnchorFollowRight);
-  tk::FreeControl(70);
-  Resize(kMain, 420, 300);
-  EXPECT_FALSE(tk::IsControl(70));
+  layout::AnchorRegisterControl(kMain, tk::Control{70}, AnchorFollowRight);
+  layout::AnchorRegisterControl(kMain, tk::Control{71}, AnchorFollowRight);
+  tk::FreeControl(tk::Control{70});
+  Resize(kMain.id, 420, 300);
+  EXPECT_FALSE(tk::IsControl(tk::Control{70}));
   EXPECT_EQ(PlaceOf(71), (Rect{120, 90, 50, 20}));
 }
 

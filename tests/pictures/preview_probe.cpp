@@ -66,27 +66,27 @@ int main(int argc, char** argv) {
   const long rssBefore = StatusKb("VmRSS");
   const long cpuBefore = CpuMs();
   const auto start = std::chrono::steady_clock::now();
-  int image = tk::CatchImage(tk::kAny, bytes.data(), bytes.size(), kPreviewW, kPreviewH);
-  if (image != 0 && !tk::ResizeImage(image, kPreviewW, kPreviewH, true)) {
+  tk::Image image = tk::CatchImage(tk::kFresh, bytes.data(), bytes.size(), kPreviewW, kPreviewH);
+  if (image && !tk::ResizeImage(image, kPreviewW, kPreviewH, true)) {
     tk::FreeImage(image);
-    image = 0;
+    image = tk::Image{};
   }
   const auto end = std::chrono::steady_clock::now();
   const long cpu = CpuMs() - cpuBefore;
   const long vm = StatusKb("VmPeak") - vmBefore;
   const long rss = StatusKb("VmHWM") - rssBefore;
   const long ms = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(end - start).count());
-  const int width = image != 0 ? tk::ImageWidth(image) : 0;
-  const int height = image != 0 ? tk::ImageHeight(image) : 0;
+  const int width = image ? tk::ImageWidth(image) : 0;
+  const int height = image ? tk::ImageHeight(image) : 0;
   // The reason comes from the decoder alone (the toolkit only says yes or no),
   // asked for once the measurement is over.
   std::string why;
-  if (image == 0) {
+  if (!image) {
     pictures::Pixels unused;
     why = pictures::Decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), unused, kPreviewW,
                            kPreviewH).error;
   }
-  std::printf("%s vm_kb=%ld rss_kb=%ld cpu_ms=%ld ms=%ld size=%dx%d why=%s\n", image != 0 ? "ok" : "refused", vm,
+  std::printf("%s vm_kb=%ld rss_kb=%ld cpu_ms=%ld ms=%ld size=%dx%d why=%s\n", image ? "ok" : "refused", vm,
               rss, cpu, ms, width, height, why.c_str());
   return 0;
 }

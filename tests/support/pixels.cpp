@@ -38,14 +38,14 @@ std::string ColourText(tk::Color colour) {
   return result;
 }
 
-::testing::AssertionResult CanvasPixelIs(const char*, const char*, const char*, const char* wantText, int canvas,
+::testing::AssertionResult CanvasPixelIs(const char*, const char*, const char*, const char* wantText, tk::Control canvas,
                                          int x, int y, tk::Color want) {
-  return PixelIs("canvas", canvas, x, y, tk::CanvasPixel(canvas, x, y), wantText, want);
+  return PixelIs("canvas", canvas.id, x, y, tk::CanvasPixel(canvas, x, y), wantText, want);
 }
 
-::testing::AssertionResult ImagePixelIs(const char*, const char*, const char*, const char* wantText, int image, int x,
+::testing::AssertionResult ImagePixelIs(const char*, const char*, const char*, const char* wantText, tk::Image image, int x,
                                         int y, tk::Color want) {
-  return PixelIs("image", image, x, y, tk::ImagePixel(image, x, y), wantText, want);
+  return PixelIs("image", image.id, x, y, tk::ImagePixel(image, x, y), wantText, want);
 }
 
 ::testing::AssertionResult ColourIs(const char* gotText, const char* wantText, tk::Color got, tk::Color want) {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "toolkit/control_names.h"
+#include "toolkit/handles.h"
 #include "toolkit/types.h"
 
 namespace tk::test {
@@ -14,9 +16,9 @@ namespace tk::test {
 std::string ColourText(tk::Color colour);
 
 // The predicate formatters behind the macros below.
-::testing::AssertionResult CanvasPixelIs(const char*, const char*, const char*, const char* wantText, int canvas,
+::testing::AssertionResult CanvasPixelIs(const char*, const char*, const char*, const char* wantText, tk::Control canvas,
                                          int x, int y, tk::Color want);
-::testing::AssertionResult ImagePixelIs(const char*, const char*, const char*, const char* wantText, int image, int x,
+::testing::AssertionResult ImagePixelIs(const char*, const char*, const char*, const char* wantText, tk::Image image, int x,
                                         int y, tk::Color want);
 ::testing::AssertionResult ColourIs(const char* gotText, const char* wantText, tk::Color got, tk::Color want);
 

@@ -121,17 +121,17 @@ void ScriptedClock::Pause(int milliseconds) {
   if (onPause) onPause(milliseconds);
 }
 
-void ScriptedClock::StartTimer(int window, int id, int periodMs, tk::TimerCallback callback) {
-  timers[{window, id}] = Timer{periodMs, std::move(callback)};
+void ScriptedClock::StartTimer(tk::Window window, tk::Timer id, int periodMs, tk::TimerCallback callback) {
+  timers[{window.id, id.id}] = Timer{periodMs, std::move(callback)};
 }
 
-void ScriptedClock::StopTimer(int window, int id) {
-  stopped.emplace_back(window, id);
-  timers.erase({window, id});
+void ScriptedClock::StopTimer(tk::Window window, tk::Timer id) {
+  stopped.emplace_back(window.id, id.id);
+  timers.erase({window.id, id.id});
 }
 
-bool ScriptedClock::FireTimer(int window, int id) {
-  auto it = timers.find({window, id});
+bool ScriptedClock::FireTimer(tk::Window window, tk::Timer id) {
+  auto it = timers.find({window.id, id.id});
   if (it == timers.end()) return false;
   // A copy: the callback may stop or restart its own timer while it runs.
   const tk::TimerCallback callback = it->second.callback;
@@ -145,7 +145,7 @@ int ScriptedClock::FireTimers() {
   for (const auto& entry : timers) keys.push_back(entry.first);
   int fired = 0;
   for (const auto& key : keys) {
-    if (FireTimer(key.first, key.second)) ++fired;
+    if (FireTimer(tk::Window{key.first}, tk::Timer{key.second})) ++fired;
   }
   return fired;
 }
@@ -183,8 +183,8 @@ ScriptedFrontDoor::~ScriptedFrontDoor() {
   if (&tk::CurrentFrontDoor() == this) tk::SetFrontDoor(nullptr);
 }
 
-bool ScriptedFrontDoor::Open(const std::string& key, int window) {
-  openings.push_back({key, window});
+bool ScriptedFrontDoor::Open(const std::string& key, tk::Window window) {
+  openings.push_back({key, window.id});
   return openSucceeds;
 }
 

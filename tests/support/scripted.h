@@ -109,12 +109,12 @@ class ScriptedClock : public tk::Clock {
 
   std::int64_t Now() override;
   void Pause(int milliseconds) override;
-  void StartTimer(int window, int id, int periodMs, tk::TimerCallback callback) override;
-  void StopTimer(int window, int id) override;
+  void StartTimer(tk::Window window, tk::Timer id, int periodMs, tk::TimerCallback callback) override;
+  void StopTimer(tk::Window window, tk::Timer id) override;
 
-  bool HasTimer(int window, int id) const { return timers.count({window, id}) != 0; }
+  bool HasTimer(tk::Window window, tk::Timer id) const { return timers.count({window.id, id.id}) != 0; }
   // Runs one timer's callback once; false when no such timer is running.
-  bool FireTimer(int window, int id);
+  bool FireTimer(tk::Window window, tk::Timer id);
   // Runs every running timer once, in (window, id) order; returns how many ran.
   int FireTimers();
 
@@ -199,7 +199,7 @@ class ScriptedFrontDoor : public tk::FrontDoor {
   ScriptedFrontDoor(const ScriptedFrontDoor&) = delete;
   ScriptedFrontDoor& operator=(const ScriptedFrontDoor&) = delete;
 
-  bool Open(const std::string& key, int window) override;
+  bool Open(const std::string& key, tk::Window window) override;
   bool Knock(const std::string& key) override;
   void Close() override;
 

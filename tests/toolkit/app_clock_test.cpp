@@ -58,7 +58,7 @@ void CountTick() { ++g_fired; }
 
 TEST(RealClock, PauseSleepsWithoutHandlingEvents) {
   g_fired = 0;
-  tk::StartTimer(1, 1, 1, CountTick);
+  tk::StartTimer(tk::Window{1}, tk::Timer{1}, 1, CountTick);
   const auto start = std::chrono::steady_clock::now();
   tk::Pause(30);
   const auto elapsed = std::chrono::steady_clock::now() - start;
@@ -66,15 +66,15 @@ TEST(RealClock, PauseSleepsWithoutHandlingEvents) {
   EXPECT_EQ(g_fired, 0);  // due long ago, but nothing ran during the pause
   tk::ProcessPending();
   EXPECT_GE(g_fired, 1);  // the loop runs it as soon as it gets the chance
-  tk::StopTimer(1, 1);
+  tk::StopTimer(tk::Window{1}, tk::Timer{1});
 }
 
 TEST(RealClock, TimersRunFromTheWaitUntilStopped) {
   g_fired = 0;
-  tk::StartTimer(2, 1, 5, CountTick);
-  tk::StartTimer(2, 1, 5, CountTick);  // starting it again replaces it
+  tk::StartTimer(tk::Window{2}, tk::Timer{1}, 5, CountTick);
+  tk::StartTimer(tk::Window{2}, tk::Timer{1}, 5, CountTick);  // starting it again replaces it
   while (g_fired < 3) tk::WaitEvent(50);
-  tk::StopTimer(2, 1);
+  tk::StopTimer(tk::Window{2}, tk::Timer{1});
   const int stopped = g_fired;
   tk::WaitEvent(30);
   EXPECT_EQ(g_fired, stopped);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kCanvas = 60;
+constexpr tk::Control kCanvas{60};
 constexpr tk::Color kWhite = tk::Rgb(255, 255, 255);
 constexpr tk::Color kRed = tk::Rgb(255, 0, 0);
 constexpr tk::Color kBlue = tk::Rgb(0, 0, 255);
@@ -18,14 +18,14 @@ constexpr tk::Color kGreen = tk::Rgb(0, 128, 0);
 class CanvasDrawing : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(tk::OpenWindow(50, 0, 0, 200, 150, "drawing", tk::WindowInvisible), 50);
-    ASSERT_EQ(tk::CanvasControl(60, 0, 0, 100, 80), 60);
-    ASSERT_TRUE(tk::StartDrawingCanvas(60));
+    ASSERT_EQ(tk::OpenWindow(tk::Window{50}, 0, 0, 200, 150, "drawing", tk::WindowInvisible), tk::Window{50});
+    ASSERT_EQ(tk::CanvasControl(tk::Control{60}, 0, 0, 100, 80), tk::Control{60});
+    ASSERT_TRUE(tk::StartDrawingCanvas(tk::Control{60}));
     tk::Box(0, 0, 100, 80, kWhite);
   }
   void TearDown() override {
     if (tk::IsDrawing()) tk::StopDrawing();
-    tk::CloseWindow(50);
+    tk::CloseWindow(tk::Window{50});
     tk::SetScaleFactors(1.0, 1.0);
   }
   static tk::Color At(int x, int y) { return tk::CanvasPixel(kCanvas, x, y); }
@@ -150,12 +150,12 @@ TEST_F(CanvasDrawing, TextReturnsItsEndAndTransparentModeKeepsBackground) {
 
 TEST_F(CanvasDrawing, ImagesBlendByAlphaAndStretch) {
   // An opaque red picture and a fully transparent one.
-  const int picture = tk::CreateImage(tk::kAny, 4, 4, kRed, 255);
-  ASSERT_NE(picture, 0);
+  const tk::Image picture = tk::CreateImage(tk::kFresh, 4, 4, kRed, 255);
+  ASSERT_NE(picture, tk::Image{0});
   tk::StopDrawing();
-  const int clear = tk::CreateImage(tk::kAny, 2, 4, 0, 0);
-  ASSERT_NE(clear, 0);
-  ASSERT_TRUE(tk::StartDrawingCanvas(60));
+  const tk::Image clear = tk::CreateImage(tk::kFresh, 2, 4, 0, 0);
+  ASSERT_NE(clear, tk::Image{0});
+  ASSERT_TRUE(tk::StartDrawingCanvas(tk::Control{60}));
   tk::DrawImage(picture, 0, 0);           // 4x4 red
   tk::DrawImage(clear, 20, 0);            // invisible
   tk::DrawImage(picture, 30, 0, 12, 8);   // stretched
@@ -176,7 +176,7 @@ TEST_F(CanvasDrawing, ImagesBlendByAlphaAndStretch) {
 }
 
 TEST_F(CanvasDrawing, PartlyTransparentImagePixelsBlendWithTheCanvas) {
-  const int picture = tk::CreateImage(tk::kAny, 2, 2, kBlue, 64);
+  const tk::Image picture = tk::CreateImage(tk::kFresh, 2, 2, kBlue, 64);
   ASSERT_TRUE(tk::StartDrawingCanvas(kCanvas));
   tk::DrawingMode(tk::DrawAlphaBlend);
   tk::DrawImage(picture, 0, 0);
@@ -192,9 +192,9 @@ TEST_F(CanvasDrawing, ResizeKeepsTheDrawingThatStillFits) {
   tk::Box(0, 0, 10, 10, kRed);
   tk::Box(90, 70, 10, 10, kBlue);
   tk::StopDrawing();
-  tk::ResizeControl(60, tk::kKeep, tk::kKeep, 120, 50);
-  EXPECT_EQ(tk::CanvasImageWidth(60), 120);
-  EXPECT_EQ(tk::CanvasImageHeight(60), 50);
+  tk::ResizeControl(tk::Control{60}, std::nullopt, std::nullopt, 120, 50);
+  EXPECT_EQ(tk::CanvasImageWidth(tk::Control{60}), 120);
+  EXPECT_EQ(tk::CanvasImageHeight(tk::Control{60}), 50);
   EXPECT_PIXEL(kCanvas, 5, 5, kRed);
   EXPECT_PIXEL(kCanvas, 95, 45, kWhite);  // the blue box was cut off below 50
   EXPECT_PIXEL(kCanvas, 110, 10, kWhite); // new area
@@ -208,18 +208,18 @@ TEST_F(CanvasDrawing, ResizingTheCanvasEndsTheDrawingOpenOnIt) {
     int w, h;
   } cases[] = {{120, 50}, {0, 0}, {0, 40}, {30, 0}};
   for (const Case& c : cases) {
-    ASSERT_TRUE(tk::StartDrawingCanvas(60));
-    tk::ResizeControl(60, tk::kKeep, tk::kKeep, c.w, c.h);
-    EXPECT_EQ(tk::CanvasImageWidth(60) * tk::CanvasImageHeight(60), c.w * c.h);
+    ASSERT_TRUE(tk::StartDrawingCanvas(tk::Control{60}));
+    tk::ResizeControl(tk::Control{60}, std::nullopt, std::nullopt, c.w, c.h);
+    EXPECT_EQ(tk::CanvasImageWidth(tk::Control{60}) * tk::CanvasImageHeight(tk::Control{60}), c.w * c.h);
     EXPECT_FALSE(tk::IsDrawing()) << c.w << "x" << c.h;
     tk::Box(0, 0, 5, 5, kRed);
-    tk::ResizeControl(60, tk::kKeep, tk::kKeep, 100, 80);
+    tk::ResizeControl(tk::Control{60}, std::nullopt, std::nullopt, 100, 80);
   }
 }
 
 TEST_F(CanvasDrawing, DrawingOnAnImageChangesItsPixels) {
   tk::StopDrawing();
-  const int picture = tk::CreateImage(tk::kAny, 8, 8, kWhite, 255);
+  const tk::Image picture = tk::CreateImage(tk::kFresh, 8, 8, kWhite, 255);
   ASSERT_TRUE(tk::StartDrawingImage(picture));
   tk::Box(2, 2, 3, 3, kGreen);
   tk::StopDrawing();
@@ -231,24 +231,24 @@ TEST_F(CanvasDrawing, DrawingOnAnImageChangesItsPixels) {
 
 TEST_F(CanvasDrawing, StartFailsWithoutATarget) {
   tk::StopDrawing();
-  EXPECT_FALSE(tk::StartDrawingCanvas(12345));
+  EXPECT_FALSE(tk::StartDrawingCanvas(tk::Control{12345}));
   EXPECT_FALSE(tk::IsDrawing());
-  EXPECT_FALSE(tk::StartDrawingImage(12345));
+  EXPECT_FALSE(tk::StartDrawingImage(tk::Image{12345}));
   // Drawing calls without an open drawing are ignored.
   tk::Box(0, 0, 5, 5, kRed);
   EXPECT_PIXEL(kCanvas, 0, 0, kWhite);
 }
 
 TEST(CanvasScale, ImageIsTheLogicalSizeTimesTheScaleFactors) {
-  ASSERT_EQ(tk::OpenWindow(51, 0, 0, 200, 150, "scaled", tk::WindowInvisible), 51);
+  ASSERT_EQ(tk::OpenWindow(tk::Window{51}, 0, 0, 200, 150, "scaled", tk::WindowInvisible), tk::Window{51});
   tk::SetScaleFactors(1.5, 1.5);
-  ASSERT_EQ(tk::CanvasControl(61, 0, 0, 61, 21), 61);
-  EXPECT_EQ(tk::CanvasImageWidth(61), 92);   // 91.5 rounded
-  EXPECT_EQ(tk::CanvasImageHeight(61), 32);  // 31.5 rounded
+  ASSERT_EQ(tk::CanvasControl(tk::Control{61}, 0, 0, 61, 21), tk::Control{61});
+  EXPECT_EQ(tk::CanvasImageWidth(tk::Control{61}), 92);   // 91.5 rounded
+  EXPECT_EQ(tk::CanvasImageHeight(tk::Control{61}), 32);  // 31.5 rounded
   EXPECT_DOUBLE_EQ(tk::ScaledX(10), 15.0);
   EXPECT_DOUBLE_EQ(tk::UnscaledY(30), 20.0);
   tk::SetScaleFactors(1.0, 1.0);
-  tk::CloseWindow(51);
+  tk::CloseWindow(tk::Window{51});
 }
 
 }  // namespace

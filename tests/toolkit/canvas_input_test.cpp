@@ -22,8 +22,8 @@ namespace {
 class CanvasInput : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(tk::OpenWindow(70, 0, 0, 300, 200, "input", 0), 70);
-    ASSERT_EQ(tk::CanvasControl(71, 20, 30, 100, 50), 71);
+    ASSERT_EQ(tk::OpenWindow(tk::Window{70}, 0, 0, 300, 200, "input", 0), tk::Window{70});
+    ASSERT_EQ(tk::CanvasControl(tk::Control{71}, 20, 30, 100, 50), tk::Control{71});
     canvas_ = tk::detail::ControlWidget(71);
     ASSERT_NE(canvas_, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas_->window()));
@@ -31,7 +31,7 @@ class CanvasInput : public ::testing::Test {
     tk::ClearQueue();
   }
   void TearDown() override {
-    tk::CloseWindow(70);
+    tk::CloseWindow(tk::Window{70});
     tk::SetScaleFactors(1.0, 1.0);
     tk::ClearQueue();
   }
@@ -74,7 +74,7 @@ TEST_F(CanvasInput, PressAndReleaseOnTheCanvasIsDownUpAndClick) {
   EXPECT_EQ(events[1].x, 11);
   EXPECT_EQ(events[1].y, 13);
   for (const tk::Event& e : events) {
-    EXPECT_EQ(e.window, 70);
+    EXPECT_EQ(e.window, tk::Window{70});
     EXPECT_EQ(e.data, tk::kCanvasEventData);
   }
 }
@@ -122,11 +122,11 @@ TEST_F(CanvasInput, PointerMovesCarryThePosition) {
 }
 
 TEST_F(CanvasInput, ResizeRaisesAResizeEvent) {
-  tk::ResizeControl(71, tk::kKeep, tk::kKeep, 80, tk::kKeep);
+  tk::ResizeControl(tk::Control{71}, std::nullopt, std::nullopt, 80, std::nullopt);
   const auto types = Types(CanvasEvents());
   EXPECT_EQ(types, std::vector<int>{tk::TypeResize});
   // The same size again is no change.
-  tk::ResizeControl(71, 20, 30, 80, 50);
+  tk::ResizeControl(tk::Control{71}, 20, 30, 80, 50);
   EXPECT_TRUE(CanvasEvents().empty());
 }
 
@@ -141,40 +141,40 @@ void OnCanvas(const tk::Event& e) { g_callbackTypes.push_back(e.type); }
 
 TEST_F(CanvasInput, BoundCallbacksRunAsThePointerActs) {
   g_callbackTypes.clear();
-  tk::BindControlEvent(71, tk::TypeLeftClick, OnCanvas);
+  tk::BindControlEvent(tk::Control{71}, tk::TypeLeftClick, OnCanvas);
   QTest::mouseClick(Window(), Qt::LeftButton, {}, At(3, 3));
-  tk::UnbindControlEvent(71, tk::TypeLeftClick, OnCanvas);
+  tk::UnbindControlEvent(tk::Control{71}, tk::TypeLeftClick, OnCanvas);
   EXPECT_EQ(g_callbackTypes, std::vector<int>{tk::TypeLeftClick});
 }
 
 
 void FreeCanvasOnResize(const tk::Event& e) {
-  if (e.type == tk::TypeResize) tk::FreeControl(71);
+  if (e.type == tk::TypeResize) tk::FreeControl(tk::Control{71});
 }
 void ReplaceCanvasOnResize(const tk::Event& e) {
-  if (e.type == tk::TypeResize) tk::ButtonControl(71, 0, 0, 30, 20, "in its place");
+  if (e.type == tk::TypeResize) tk::ButtonControl(tk::Control{71}, 0, 0, 30, 20, "in its place");
 }
 
 TEST_F(CanvasInput, AResizeCallbackMayFreeOrReplaceTheCanvas) {
-  tk::BindControlEvent(71, tk::TypeResize, FreeCanvasOnResize);
-  tk::ResizeControl(71, tk::kKeep, tk::kKeep, 80, tk::kKeep);
-  tk::UnbindControlEvent(71, tk::TypeResize, FreeCanvasOnResize);
-  EXPECT_FALSE(tk::IsControl(71));
+  tk::BindControlEvent(tk::Control{71}, tk::TypeResize, FreeCanvasOnResize);
+  tk::ResizeControl(tk::Control{71}, std::nullopt, std::nullopt, 80, std::nullopt);
+  tk::UnbindControlEvent(tk::Control{71}, tk::TypeResize, FreeCanvasOnResize);
+  EXPECT_FALSE(tk::IsControl(tk::Control{71}));
   tk::ProcessPending();
 
-  ASSERT_EQ(tk::CanvasControl(71, 20, 30, 100, 50), 71);
-  tk::BindControlEvent(71, tk::TypeResize, ReplaceCanvasOnResize);
-  tk::ResizeControl(71, tk::kKeep, tk::kKeep, 60, tk::kKeep);
-  tk::UnbindControlEvent(71, tk::TypeResize, ReplaceCanvasOnResize);
-  EXPECT_TRUE(tk::IsControl(71));
-  EXPECT_FALSE(tk::IsCanvas(71));
-  EXPECT_EQ(tk::ControlText(71), "in its place");
+  ASSERT_EQ(tk::CanvasControl(tk::Control{71}, 20, 30, 100, 50), tk::Control{71});
+  tk::BindControlEvent(tk::Control{71}, tk::TypeResize, ReplaceCanvasOnResize);
+  tk::ResizeControl(tk::Control{71}, std::nullopt, std::nullopt, 60, std::nullopt);
+  tk::UnbindControlEvent(tk::Control{71}, tk::TypeResize, ReplaceCanvasOnResize);
+  EXPECT_TRUE(tk::IsControl(tk::Control{71}));
+  EXPECT_FALSE(tk::IsCanvas(tk::Control{71}));
+  EXPECT_EQ(tk::ControlText(tk::Control{71}), "in its place");
   tk::ProcessPending();
 }
 
 void CloseWindowOnButtonUp(const tk::Event& e) {
   g_callbackTypes.push_back(e.type);
-  if (e.type == tk::TypeLeftButtonUp) tk::CloseWindow(70);
+  if (e.type == tk::TypeLeftButtonUp) tk::CloseWindow(tk::Window{70});
 }
 
 TEST_F(CanvasInput, NothingMoreIsReportedForACanvasWhoseWindowACallbackClosed) {
@@ -182,10 +182,10 @@ TEST_F(CanvasInput, NothingMoreIsReportedForACanvasWhoseWindowACallbackClosed) {
   QWindow* window = Window();
   const QPoint at = At(3, 3);
   QTest::mousePress(window, Qt::LeftButton, {}, at);
-  tk::BindControlEvent(71, -1, CloseWindowOnButtonUp);
+  tk::BindControlEvent(tk::Control{71}, -1, CloseWindowOnButtonUp);
   QTest::mouseRelease(window, Qt::LeftButton, {}, at);
-  tk::UnbindControlEvent(71, -1, CloseWindowOnButtonUp);
-  EXPECT_FALSE(tk::IsWindow(70));
+  tk::UnbindControlEvent(tk::Control{71}, -1, CloseWindowOnButtonUp);
+  EXPECT_FALSE(tk::IsWindow(tk::Window{70}));
   // The button-up closed the window: no click (nor a leave as the canvas
   // hides) is raised for a control that no longer exists.
   EXPECT_EQ(g_callbackTypes, std::vector<int>{tk::TypeLeftButtonUp});

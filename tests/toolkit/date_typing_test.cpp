@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr int kWindow = 90;
-constexpr int kDate = 91;
-constexpr int kNext = 92;  // the field after the picker in the Tab order
+constexpr tk::Window kWindow{90};
+constexpr tk::Control kDate{91};
+constexpr tk::Control kNext{92};  // the field after the picker in the Tab order
 
 struct TypingCase {
   const char* name;
@@ -41,7 +41,7 @@ class DateTyping : public testing::TestWithParam<TypingCase> {
                               tk::MakeDate(c.startYear, c.startMonth, c.startDay)),
               kDate);
     ASSERT_EQ(tk::StringControl(kNext, 140, 20, 85, 20, ""), kNext);
-    picker_ = static_cast<QDateTimeEdit*>(tk::detail::ControlWidget(kDate));
+    picker_ = static_cast<QDateTimeEdit*>(tk::detail::ControlWidget(kDate.id));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(picker_->window()));
   }
   void TearDown() override {
@@ -88,7 +88,7 @@ TEST_P(DateTyping, WhatIsTypedIsWhatThePickerHolds) {
   EXPECT_EQ(tk::ControlText(kNext), "") << c.name << ": keys meant for the date went to the next field";
   // Tab leaves the picker for the next field, keeping the date.
   Type(std::string(static_cast<std::size_t>(c.tabsToLeave), '\t'));
-  EXPECT_EQ(QApplication::focusWidget(), tk::detail::ControlWidget(kNext)) << c.name << ": Tab did not leave the picker";
+  EXPECT_EQ(QApplication::focusWidget(), tk::detail::ControlWidget(kNext.id)) << c.name << ": Tab did not leave the picker";
   EXPECT_EQ(tk::ControlText(kDate), c.shown) << c.name << ": the date changed when the picker lost the focus";
 }
 
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DatePickerText, HalfTypedSectionIsNotReadBack) {
   ASSERT_EQ(tk::OpenWindow(kWindow, 0, 0, 300, 100, "dates", 0), kWindow);
   ASSERT_EQ(tk::DateControl(kDate, 20, 20, 105, 20, "%dd/%mm/%yyyy", tk::MakeDate(2026, 12, 15)), kDate);
-  auto* picker = static_cast<QDateTimeEdit*>(tk::detail::ControlWidget(kDate));
+  auto* picker = static_cast<QDateTimeEdit*>(tk::detail::ControlWidget(kDate.id));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(picker->window()));
   picker->setFocus();
   picker->setSelectedSection(QDateTimeEdit::YearSection);

@@ -123,14 +123,14 @@ TEST(ScriptedClock, HoldsTimeRecordsPausesAndFiresTimersOnDemand) {
   EXPECT_EQ(clock.pausedMs, 2000);
   EXPECT_EQ(tk::Now(), tk::MakeDate(2024, 3, 14, 21, 0, 2));
   g_ticks = 0;
-  tk::StartTimer(2, 1, 200, Tick);
-  EXPECT_TRUE(clock.HasTimer(2, 1));
+  tk::StartTimer(tk::Window{2}, tk::Timer{1}, 200, Tick);
+  EXPECT_TRUE(clock.HasTimer(tk::Window{2}, tk::Timer{1}));
   EXPECT_EQ(clock.timers.at({2, 1}).periodMs, 200);
-  EXPECT_TRUE(clock.FireTimer(2, 1));
+  EXPECT_TRUE(clock.FireTimer(tk::Window{2}, tk::Timer{1}));
   EXPECT_EQ(clock.FireTimers(), 1);
   EXPECT_EQ(g_ticks, 2);
-  tk::StopTimer(2, 1);
-  EXPECT_FALSE(clock.FireTimer(2, 1));
+  tk::StopTimer(tk::Window{2}, tk::Timer{1});
+  EXPECT_FALSE(clock.FireTimer(tk::Window{2}, tk::Timer{1}));
   EXPECT_EQ(g_ticks, 2);
 }
 

@@ -29,20 +29,20 @@ class EventQueue : public ::testing::Test {
     for (int kind : {tk::EventMenu, tk::EventControl, tk::EventFirstCustom, tk::EventSizeWindow}) {
       tk::UnbindEvent(kind, Record);
       tk::UnbindEvent(kind, RecordToo);
-      tk::UnbindEvent(kind, Record, 7);
+      tk::UnbindEvent(kind, Record, tk::Window{7});
     }
-    tk::UnbindControlEvent(40, tk::TypeLeftClick, Record);
-    tk::UnbindControlEvent(40, -1, RecordToo);
+    tk::UnbindControlEvent(tk::Control{40}, tk::TypeLeftClick, Record);
+    tk::UnbindControlEvent(tk::Control{40}, -1, RecordToo);
     tk::ClearQueue();
   }
 };
 
 TEST_F(EventQueue, PostedEventsComeBackInOrderWithTheirFields) {
-  tk::PostEvent(tk::EventMenu, 2, 5, 0, 11);
-  tk::PostEvent(tk::EventControl, 2, 43, tk::TypeChange, 12);
+  tk::PostEvent(tk::EventMenu, tk::Window{2}, 5, 0, 11);
+  tk::PostEvent(tk::EventControl, tk::Window{2}, 43, tk::TypeChange, 12);
   tk::Event custom;
   custom.kind = tk::EventFirstCustom;
-  custom.window = 3;
+  custom.window = tk::Window{3};
   custom.object = 16;
   custom.type = tk::TypeChange;
   custom.data = 1;
@@ -51,7 +51,7 @@ TEST_F(EventQueue, PostedEventsComeBackInOrderWithTheirFields) {
 
   const tk::Event first = tk::WaitEvent();
   EXPECT_EQ(first.kind, tk::EventMenu);
-  EXPECT_EQ(first.window, 2);
+  EXPECT_EQ(first.window, tk::Window{2});
   EXPECT_EQ(first.object, 5);
   EXPECT_EQ(first.data, 11);
   const tk::Event second = tk::WaitEvent();
@@ -60,7 +60,7 @@ TEST_F(EventQueue, PostedEventsComeBackInOrderWithTheirFields) {
   EXPECT_EQ(second.type, tk::TypeChange);
   const tk::Event third = tk::WaitEvent();
   EXPECT_EQ(third.kind, tk::EventFirstCustom);
-  EXPECT_EQ(third.window, 3);
+  EXPECT_EQ(third.window, tk::Window{3});
   EXPECT_EQ(third.data, 1);
   EXPECT_EQ(tk::CurrentEvent().kind, tk::EventFirstCustom);
   EXPECT_EQ(tk::QueuedEvents(), 0);
@@ -73,7 +73,7 @@ TEST_F(EventQueue, WaitWithTimeOutOnEmptyQueueReturnsNone) {
   EXPECT_FALSE(tk::PollEvent(out));
 }
 
-void PostFromTimer() { tk::PostEvent(tk::EventFirstCustom + 1, 1, 2, 3, 4); }
+void PostFromTimer() { tk::PostEvent(tk::EventFirstCustom + 1, tk::Window{1}, 2, 3, 4); }
 
 TEST_F(EventQueue, WaitReturnsAnEventPostedWhileWaiting) {
   // Posted from inside Qt's loop while WaitEvent blocks, as a widget would.
@@ -87,7 +87,7 @@ TEST_F(EventQueue, RaiseQueuesFirstThenRunsCallbacks) {
   tk::BindEvent(tk::EventMenu, Record);
   tk::Event e;
   e.kind = tk::EventMenu;
-  e.window = 2;
+  e.window = tk::Window{2};
   e.object = 9;
   tk::RaiseEvent(e);
   ASSERT_EQ(g_seen.size(), 1u);
@@ -114,7 +114,7 @@ TEST_F(EventQueue, CallbacksRunInsideTheWait) {
 
 TEST_F(EventQueue, PostingRunsNoCallback) {
   tk::BindEvent(tk::EventMenu, Record);
-  tk::PostEvent(tk::EventMenu, 2, 5, 0, 0);
+  tk::PostEvent(tk::EventMenu, tk::Window{2}, 5, 0, 0);
   EXPECT_TRUE(g_seen.empty());
   EXPECT_EQ(tk::QueuedEvents(), 1);
 }
@@ -122,33 +122,63 @@ TEST_F(EventQueue, PostingRunsNoCallback) {
 TEST_F(EventQueue, BindingTwiceHasNoFurtherEffect) {
   tk::BindEvent(tk::EventMenu, Record);
   tk::BindEvent(tk::EventMenu, Record);
-  tk::BindControlEvent(40, tk::TypeLeftClick, Record);
-  tk::BindControlEvent(40, tk::TypeLeftClick, Record);
-  tk::RaiseEvent({tk::EventMenu, 2, 5, 0, 0});
+  tk::BindControlEvent(tk::Control{40}, tk::TypeLeftClick, Record);
+  tk::BindControlEvent(tk::Control{40}, tk::TypeLeftClick, Record);
+  tk::RaiseEvent({tk::EventMenu, tk::Window{2}, 5, 0, 0});
   EXPECT_EQ(g_seen.size(), 1u);
   g_seen.clear();
-  tk::RaiseEvent({tk::EventControl, 2, 40, tk::TypeLeftClick, 0});
+  tk::RaiseEvent({tk::EventControl, tk::Window{2}, 40, tk::TypeLeftClick, 0});
   EXPECT_EQ(g_seen.size(), 1u);
   // Unbinding once removes it for good.
   tk::UnbindEvent(tk::EventMenu, Record);
   g_seen.clear();
-  tk::RaiseEvent({tk::EventMenu, 2, 5, 0, 0});
+  tk::RaiseEvent({tk::EventMenu, tk::Window{2}, 5, 0, 0});
   EXPECT_TRUE(g_seen.empty());
 }
 
+// Callbacks with state are bound apart from one another, each time they are
+// bound, and each binding ends on its own.
+TEST_F(EventQueue, CallbackBindingsCarryStateAndEndByTheirToken) {
+  int menuCalls = 0;
+  int clickCalls = 0;
+  const tk::Binding first = tk::BindCallback(tk::EventMenu, [&menuCalls](const tk::Event&) { ++menuCalls; });
+  const tk::Binding second =
+      tk::BindCallback(tk::EventMenu, [&menuCalls](const tk::Event&) { ++menuCalls; }, tk::Window{2});
+  const tk::Binding click = tk::BindControlCallback(tk::Control{40}, tk::TypeLeftClick,
+                                                    [&clickCalls](const tk::Event& e) { clickCalls += e.object; });
+  EXPECT_NE(first.id, second.id);
+  tk::RaiseEvent({tk::EventMenu, tk::Window{2}, 5, 0, 0});
+  EXPECT_EQ(menuCalls, 2);
+  tk::RaiseEvent({tk::EventMenu, tk::Window{3}, 5, 0, 0});
+  EXPECT_EQ(menuCalls, 3) << "the second binding is for window 2 only";
+  tk::RaiseEvent({tk::EventControl, tk::Window{2}, 40, tk::TypeLeftClick, 0});
+  EXPECT_EQ(clickCalls, 40);
+
+  tk::Unbind(first);
+  tk::Unbind(click);
+  tk::Unbind(tk::Binding{});  // ends nothing
+  tk::RaiseEvent({tk::EventMenu, tk::Window{2}, 5, 0, 0});
+  tk::RaiseEvent({tk::EventControl, tk::Window{2}, 40, tk::TypeLeftClick, 0});
+  EXPECT_EQ(menuCalls, 4) << "only the second binding is left";
+  EXPECT_EQ(clickCalls, 40);
+  tk::Unbind(second);
+  tk::RaiseEvent({tk::EventMenu, tk::Window{2}, 5, 0, 0});
+  EXPECT_EQ(menuCalls, 4);
+}
+
 TEST_F(EventQueue, KindBoundToOneWindowIgnoresOthers) {
-  tk::BindEvent(tk::EventSizeWindow, Record, 7);
+  tk::BindEvent(tk::EventSizeWindow, Record, tk::Window{7});
   tk::BindEvent(tk::EventSizeWindow, RecordToo);  // every window
-  tk::RaiseEvent({tk::EventSizeWindow, 8, 8, 0, 0});
+  tk::RaiseEvent({tk::EventSizeWindow, tk::Window{8}, 8, 0, 0});
   ASSERT_EQ(g_seen.size(), 1u);  // only the all-windows callback
   g_seen.clear();
-  tk::RaiseEvent({tk::EventSizeWindow, 7, 7, 0, 0});
+  tk::RaiseEvent({tk::EventSizeWindow, tk::Window{7}, 7, 0, 0});
   EXPECT_EQ(g_seen.size(), 2u);
 }
 
 TEST_F(EventQueue, ControlCallbacksMatchControlAndType) {
-  tk::BindControlEvent(40, tk::TypeLeftClick, Record);
-  tk::BindControlEvent(40, -1, RecordToo);  // every type of control 40
+  tk::BindControlEvent(tk::Control{40}, tk::TypeLeftClick, Record);
+  tk::BindControlEvent(tk::Control{40}, -1, RecordToo);  // every type of control 40
   struct Case {
     int object;
     int type;
@@ -160,25 +190,25 @@ TEST_F(EventQueue, ControlCallbacksMatchControlAndType) {
   };
   for (const Case& c : cases) {
     g_seen.clear();
-    tk::RaiseEvent({tk::EventControl, 2, c.object, c.type, tk::kCanvasEventData});
+    tk::RaiseEvent({tk::EventControl, tk::Window{2}, c.object, c.type, tk::kCanvasEventData});
     EXPECT_EQ(g_seen.size(), c.calls) << "object " << c.object << " type " << c.type;
   }
   // A menu event with the same object number is not a control event.
   g_seen.clear();
-  tk::RaiseEvent({tk::EventMenu, 2, 40, tk::TypeLeftClick, 0});
+  tk::RaiseEvent({tk::EventMenu, tk::Window{2}, 40, tk::TypeLeftClick, 0});
   EXPECT_TRUE(g_seen.empty());
 }
 
 void RaiseNested(const tk::Event& e) {
   g_seen.push_back(e);
-  if (e.object == 1) tk::RaiseEvent({tk::EventFirstCustom, 0, 2, 0, 0});
+  if (e.object == 1) tk::RaiseEvent({tk::EventFirstCustom, tk::Window{0}, 2, 0, 0});
   // The event being dispatched is the one this callback was called for.
   EXPECT_EQ(tk::CurrentEvent().object, e.object);
 }
 
 TEST_F(EventQueue, CallbackRaisingAnotherEventKeepsQueueOrder) {
   tk::BindEvent(tk::EventFirstCustom, RaiseNested);
-  tk::RaiseEvent({tk::EventFirstCustom, 0, 1, 0, 0});
+  tk::RaiseEvent({tk::EventFirstCustom, tk::Window{0}, 1, 0, 0});
   tk::UnbindEvent(tk::EventFirstCustom, RaiseNested);
   ASSERT_EQ(g_seen.size(), 2u);
   EXPECT_EQ(tk::WaitEvent(0).object, 1);
@@ -192,8 +222,8 @@ TEST_F(EventQueue, AWaitForEverOutlastsAnEventANestedWaitTook) {
   // A callback waits in turn and takes the event that woke the outer wait;
   // the outer wait must go on until an event is there for it.
   tk::BindEvent(tk::EventFirstCustom + 2, WaitInsideCallback);
-  QTimer::singleShot(10, [] { tk::RaiseEvent({tk::EventFirstCustom + 2, 0, 1, 0, 0}); });
-  QTimer::singleShot(80, [] { tk::PostEvent(tk::EventFirstCustom + 3, 0, 2, 0, 0); });
+  QTimer::singleShot(10, [] { tk::RaiseEvent({tk::EventFirstCustom + 2, tk::Window{0}, 1, 0, 0}); });
+  QTimer::singleShot(80, [] { tk::PostEvent(tk::EventFirstCustom + 3, tk::Window{0}, 2, 0, 0); });
   const tk::Event got = tk::WaitEvent();
   tk::UnbindEvent(tk::EventFirstCustom + 2, WaitInsideCallback);
   ASSERT_EQ(g_seen.size(), 1u);

@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWindow = 7;
+constexpr tk::Window kWindow{7};
 
 class FrontDoorTest : public ::testing::Test {
  protected:

@@ -26,23 +26,23 @@ const std::vector<tk::HelpPage> kPages = {
 class HelpView : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(tk::OpenWindow(7, 0, 0, 400, 300, "aide", 0), 7);
-    ASSERT_EQ(tk::HelpViewControl(70, 0, 0, 400, 300, kPages, "index.html"), 70);
+    ASSERT_EQ(tk::OpenWindow(tk::Window{7}, 0, 0, 400, 300, "aide", 0), tk::Window{7});
+    ASSERT_EQ(tk::HelpViewControl(tk::Control{70}, 0, 0, 400, 300, kPages, "index.html"), tk::Control{70});
   }
-  void TearDown() override { tk::CloseWindow(7); }
+  void TearDown() override { tk::CloseWindow(tk::Window{7}); }
   tk::test::ScriptedPrograms programs;
 };
 
 TEST_F(HelpView, ShowsTheFirstPageAndFollowsLinksByCall) {
-  EXPECT_EQ(tk::HelpViewSource(70), "index.html");
-  EXPECT_EQ(tk::HelpViewTitle(70), "Sommaire");
-  tk::ShowHelpPage(70, "b.html#deux");
-  EXPECT_EQ(tk::HelpViewSource(70), "b.html#deux");
-  EXPECT_EQ(tk::HelpViewTitle(70), "Page B");
-  tk::ShowHelpPage(70, "absent.html");  // not in the guide: stays where it is
-  EXPECT_EQ(tk::HelpViewSource(70), "b.html#deux");
-  tk::ShowHelpPage(70, "#un");  // a part of the page shown
-  EXPECT_EQ(tk::HelpViewSource(70), "b.html#un");
+  EXPECT_EQ(tk::HelpViewSource(tk::Control{70}), "index.html");
+  EXPECT_EQ(tk::HelpViewTitle(tk::Control{70}), "Sommaire");
+  tk::ShowHelpPage(tk::Control{70}, "b.html#deux");
+  EXPECT_EQ(tk::HelpViewSource(tk::Control{70}), "b.html#deux");
+  EXPECT_EQ(tk::HelpViewTitle(tk::Control{70}), "Page B");
+  tk::ShowHelpPage(tk::Control{70}, "absent.html");  // not in the guide: stays where it is
+  EXPECT_EQ(tk::HelpViewSource(tk::Control{70}), "b.html#deux");
+  tk::ShowHelpPage(tk::Control{70}, "#un");  // a part of the page shown
+  EXPECT_EQ(tk::HelpViewSource(tk::Control{70}), "b.html#un");
   EXPECT_TRUE(programs.opens.empty());
 }
 
@@ -50,20 +50,20 @@ TEST_F(HelpView, ShowsTheFirstPageAndFollowsLinksByCall) {
 TEST_F(HelpView, KeyboardFollowsLinksAndOutsideAddressesGoToTheDesktop) {
   auto* browser = qobject_cast<QTextBrowser*>(tk::detail::ControlWidget(70));
   ASSERT_NE(browser, nullptr);
-  tk::ShowWindow(7);
+  tk::ShowWindow(tk::Window{7});
   ASSERT_TRUE(QTest::qWaitForWindowExposed(browser->window()));
   browser->setFocus();
 
   QTest::keyClick(browser, Qt::Key_Tab);
   QTest::keyClick(browser, Qt::Key_Return);
-  EXPECT_EQ(tk::HelpViewSource(70), "b.html#deux");
+  EXPECT_EQ(tk::HelpViewSource(tk::Control{70}), "b.html#deux");
 
-  tk::ShowHelpPage(70, "index.html");
+  tk::ShowHelpPage(tk::Control{70}, "index.html");
   browser->setFocus();
   QTest::keyClick(browser, Qt::Key_Tab);
   QTest::keyClick(browser, Qt::Key_Tab);
   QTest::keyClick(browser, Qt::Key_Return);
-  EXPECT_EQ(tk::HelpViewSource(70), "index.html");
+  EXPECT_EQ(tk::HelpViewSource(tk::Control{70}), "index.html");
   EXPECT_EQ(programs.opens, std::vector<std::string>{"https://example.org/"});
 }
 

@@ -29,40 +29,40 @@ QByteArray TestPng() {
 
 TEST(Images, CatchDecodesPixelsWithTheirAlpha) {
   const QByteArray png = TestPng();
-  const int image = tk::CatchImage(7, png.constData(), static_cast<std::size_t>(png.size()));
-  ASSERT_EQ(image, 7);
-  EXPECT_EQ(tk::ImageWidth(7), 8);
-  EXPECT_EQ(tk::ImageHeight(7), 4);
-  EXPECT_IMAGE_PIXEL(7, 0, 0, tk::Rgb(255, 0, 0));
-  EXPECT_EQ(tk::ImagePixelAlpha(7, 0, 0), 255);
-  EXPECT_IMAGE_PIXEL(7, 7, 3, tk::Rgb(0, 0, 255));
-  EXPECT_NEAR(tk::ImagePixelAlpha(7, 7, 3), 128, 1);
-  EXPECT_IMAGE_PIXEL(7, 8, 0, -1);
-  tk::FreeImage(7);
-  EXPECT_FALSE(tk::IsImage(7));
+  const tk::Image image = tk::CatchImage(tk::Image{7}, png.constData(), static_cast<std::size_t>(png.size()));
+  ASSERT_EQ(image, tk::Image{7});
+  EXPECT_EQ(tk::ImageWidth(tk::Image{7}), 8);
+  EXPECT_EQ(tk::ImageHeight(tk::Image{7}), 4);
+  EXPECT_IMAGE_PIXEL(tk::Image{7}, 0, 0, tk::Rgb(255, 0, 0));
+  EXPECT_EQ(tk::ImagePixelAlpha(tk::Image{7}, 0, 0), 255);
+  EXPECT_IMAGE_PIXEL(tk::Image{7}, 7, 3, tk::Rgb(0, 0, 255));
+  EXPECT_NEAR(tk::ImagePixelAlpha(tk::Image{7}, 7, 3), 128, 1);
+  EXPECT_IMAGE_PIXEL(tk::Image{7}, 8, 0, -1);
+  tk::FreeImage(tk::Image{7});
+  EXPECT_FALSE(tk::IsImage(tk::Image{7}));
 }
 
 TEST(Images, BytesThatAreNoPictureGiveNoImage) {
   const char junk[] = "this is not a picture at all";
-  EXPECT_EQ(tk::CatchImage(8, junk, sizeof junk), 0);
-  EXPECT_FALSE(tk::IsImage(8));
-  EXPECT_EQ(tk::LoadImageFile(8, "/nonexistent/photo.png"), 0);
+  EXPECT_EQ(tk::CatchImage(tk::Image{8}, junk, sizeof junk), tk::Image{0});
+  EXPECT_FALSE(tk::IsImage(tk::Image{8}));
+  EXPECT_EQ(tk::LoadImageFile(tk::Image{8}, "/nonexistent/photo.png"), tk::Image{0});
 }
 
 TEST(Images, LoadFileGivesAFreshNumberForAny) {
   const QByteArray png = TestPng();
   const std::string path = std::filesystem::temp_directory_path() / ("orvenne_img_" + std::to_string(getpid()) + ".png");
   std::ofstream(path, std::ios::binary).write(png.constData(), png.size());
-  const int image = tk::LoadImageFile(tk::kAny, path);
+  const tk::Image image = tk::LoadImageFile(tk::kFresh, path);
   std::filesystem::remove(path);
-  ASSERT_GE(image, 100000);
+  ASSERT_GE(image.id, 100000);
   EXPECT_EQ(tk::ImageWidth(image), 8);
   tk::FreeImage(image);
 }
 
 TEST(Images, SmoothResizeBlendsAndTheSameSizeChangesNothing) {
-  const int image = tk::CreateImage(tk::kAny, 2, 1, tk::Rgb(0, 0, 0));
-  ASSERT_NE(image, 0);
+  const tk::Image image = tk::CreateImage(tk::kFresh, 2, 1, tk::Rgb(0, 0, 0));
+  ASSERT_NE(image, tk::Image{0});
   const tk::Handle before = tk::ImageHandle(image);
   EXPECT_TRUE(tk::ResizeImage(image, 2, 1));
   EXPECT_EQ(tk::ImageHandle(image), before);
@@ -73,8 +73,8 @@ TEST(Images, SmoothResizeBlendsAndTheSameSizeChangesNothing) {
   tk::FreeImage(image);
 
   const QByteArray png = TestPng();
-  const int striped = tk::CatchImage(tk::kAny, png.constData(), static_cast<std::size_t>(png.size()));
-  ASSERT_NE(striped, 0);
+  const tk::Image striped = tk::CatchImage(tk::kFresh, png.constData(), static_cast<std::size_t>(png.size()));
+  ASSERT_NE(striped, tk::Image{0});
   ASSERT_TRUE(tk::ResizeImage(striped, 64, 4, true));
   // Near the border of the two halves the colours mix.
   const tk::Color middle = tk::ImagePixel(striped, 32, 1);
@@ -84,16 +84,16 @@ TEST(Images, SmoothResizeBlendsAndTheSameSizeChangesNothing) {
 }
 
 TEST(Images, CopyIsIndependentAndHandlesFindTheirNumber) {
-  const int source = tk::CreateImage(tk::kAny, 4, 4, tk::Rgb(1, 2, 3));
-  const int copy = tk::CopyImage(source, tk::kAny);
-  ASSERT_NE(copy, 0);
+  const tk::Image source = tk::CreateImage(tk::kFresh, 4, 4, tk::Rgb(1, 2, 3));
+  const tk::Image copy = tk::CopyImage(source, tk::kFresh);
+  ASSERT_NE(copy, tk::Image{});
   EXPECT_NE(copy, source);
   EXPECT_IMAGE_PIXEL(copy, 3, 3, tk::Rgb(1, 2, 3));
   EXPECT_EQ(tk::ImageFromHandle(tk::ImageHandle(copy)), copy);
   EXPECT_NE(tk::ImageHandle(copy), tk::ImageHandle(source));
   tk::FreeImage(source);
   EXPECT_EQ(tk::ImageWidth(copy), 4);
-  EXPECT_EQ(tk::ImageFromHandle(0), -1);
+  EXPECT_EQ(tk::ImageFromHandle(0), tk::Image{-1});
   tk::FreeAllImages();
   EXPECT_FALSE(tk::IsImage(copy));
 }

@@ -30,8 +30,8 @@ TEST(InterfaceLanguage, FrenchWidgetsInAnEnglishEnvironment) {
   ASSERT_EQ(QLocale::system().monthName(3).toStdString(), "March") << "the suite must run in an English environment";
 
   tk::UseInterfaceLanguage("fr");
-  ASSERT_EQ(tk::OpenWindow(80, 0, 0, 300, 200, "langue", 0), 80);
-  ASSERT_EQ(tk::DateControl(81, 10, 10, 105, 20, "%dd/%mm/%yyyy", tk::MakeDate(2024, 3, 15)), 81);
+  ASSERT_EQ(tk::OpenWindow(tk::Window{80}, 0, 0, 300, 200, "langue", 0), tk::Window{80});
+  ASSERT_EQ(tk::DateControl(tk::Control{81}, 10, 10, 105, 20, "%dd/%mm/%yyyy", tk::MakeDate(2024, 3, 15)), tk::Control{81});
   auto* picker = dynamic_cast<QDateTimeEdit*>(tk::detail::ControlWidget(81));
   ASSERT_NE(picker, nullptr);
   QCalendarWidget* calendar = picker->calendarWidget();
@@ -42,13 +42,13 @@ TEST(InterfaceLanguage, FrenchWidgetsInAnEnglishEnvironment) {
   EXPECT_EQ(month->text().toStdString(), "mars") << "the calendar's title for March 2024";
   EXPECT_EQ(calendar->locale().dayName(1, QLocale::ShortFormat).toStdString(), "lun.");
   // The picker keeps its own day/month/year form.
-  EXPECT_EQ(tk::ControlText(81), "15/03/2024");
+  EXPECT_EQ(tk::ControlText(tk::Control{81}), "15/03/2024");
 
   // The file requester's texts, those Qt's catalogue has and one it lacks.
   EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:").toStdString(), "Voir dans :");
   EXPECT_EQ(QFileIconProvider().type(QFileInfo(QDir::tempPath())).toStdString(), "Dossier") << "the kind of a folder";
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes").remove('&').toStdString(), "Oui");
-  tk::CloseWindow(80);
+  tk::CloseWindow(tk::Window{80});
 }
 
 // The requester's "modified" column: the environment would write "3/5/24 9:07 PM".

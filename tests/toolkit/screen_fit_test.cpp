@@ -79,10 +79,10 @@ class FittedWindow : public testing::Test {
  protected:
   void SetUp() override { savedFont_ = QApplication::font(); }
   void TearDown() override {
-    tk::CloseWindow(80);
+    tk::CloseWindow(tk::Window{80});
     tk::SetScaleFactors(1.0, 1.0);
     QApplication::setFont(savedFont_);
-    tk::FreeFont(81);
+    tk::FreeFont(tk::Font{81});
     tk::ClearQueue();
   }
   static QWidget* Widget(int control) { return tk::detail::ControlWidget(control); }
@@ -109,46 +109,46 @@ TEST_F(FittedWindow, SmallScreenShrinksControlsFontsListsAndCanvasAlike) {
   EXPECT_NEAR(FontAt(tk::DefaultFontHandle()).pointSizeF(), appFont * 0.88, 1e-9)
       << "the toolkit's default font does not follow";
 
-  ASSERT_EQ(tk::OpenWindow(80, 0, 0, 1234, 820, "fitted", tk::WindowInvisible), 80);
+  ASSERT_EQ(tk::OpenWindow(tk::Window{80}, 0, 0, 1234, 820, "fitted", tk::WindowInvisible), tk::Window{80});
   QWidget* top = tk::detail::WindowWidgetOf(80);
   ASSERT_NE(top, nullptr);
   EXPECT_EQ(top->size(), QSize(1086, 722));  // 1085.92 and 721.6 rounded
-  EXPECT_EQ(tk::WindowWidth(80), 1234);
-  EXPECT_EQ(tk::WindowHeight(80), 820);
+  EXPECT_EQ(tk::WindowWidth(tk::Window{80}), 1234);
+  EXPECT_EQ(tk::WindowHeight(tk::Window{80}), 820);
 
   // A height of 4 is laid out as 4 pixels, which a plain division would give back as 5.
-  ASSERT_NE(tk::StringControl(82, 90, 150, 170, 4, ""), 0);
+  ASSERT_NE(tk::StringControl(tk::Control{82}, 90, 150, 170, 4, ""), tk::Control{0});
   EXPECT_EQ(Widget(82)->geometry(), QRect(79, 132, 150, 4));
-  EXPECT_EQ(tk::ControlX(82), 90);
-  EXPECT_EQ(tk::ControlY(82), 150);
-  EXPECT_EQ(tk::ControlWidth(82), 170);
-  EXPECT_EQ(tk::ControlHeight(82), 4);
-  tk::ResizeControl(82, tk::kKeep, 200, 6, tk::kKeep);
+  EXPECT_EQ(tk::ControlX(tk::Control{82}), 90);
+  EXPECT_EQ(tk::ControlY(tk::Control{82}), 150);
+  EXPECT_EQ(tk::ControlWidth(tk::Control{82}), 170);
+  EXPECT_EQ(tk::ControlHeight(tk::Control{82}), 4);
+  tk::ResizeControl(tk::Control{82}, std::nullopt, 200, 6, std::nullopt);
   EXPECT_EQ(Widget(82)->geometry(), QRect(79, 176, 5, 4));
-  EXPECT_EQ(tk::ControlY(82), 200);
-  EXPECT_EQ(tk::ControlWidth(82), 6);
-  EXPECT_EQ(tk::ControlHeight(82), 4);
+  EXPECT_EQ(tk::ControlY(tk::Control{82}), 200);
+  EXPECT_EQ(tk::ControlWidth(tk::Control{82}), 6);
+  EXPECT_EQ(tk::ControlHeight(tk::Control{82}), 4);
 
   // Calibri 10 pt at 96 dpi is 13 pixels; shrunk, 11.7 -> 12.
-  ASSERT_NE(tk::LoadFont(81, "Calibri", 10, tk::FontBold), 0);
-  EXPECT_EQ(FontAt(tk::FontHandle(81)).pixelSize(), 12);
+  ASSERT_NE(tk::LoadFont(tk::Font{81}, "Calibri", 10, tk::FontBold), tk::Font{0});
+  EXPECT_EQ(FontAt(tk::FontHandle(tk::Font{81})).pixelSize(), 12);
 
-  ASSERT_NE(tk::ListControl(83, 290, 460, 925, 315, "Nom objet", 100, 0), 0);
-  tk::AddListColumn(83, -1, "Lieu", 300);
+  ASSERT_NE(tk::ListControl(tk::Control{83}, 290, 460, 925, 315, "Nom objet", 100, 0), tk::Control{0});
+  tk::AddListColumn(tk::Control{83}, -1, "Lieu", 300);
   auto* header = static_cast<QTableView*>(Widget(83))->horizontalHeader();
   EXPECT_EQ(header->sectionSize(0), 88);
   EXPECT_EQ(header->sectionSize(1), 264);
-  EXPECT_EQ(tk::ListColumnWidth(83, 0), 100);
-  EXPECT_EQ(tk::ListColumnWidth(83, 1), 300);
+  EXPECT_EQ(tk::ListColumnWidth(tk::Control{83}, 0), 100);
+  EXPECT_EQ(tk::ListColumnWidth(tk::Control{83}, 1), 300);
 
   // A canvas: its image is its widget, pixel for pixel, and the pointer
   // comes in those pixels, where the control drew what it hit-tests.
-  ASSERT_NE(tk::CanvasControl(84, 1155, 395, 60, 20), 0);
+  ASSERT_NE(tk::CanvasControl(tk::Control{84}, 1155, 395, 60, 20), tk::Control{0});
   EXPECT_EQ(Widget(84)->size(), QSize(53, 18));
-  EXPECT_EQ(tk::CanvasImageWidth(84), 53);
-  EXPECT_EQ(tk::CanvasImageHeight(84), 18);
-  EXPECT_EQ(tk::ControlWidth(84), 60);
-  tk::ShowWindow(80);
+  EXPECT_EQ(tk::CanvasImageWidth(tk::Control{84}), 53);
+  EXPECT_EQ(tk::CanvasImageHeight(tk::Control{84}), 18);
+  EXPECT_EQ(tk::ControlWidth(tk::Control{84}), 60);
+  tk::ShowWindow(tk::Window{80});
   ASSERT_TRUE(QTest::qWaitForWindowExposed(top->windowHandle()));
   tk::ClearQueue();
   QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, Widget(84)->mapTo(top, QPoint(50, 17)));
@@ -166,14 +166,14 @@ TEST_F(FittedWindow, SmallScreenShrinksControlsFontsListsAndCanvasAlike) {
 
 TEST_F(FittedWindow, LimitsAndResizesAreLogicalToo) {
   tk::SetScaleFactors(0.5, 0.5);
-  ASSERT_EQ(tk::OpenWindow(80, 0, 0, 300, 201, "half", tk::WindowInvisible | tk::WindowSizable), 80);
+  ASSERT_EQ(tk::OpenWindow(tk::Window{80}, 0, 0, 300, 201, "half", tk::WindowInvisible | tk::WindowSizable), tk::Window{80});
   QWidget* top = tk::detail::WindowWidgetOf(80);
   EXPECT_EQ(top->size(), QSize(150, 101));  // 100.5 rounds away from zero
-  EXPECT_EQ(tk::WindowHeight(80), 201);
-  tk::SetWindowMinSize(80, 200, 100);
+  EXPECT_EQ(tk::WindowHeight(tk::Window{80}), 201);
+  tk::SetWindowMinSize(tk::Window{80}, 200, 100);
   EXPECT_EQ(top->minimumSize(), QSize(100, 50));
-  tk::ResizeWindow(80, tk::kKeep, tk::kKeep, 100, 100);  // below the minimum width
-  EXPECT_EQ(tk::WindowWidth(80), 200);
+  tk::ResizeWindow(tk::Window{80}, std::nullopt, std::nullopt, 100, 100);  // below the minimum width
+  EXPECT_EQ(tk::WindowWidth(tk::Window{80}), 200);
   EXPECT_EQ(top->width(), 100);
 }
 

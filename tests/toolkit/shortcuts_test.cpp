@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr int kWindow = 80;
-constexpr int kField = 81;
-constexpr int kList = 82;
+constexpr tk::Window kWindow{80};
+constexpr tk::Control kField{81};
+constexpr tk::Control kList{82};
 
 class Shortcuts : public ::testing::Test {
  protected:
@@ -26,7 +26,7 @@ class Shortcuts : public ::testing::Test {
     ASSERT_EQ(tk::OpenWindow(kWindow, 0, 0, 300, 200, "raccourcis", 0), kWindow);
     ASSERT_EQ(tk::StringControl(kField, 10, 10, 120, 20, "abc"), kField);
     ASSERT_EQ(tk::ListControl(kList, 10, 40, 200, 100, "Nom", 100, 0), kList);
-    window_ = tk::detail::WindowWidgetOf(kWindow);
+    window_ = tk::detail::WindowWidgetOf(kWindow.id);
     ASSERT_NE(window_, nullptr);
     window_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_)) << "the test window never became active";
@@ -40,7 +40,7 @@ class Shortcuts : public ::testing::Test {
 
   // Presses keys in the control, as the window system would deliver them,
   // and returns the items of the menu events that followed.
-  std::vector<int> Press(int control, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  std::vector<int> Press(tk::Control control, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     tk::SetActiveControl(control);
     QWidget* target = QApplication::focusWidget();
     EXPECT_NE(target, nullptr);
@@ -62,20 +62,20 @@ class Shortcuts : public ::testing::Test {
 };
 
 TEST_F(Shortcuts, WindowKeysPostTheirItemFromAnyControl) {
-  ASSERT_TRUE(tk::AddKeyboardShortcut(kWindow, "Ctrl+N", 5));
-  ASSERT_TRUE(tk::AddKeyboardShortcut(kWindow, "Ctrl+Q", 12));
+  ASSERT_TRUE(tk::AddKeyboardShortcut(kWindow, "Ctrl+N", tk::MenuItem{5}));
+  ASSERT_TRUE(tk::AddKeyboardShortcut(kWindow, "Ctrl+Q", tk::MenuItem{12}));
   EXPECT_EQ(Press(kField, Qt::Key_N, Qt::ControlModifier), std::vector<int>{5});
   EXPECT_EQ(Press(kList, Qt::Key_Q, Qt::ControlModifier), std::vector<int>{12});
   EXPECT_EQ(Press(kField, Qt::Key_S, Qt::ControlModifier), std::vector<int>{}) << "Ctrl+S was never added";
   // Adding the same keys again replaces the item rather than posting twice.
-  ASSERT_TRUE(tk::AddKeyboardShortcut(kWindow, "ctrl+n", 6));
+  ASSERT_TRUE(tk::AddKeyboardShortcut(kWindow, "ctrl+n", tk::MenuItem{6}));
   EXPECT_EQ(Press(kField, Qt::Key_N, Qt::ControlModifier), std::vector<int>{6});
   tk::RemoveKeyboardShortcut(kWindow, "Ctrl+N");
   EXPECT_EQ(Press(kField, Qt::Key_N, Qt::ControlModifier), std::vector<int>{});
 }
 
 TEST_F(Shortcuts, ControlKeysCountOnlyWhileTheControlHasTheFocus) {
-  ASSERT_TRUE(tk::AddControlShortcut(kList, "Delete", 14));
+  ASSERT_TRUE(tk::AddControlShortcut(kList, "Delete", tk::MenuItem{14}));
   EXPECT_EQ(Press(kList, Qt::Key_Delete), std::vector<int>{14});
   tk::SetControlText(kField, "abc");
   tk::SetActiveControl(kField);
@@ -87,10 +87,10 @@ TEST_F(Shortcuts, ControlKeysCountOnlyWhileTheControlHasTheFocus) {
 }
 
 TEST(ShortcutsRefused, UnknownWindowsControlsAndKeys) {
-  EXPECT_FALSE(tk::AddKeyboardShortcut(9999, "Ctrl+N", 5));
-  EXPECT_FALSE(tk::AddControlShortcut(9999, "Delete", 14));
+  EXPECT_FALSE(tk::AddKeyboardShortcut(tk::Window{9999}, "Ctrl+N", tk::MenuItem{5}));
+  EXPECT_FALSE(tk::AddControlShortcut(tk::Control{9999}, "Delete", tk::MenuItem{14}));
   ASSERT_EQ(tk::OpenWindow(kWindow, 0, 0, 100, 100, "x", 0), kWindow);
-  EXPECT_FALSE(tk::AddKeyboardShortcut(kWindow, "", 5));
+  EXPECT_FALSE(tk::AddKeyboardShortcut(kWindow, "", tk::MenuItem{5}));
   tk::CloseWindow(kWindow);
 }
 
@@ -106,9 +106,9 @@ TEST_F(Shortcuts, AltF4AsksTheActiveWindowToClose) {
   std::vector<int> closing;
   tk::Event e;
   while (tk::PollEvent(e)) {
-    if (e.kind == tk::EventCloseWindow) closing.push_back(e.window);
+    if (e.kind == tk::EventCloseWindow) closing.push_back(e.window.id);
   }
-  EXPECT_EQ(closing, std::vector<int>{kWindow});
+  EXPECT_EQ(closing, std::vector<int>{kWindow.id});
   EXPECT_TRUE(tk::IsWindow(kWindow)) << "the program decides whether the window closes";
   EXPECT_TRUE(window_->isVisible());
 }

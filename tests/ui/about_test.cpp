@@ -9,7 +9,9 @@
 
 #include "ui/about.h"
 #include "ui/commands.h"
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
+#include "ui/image_ids.h"
+#include "ui/about_ids.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/pixels.h"
 #include "toolkit/detail/qt_access.h"
@@ -27,7 +29,7 @@ TEST_F(About, WindowHasATitleBarOnlyAndItsControlsInPlace) {
   EXPECT_EQ(tk::WindowTitle(WindowAbout), "A propos...");
   EXPECT_EQ(tk::WindowWidth(WindowAbout), 474);
   EXPECT_EQ(tk::WindowHeight(WindowAbout), 500);
-  QWidget* window = tk::detail::WindowWidgetOf(WindowAbout);
+  QWidget* window = tk::detail::WindowWidgetOf(WindowAbout.id);
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
   EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
@@ -35,7 +37,8 @@ TEST_F(About, WindowHasATitleBarOnlyAndItsControlsInPlace) {
   EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowSystemMenuHint));
 
   struct Place {
-    int control, x, y, w, h;
+    tk::Control control;
+    int x, y, w, h;
   };
   const Place places[] = {
       {ImageAboutBanner, 0, 0, 476, 130}, {LabelAboutVersion, 0, 155, 475, 20},
@@ -46,14 +49,14 @@ TEST_F(About, WindowHasATitleBarOnlyAndItsControlsInPlace) {
       {LabelAboutAuthor, 0, 465, 485, 15},  {ButtonAboutOk, 405, 475, 60, 20},
   };
   for (const Place& p : places) {
-    SCOPED_TRACE("control " + std::to_string(p.control));
+    SCOPED_TRACE(tk::Describe(p.control));
     ASSERT_TRUE(tk::IsControl(p.control));
     EXPECT_EQ(tk::ControlWindow(p.control), WindowAbout);
     EXPECT_EQ(tk::ControlX(p.control), p.x);
     EXPECT_EQ(tk::ControlY(p.control), p.y);
     EXPECT_EQ(tk::ControlWidth(p.control), p.w);
     EXPECT_EQ(tk::ControlHeight(p.control), p.h);
-    if (auto* label = qobject_cast<QLabel*>(tk::detail::ControlWidget(p.control));
+    if (auto* label = qobject_cast<QLabel*>(tk::detail::ControlWidget(p.control.id));
         label != nullptr && p.control != ImageAboutBanner && p.control != LinkAboutIcons) {
       EXPECT_TRUE(label->alignment() & Qt::AlignHCenter);
       EXPECT_FALSE(label->text().isEmpty());
@@ -73,15 +76,15 @@ TEST_F(About, WindowHasATitleBarOnlyAndItsControlsInPlace) {
   EXPECT_COLOUR(tk::HyperLinkHoverColor(LinkAboutIcons), 0xFF1700);
   EXPECT_EQ(tk::ControlCursor(LinkAboutIcons), tk::CursorHand);
 
-  const QFont version = tk::detail::ControlWidget(LabelAboutVersion)->font();
+  const QFont version = tk::detail::ControlWidget(LabelAboutVersion.id)->font();
   EXPECT_EQ(version.family().toStdString(), "Arial");
   EXPECT_TRUE(version.bold());
-  const QFont link = tk::detail::ControlWidget(LinkAboutIcons)->font();
+  const QFont link = tk::detail::ControlWidget(LinkAboutIcons.id)->font();
   EXPECT_EQ(link.family().toStdString(), "Calibri");
   EXPECT_TRUE(link.underline());
   EXPECT_FALSE(link.bold());
-  EXPECT_TRUE(tk::IsFont(LabelAboutVersion));
-  EXPECT_TRUE(tk::IsFont(LinkAboutIcons));
+  EXPECT_TRUE(tk::IsFont(ControlFont(LabelAboutVersion)));
+  EXPECT_TRUE(tk::IsFont(ControlFont(LinkAboutIcons)));
 }
 
 TEST_F(About, AskingTwiceLeavesOneFreshWindowAndTheMainWindowWorks) {

@@ -10,7 +10,7 @@
 
 #include "ui/blank_form_command.h"
 #include "ui/commands.h"
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/pdf_probe.h"
 #include "toolkit/toolkit.h"

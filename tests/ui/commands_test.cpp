@@ -8,7 +8,9 @@
 
 #include "ui/commands.h"
 #include "ui/companions.h"
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
+#include "ui/image_ids.h"
+#include "ui/about_ids.h"
 #include "ui/sheet_database.h"
 #include "ui/sheet_form.h"
 #include "tests/app/app_fixture.h"
@@ -42,7 +44,7 @@ class Commands : public apptest::StartedShell {
   }
   std::vector<std::string> FormTexts() {
     std::vector<std::string> texts;
-    for (const int field : SheetFields) texts.push_back(tk::ControlText(field));
+    for (const tk::Control field : SheetFields) texts.push_back(tk::ControlText(field));
     return texts;
   }
   // Selects a row as a click would and lets the list's event load it.
@@ -54,7 +56,7 @@ class Commands : public apptest::StartedShell {
 
 TEST_F(Commands, NewAnsweredNoKeepsTheFormAndYesEmptiesItWithTheStartDate) {
   apptest::FillForm("Vega");
-  tk::SetControlState(FieldDate, tk::MakeDate(2024, 8, 12));
+  tk::SetDate(FieldDate, tk::MakeDate(2024, 8, 12));
   dialogs.QueueAnswer(tk::AnswerNo);
   EXPECT_EQ(ui::HandleEvent(program->window, MenuEvent(ItemNew)), LoopStep::Continue);
   ExpectOnlyMessage(kInformation, kAskNew, tk::MessageYesNo);
@@ -65,9 +67,9 @@ TEST_F(Commands, NewAnsweredNoKeepsTheFormAndYesEmptiesItWithTheStartDate) {
   ui::HandleEvent(program->window, MenuEvent(ItemNew));
   ASSERT_EQ(dialogs.messages.size(), 2u);
   EXPECT_EQ(dialogs.messages[1].text, kAskNew);
-  for (const int field : SheetFields) {
+  for (const tk::Control field : SheetFields) {
     if (field != FieldDate) {
-      EXPECT_EQ(tk::ControlText(field), "") << "field " << field;
+      EXPECT_EQ(tk::ControlText(field), "") << tk::Describe(field);
     }
   }
   EXPECT_EQ(tk::ControlText(FieldDate), "14/03/2026");
@@ -112,7 +114,7 @@ TEST_F(Commands, LoadingAnUnreadableStoredDateShowsTheStartUpDay) {
 TEST_F(Commands, SaveAnsweredYesStoresTheSheetThenClearsTheFormButKeepsTheDate) {
   apptest::FillForm("-");
   tk::SetControlText(FieldName, "L'Étoile du berger");
-  tk::SetControlState(FieldDate, tk::MakeDate(2025, 11, 5));
+  tk::SetDate(FieldDate, tk::MakeDate(2025, 11, 5));
   dialogs.QueueAnswer(tk::AnswerYes);
   ui::HandleEvent(program->window, MenuEvent(ItemSave));
   ExpectOnlyMessage(kInformation, kAskSave, tk::MessageYesNo);
@@ -143,7 +145,7 @@ class SaveWithAnEmptyField : public Commands, public testing::WithParamInterface
 
 TEST_P(SaveWithAnEmptyField, KeepsTheFormAndNamesTheField) {
   apptest::FillForm("-");
-  tk::SetControlText(GetParam().field, "");
+  tk::SetControlText(tk::Control{GetParam().field}, "");
   const auto before = FormTexts();
   dialogs.QueueAnswer(tk::AnswerYes);
   dialogs.QueueAnswer(tk::AnswerOk);
@@ -162,15 +164,15 @@ TEST_P(SaveWithAnEmptyField, KeepsTheFormAndNamesTheField) {
 // The date picker always shows a date, so it cannot be the empty one.
 INSTANTIATE_TEST_SUITE_P(
     EveryTextField, SaveWithAnEmptyField,
-    testing::Values(EmptyFieldCase{FieldName, "Nom", "FieldName"},
-                    EmptyFieldCase{FieldOtherName, "Autre nom", "FieldOtherName"},
-                    EmptyFieldCase{FieldType, "Type", "FieldType"}, EmptyFieldCase{FieldTime, "Heure", "FieldTime"},
-                    EmptyFieldCase{FieldPlace, "Lieu", "FieldPlace"},
-                    EmptyFieldCase{FieldExtraInfo, "Informations complémentaires", "FieldExtraInfo"},
-                    EmptyFieldCase{FieldAtmosphere, "Conditions atmosphériques", "FieldAtmosphere"},
-                    EmptyFieldCase{FieldInstruments, "Instrument(s)", "FieldInstruments"},
-                    EmptyFieldCase{FieldEquipment, "Équipement(s)", "FieldEquipment"},
-                    EmptyFieldCase{FieldDetails, "Détails de l'observation", "FieldDetails"}),
+    testing::Values(EmptyFieldCase{FieldName.id, "Nom", "FieldName"},
+                    EmptyFieldCase{FieldOtherName.id, "Autre nom", "FieldOtherName"},
+                    EmptyFieldCase{FieldType.id, "Type", "FieldType"}, EmptyFieldCase{FieldTime.id, "Heure", "FieldTime"},
+                    EmptyFieldCase{FieldPlace.id, "Lieu", "FieldPlace"},
+                    EmptyFieldCase{FieldExtraInfo.id, "Informations complémentaires", "FieldExtraInfo"},
+                    EmptyFieldCase{FieldAtmosphere.id, "Conditions atmosphériques", "FieldAtmosphere"},
+                    EmptyFieldCase{FieldInstruments.id, "Instrument(s)", "FieldInstruments"},
+                    EmptyFieldCase{FieldEquipment.id, "Équipement(s)", "FieldEquipment"},
+                    EmptyFieldCase{FieldDetails.id, "Détails de l'observation", "FieldDetails"}),
     [](const testing::TestParamInfo<EmptyFieldCase>& p) { return std::string(p.param.name); });
 
 // One box names every empty field, in column order, and the cursor waits in
@@ -402,7 +404,7 @@ TEST_F(Commands, CompanionsAndAnUnknownItem) {
 
   apptest::FillForm("Jupiter");
   programs.opens.clear();
-  EXPECT_EQ(ui::HandleEvent(program->window, MenuEvent(11)), LoopStep::Continue);  // no such item
+  EXPECT_EQ(ui::HandleEvent(program->window, MenuEvent(tk::MenuItem{11})), LoopStep::Continue);  // no such item
   EXPECT_EQ(programs.runs.size(), 2u);
   EXPECT_TRUE(programs.opens.empty());
   EXPECT_TRUE(dialogs.messages.empty());

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <functional>
 
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
 #include "ui/sheet_form.h"
 #include "tests/ui/store_fixture.h"
 #include "toolkit/controls.h"
@@ -79,22 +79,22 @@ TEST_F(DbInitTest, IndexingAnEarlierFileIsShownInTheStatusBar) {
                         {0, 0, "Indexation de la recherche… 100 %"}};
   for (const Case& c : cases) EXPECT_EQ(ui::IndexingText(c.done, c.total), c.text) << c.done << " of " << c.total;
 
-  ASSERT_NE(tk::StatusBarCreate(form::StatusBarMain, form::WindowMain), 0);
+  ASSERT_NE(tk::StatusBarCreate(form::StatusBarMain, form::WindowMain), tk::StatusBar{0});
   for (const int width : {100, 100, 4000}) tk::AddStatusField(form::StatusBarMain, width);
-  tk::SetStatusText(form::StatusBarMain, 2, "before");
+  tk::SetStatusText(form::StatusBarMain, tk::StatusField{2}, "before");
   ASSERT_TRUE(sheets.DB_Init("new.sqlite"));
-  EXPECT_EQ(tk::StatusText(form::StatusBarMain, 2), "before") << "a new file has nothing to index";
+  EXPECT_EQ(tk::StatusText(form::StatusBarMain, tk::StatusField{2}), "before") << "a new file has nothing to index";
   sheets.DB_Close();
   MakeDatabase("Orvenne.sqlite", std::string(kStoredDefinition) +
                                      "; INSERT INTO orvenne(orvenne_nom) VALUES ('M1'), ('M2'), ('M3')");
-  tk::SetStatusText(form::StatusBarMain, 2, "before");
+  tk::SetStatusText(form::StatusBarMain, tk::StatusField{2}, "before");
   ASSERT_TRUE(sheets.DB_Init());
-  EXPECT_EQ(tk::StatusText(form::StatusBarMain, 2), "Indexation de la recherche… 100 %");
+  EXPECT_EQ(tk::StatusText(form::StatusBarMain, tk::StatusField{2}), "Indexation de la recherche… 100 %");
   EXPECT_EQ(tk::ListRowCount(form::ListSheets), 3);
   sheets.DB_Close();
-  tk::SetStatusText(form::StatusBarMain, 2, "before");
+  tk::SetStatusText(form::StatusBarMain, tk::StatusField{2}, "before");
   ASSERT_TRUE(sheets.DB_Init());
-  EXPECT_EQ(tk::StatusText(form::StatusBarMain, 2), "before") << "the index was there: nothing to say";
+  EXPECT_EQ(tk::StatusText(form::StatusBarMain, tk::StatusField{2}), "before") << "the index was there: nothing to say";
   tk::FreeStatusBar(form::StatusBarMain);
 }
 

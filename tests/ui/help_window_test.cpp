@@ -11,7 +11,8 @@
 #include "ui/help_guide.h"
 #include "ui/help_window.h"
 #include "ui/print_commands.h"
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
+#include "ui/help_ids.h"
 #include "tests/app/app_fixture.h"
 #include "toolkit/detail/qt_access.h"
 #include "toolkit/toolkit.h"
@@ -26,25 +27,25 @@ class Help : public apptest::StartedShell {};
 
 TEST_F(Help, AideOpensTheGuideAndASecondAideKeepsItsPlace) {
   EXPECT_EQ(ui::HandleEvent(program->window, MenuEvent(ItemHelp)), LoopStep::Continue);
-  ASSERT_TRUE(tk::IsWindow(ui::WindowHelp));
-  EXPECT_EQ(tk::WindowTitle(ui::WindowHelp), "Aide - Orvenne");
-  EXPECT_EQ(tk::HelpViewSource(ui::HelpViewGuide), "index.html");
+  ASSERT_TRUE(tk::IsWindow(form::WindowHelp));
+  EXPECT_EQ(tk::WindowTitle(form::WindowHelp), "Aide - Orvenne");
+  EXPECT_EQ(tk::HelpViewSource(form::HelpViewGuide), "index.html");
   EXPECT_EQ(tk::OpenWindowCount(), 2);
 
-  tk::ShowHelpPage(ui::HelpViewGuide, "papier.html#imprimer");
+  tk::ShowHelpPage(form::HelpViewGuide, "papier.html#imprimer");
   ui::HandleEvent(program->window, MenuEvent(ItemHelp));
   EXPECT_EQ(tk::OpenWindowCount(), 2);
-  EXPECT_EQ(tk::HelpViewSource(ui::HelpViewGuide), "papier.html#imprimer");
+  EXPECT_EQ(tk::HelpViewSource(form::HelpViewGuide), "papier.html#imprimer");
 
   // Its close box closes it; the program goes on.
-  EXPECT_EQ(ui::HandleEvent(program->window, apptest::CloseEvent(ui::WindowHelp)), LoopStep::Continue);
-  EXPECT_FALSE(tk::IsWindow(ui::WindowHelp));
+  EXPECT_EQ(ui::HandleEvent(program->window, apptest::CloseEvent(form::WindowHelp)), LoopStep::Continue);
+  EXPECT_FALSE(tk::IsWindow(form::WindowHelp));
   EXPECT_TRUE(tk::IsWindow(WindowMain));
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(Help, F1AndCtrlPAreKeysOfTheMainWindow) {
-  QWidget* main = tk::detail::WindowWidgetOf(WindowMain);
+  QWidget* main = tk::detail::WindowWidgetOf(WindowMain.id);
   tk::ActivateWindow(WindowMain);
   ASSERT_TRUE(QTest::qWaitForWindowActive(main));
   tk::ClearQueue();
@@ -55,7 +56,7 @@ TEST_F(Help, F1AndCtrlPAreKeysOfTheMainWindow) {
   while (tk::PollEvent(e)) {
     if (e.kind == tk::EventMenu && e.window == WindowMain) items.push_back(e.object);
   }
-  EXPECT_EQ(items, (std::vector<int>{ItemHelp, ui::ItemPrintSheet}));
+  EXPECT_EQ(items, (std::vector<int>{ItemHelp, form::ItemPrintSheet}));
 }
 
 // Every link of the guide leads to a page of the guide, and every page can

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
 #include "ui/sheet_database.h"
 #include "ui/sheet_form.h"
 #include "store/sheet_store.h"

@@ -28,7 +28,8 @@
 
 #include "ui/commands.h"
 #include "ui/main_window.h"
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
+#include "ui/image_ids.h"
 #include "ui/sheet_list.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/pixels.h"
@@ -45,7 +46,7 @@ enum class Kind { Canvas, Frame, Text, Field, Editor, Date, ImageButton, Image, 
 enum class Face { Default, Bold, Regular, SmallBold };
 
 struct Expected {
-  int number;
+  tk::Control number;
   Kind kind;
   int x, y, w, h;
   const char* text;
@@ -116,10 +117,10 @@ class MainWindow : public apptest::StartedShell {};
 
 TEST_F(MainWindow, EveryControlHasItsKindPlaceTextAndFont) {
   for (const Expected& c : kControls) {
-    SCOPED_TRACE("control " + std::to_string(c.number));
+    SCOPED_TRACE(tk::Describe(c.number));
     ASSERT_TRUE(tk::IsControl(c.number));
     EXPECT_EQ(tk::ControlWindow(c.number), WindowMain);
-    QWidget* w = ControlWidget(c.number);
+    QWidget* w = ControlWidget(c.number.id);
     ASSERT_NE(w, nullptr);
     if (c.kind == Kind::Canvas) {
       EXPECT_GT(tk::CanvasImageWidth(c.number), 0);
@@ -134,11 +135,11 @@ TEST_F(MainWindow, EveryControlHasItsKindPlaceTextAndFont) {
       EXPECT_EQ(tk::ControlText(c.number), c.text);
     }
     if (c.face == Face::Default) {
-      EXPECT_FALSE(tk::IsFont(c.number));
+      EXPECT_FALSE(tk::IsFont(form::ControlFont(c.number)));
       continue;
     }
     // A font object of its own, numbered like the control.
-    ASSERT_TRUE(tk::IsFont(c.number));
+    ASSERT_TRUE(tk::IsFont(form::ControlFont(c.number)));
     const QFont font = w->font();
     EXPECT_EQ(font.family().toStdString(), "Calibri");
     EXPECT_EQ(font.pixelSize(), PixelsFor(c.face == Face::SmallBold ? 9 : 10));
@@ -147,36 +148,36 @@ TEST_F(MainWindow, EveryControlHasItsKindPlaceTextAndFont) {
   EXPECT_EQ(tk::ControlImage(ImagePhoto), ImgNoPhoto);
   EXPECT_EQ(tk::ControlImage(ButtonNow), ImgClock);
   EXPECT_EQ(tk::ControlTooltip(ButtonNow), "Ajouter l'heure automatiquement.");
-  EXPECT_EQ(qobject_cast<QLabel*>(ControlWidget(LabelExtraInfo))->alignment() & Qt::AlignHorizontal_Mask,
+  EXPECT_EQ(qobject_cast<QLabel*>(ControlWidget(LabelExtraInfo.id))->alignment() & Qt::AlignHorizontal_Mask,
             Qt::AlignLeft);
 }
 
 TEST_F(MainWindow, ControlsAreCreatedInTableOrderAndTabFollowsIt) {
-  std::vector<int> expectedOrder = {GadgetToolbar};
+  std::vector<tk::Control> expectedOrder = {GadgetToolbar};
   for (const Expected& c : kControls) expectedOrder.push_back(c.number);
-  std::vector<int> order;
-  for (QObject* child : tk::detail::WindowInnerWidget(WindowMain)->children()) {
-    for (int number : expectedOrder)
-      if (ControlWidget(number) == child) order.push_back(number);
+  std::vector<tk::Control> order;
+  for (QObject* child : tk::detail::WindowInnerWidget(WindowMain.id)->children()) {
+    for (tk::Control number : expectedOrder)
+      if (ControlWidget(number.id) == child) order.push_back(number);
   }
   EXPECT_EQ(order, expectedOrder);
 
-  const std::vector<int> fields = {FieldName,       FieldOtherName,   FieldTime,      FieldDate,
+  const std::vector<tk::Control> fields = {FieldName,       FieldOtherName,   FieldTime,      FieldDate,
                                    FieldPlace,      FieldExtraInfo,   FieldAtmosphere, FieldInstruments,
                                    FieldEquipment,  FieldDetails,     FieldType};
-  std::vector<int> visited;
-  QWidget* start = ControlWidget(FieldName);
+  std::vector<tk::Control> visited;
+  QWidget* start = ControlWidget(FieldName.id);
   QWidget* w = start;
   do {
-    for (int field : fields)
-      if (ControlWidget(field) == w && (visited.empty() || visited.back() != field)) visited.push_back(field);
+    for (tk::Control field : fields)
+      if (ControlWidget(field.id) == w && (visited.empty() || visited.back() != field)) visited.push_back(field);
     w = w->nextInFocusChain();
   } while (w != start && visited.size() < fields.size());
   EXPECT_EQ(visited, fields);
 }
 
 TEST_F(MainWindow, EntryColoursAndTheDatePickersCalendar) {
-  for (const int field : {FieldName, FieldOtherName, FieldType, FieldTime, FieldPlace, FieldExtraInfo,
+  for (const tk::Control field : {FieldName, FieldOtherName, FieldType, FieldTime, FieldPlace, FieldExtraInfo,
                           FieldAtmosphere, FieldInstruments, FieldEquipment, FieldDetails}) {
     EXPECT_COLOUR(tk::ControlColor(field, tk::ColorFront), 0xFFFF00) << field;
     EXPECT_COLOUR(tk::ControlColor(field, tk::ColorBack), 0x981300) << field;
@@ -194,7 +195,7 @@ TEST_F(MainWindow, ListHasSixColumnsGridWholeRowSingleSelectionAndGreyBackground
     EXPECT_EQ(tk::ListColumnTitle(ListSheets, i), columns[static_cast<std::size_t>(i)].first);
     EXPECT_EQ(tk::ListColumnWidth(ListSheets, i), columns[static_cast<std::size_t>(i)].second);
   }
-  auto* list = qobject_cast<QTableView*>(ControlWidget(ListSheets));
+  auto* list = qobject_cast<QTableView*>(ControlWidget(ListSheets.id));
   ASSERT_NE(list, nullptr);
   EXPECT_TRUE(list->showGrid());
   EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
@@ -213,7 +214,7 @@ TEST_F(MainWindow, SearchFieldOnTheDatabaseFramesTitleLine) {
   EXPECT_EQ(tk::ControlPlaceholder(FieldSearch), "Rechercher…");
   const int x = tk::ControlX(FieldSearch), y = tk::ControlY(FieldSearch);
   const int w = tk::ControlWidth(FieldSearch), h = tk::ControlHeight(FieldSearch);
-  auto* frame = qobject_cast<QGroupBox*>(ControlWidget(FrameDatabase));
+  auto* frame = qobject_cast<QGroupBox*>(ControlWidget(FrameDatabase.id));
   ASSERT_NE(frame, nullptr);
   const int labelEnd = tk::ControlX(FrameDatabase) + 8 + QFontMetrics(frame->font()).horizontalAdvance(frame->title());
   EXPECT_GT(x, labelEnd) << "the field at x " << x << " covers the frame's label, which ends near x " << labelEnd;
@@ -222,13 +223,13 @@ TEST_F(MainWindow, SearchFieldOnTheDatabaseFramesTitleLine) {
   EXPECT_GT(y + h, tk::ControlY(FrameDatabase)) << "the field's bottom " << y + h << " is above the frame";
   EXPECT_LE(y + h, tk::ControlY(ListSheets)) << "the field's bottom " << y + h << " covers the list";
 
-  auto* list = qobject_cast<QTableView*>(ControlWidget(ListSheets));
+  auto* list = qobject_cast<QTableView*>(ControlWidget(ListSheets.id));
   ASSERT_NE(list, nullptr);
   EXPECT_TRUE(list->horizontalHeader()->sectionsClickable()) << "column titles sort the list";
   std::vector<QObject*> children;
-  for (QObject* child : tk::detail::WindowInnerWidget(WindowMain)->children()) children.push_back(child);
-  const auto type = std::find(children.begin(), children.end(), ControlWidget(FieldType));
-  const auto search = std::find(children.begin(), children.end(), ControlWidget(FieldSearch));
+  for (QObject* child : tk::detail::WindowInnerWidget(WindowMain.id)->children()) children.push_back(child);
+  const auto type = std::find(children.begin(), children.end(), ControlWidget(FieldType.id));
+  const auto search = std::find(children.begin(), children.end(), ControlWidget(FieldSearch.id));
   EXPECT_TRUE(type < search) << "the search field is made after FieldType, the form's last field";
 }
 
@@ -236,7 +237,7 @@ TEST_F(MainWindow, WindowTitleSizeAndFrame) {
   EXPECT_EQ(tk::WindowTitle(WindowMain), "Orvenne - Version 1.0.0 (Béta 1).");
   EXPECT_EQ(tk::WindowWidth(WindowMain), 1234);
   EXPECT_EQ(tk::WindowHeight(WindowMain), 820);
-  QWidget* window = tk::detail::WindowWidgetOf(WindowMain);
+  QWidget* window = tk::detail::WindowWidgetOf(WindowMain.id);
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
   const Qt::WindowFlags flags = window->windowFlags();
@@ -247,23 +248,23 @@ TEST_F(MainWindow, WindowTitleSizeAndFrame) {
 }
 
 TEST_F(MainWindow, StatusBarHasThreeFieldsLeftEmptyUntilTheFirstTick) {
-  QStatusBar* bar = tk::detail::StatusBarWidget(StatusBarMain);
+  QStatusBar* bar = tk::detail::StatusBarWidget(StatusBarMain.id);
   ASSERT_NE(bar, nullptr);
   const QList<QLabel*> fields = bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
   ASSERT_EQ(fields.size(), 3);
   EXPECT_EQ(fields[0]->width(), 100);
   EXPECT_EQ(fields[1]->width(), 100);
-  EXPECT_EQ(tk::StatusText(StatusBarMain, 0), "");
-  EXPECT_EQ(tk::StatusText(StatusBarMain, 1), "");
+  EXPECT_EQ(tk::StatusText(StatusBarMain, tk::StatusField{0}), "");
+  EXPECT_EQ(tk::StatusText(StatusBarMain, tk::StatusField{1}), "");
   // The wide field holds the database path from start-up on; the clock leaves it alone.
   const std::string databasePath = (std::filesystem::current_path() / "Orvenne.sqlite").string();
-  EXPECT_EQ(tk::StatusText(StatusBarMain, 2), databasePath);
+  EXPECT_EQ(tk::StatusText(StatusBarMain, tk::StatusField{2}), databasePath);
 
   clock.SetNow(tk::MakeDate(2026, 3, 14, 21, 30, 16));
-  ASSERT_TRUE(clock.FireTimer(WindowMain, 1));
-  EXPECT_EQ(tk::StatusText(StatusBarMain, 0), "21:30:16");
-  EXPECT_EQ(tk::StatusText(StatusBarMain, 1), "14/03/2026");
-  EXPECT_EQ(tk::StatusText(StatusBarMain, 2), databasePath);
+  ASSERT_TRUE(clock.FireTimer(WindowMain, TimerClock));
+  EXPECT_EQ(tk::StatusText(StatusBarMain, tk::StatusField{0}), "21:30:16");
+  EXPECT_EQ(tk::StatusText(StatusBarMain, tk::StatusField{1}), "14/03/2026");
+  EXPECT_EQ(tk::StatusText(StatusBarMain, tk::StatusField{2}), databasePath);
   EXPECT_TRUE(fields[0]->alignment() & Qt::AlignHCenter);
   EXPECT_TRUE(fields[1]->alignment() & Qt::AlignHCenter);
 }
@@ -274,14 +275,14 @@ TEST_F(MainWindow, StatusClockTakesTimeAndDateFromOneReadingAcrossMidnight) {
   clock.step = 1;
   clock.SetNow(tk::MakeDate(2025, 12, 31, 23, 59, 59));
   const int before = clock.nowCalls;
-  ASSERT_TRUE(clock.FireTimer(WindowMain, 1));
+  ASSERT_TRUE(clock.FireTimer(WindowMain, TimerClock));
   EXPECT_EQ(clock.nowCalls - before, 1);
-  EXPECT_EQ(tk::StatusText(StatusBarMain, 0), "23:59:59");
-  EXPECT_EQ(tk::StatusText(StatusBarMain, 1), "31/12/2025");
+  EXPECT_EQ(tk::StatusText(StatusBarMain, tk::StatusField{0}), "23:59:59");
+  EXPECT_EQ(tk::StatusText(StatusBarMain, tk::StatusField{1}), "31/12/2025");
 
-  ASSERT_TRUE(clock.FireTimer(WindowMain, 1));
-  EXPECT_EQ(tk::StatusText(StatusBarMain, 0), "00:00:00");
-  EXPECT_EQ(tk::StatusText(StatusBarMain, 1), "01/01/2026");
+  ASSERT_TRUE(clock.FireTimer(WindowMain, TimerClock));
+  EXPECT_EQ(tk::StatusText(StatusBarMain, tk::StatusField{0}), "00:00:00");
+  EXPECT_EQ(tk::StatusText(StatusBarMain, tk::StatusField{1}), "01/01/2026");
 }
 
 TEST_F(MainWindow, ToolbarButtonsPostTheirItemsAsMenuEventsLeftToRight) {
@@ -311,8 +312,8 @@ TEST_F(MainWindow, ToolbarButtonsPostTheirItemsAsMenuEventsLeftToRight) {
       }
     }
   }
-  EXPECT_EQ(items, (std::vector<int>{ItemNew, ItemSave, ItemUpdate, ItemDelete, ItemSheetForm, ItemMoonPhases,
-                                     ItemHelp, ItemAbout, ItemQuit}));
+  EXPECT_EQ(items, (std::vector<int>{ItemNew.id, ItemSave.id, ItemUpdate.id, ItemDelete.id, ItemSheetForm.id, ItemMoonPhases.id,
+                                     ItemHelp.id, ItemAbout.id, ItemQuit.id}));
   EXPECT_EQ(tooltips, (std::vector<std::string>{"Nouveau (Ctrl+N)", "Enregistrer (Ctrl+S)", "Mise à jour (Ctrl+M)",
                                                 "Supprimer (Suppr)", "Fiche", "Selvane", "Aide", "A propos...",
                                                 "Quitter (Ctrl+Q)"}));
@@ -321,14 +322,14 @@ TEST_F(MainWindow, ToolbarButtonsPostTheirItemsAsMenuEventsLeftToRight) {
 // The keys post the very menu event of the toolbar's button, so the command
 // runs with its questions; Suppr counts in the list only.
 TEST_F(MainWindow, ShortcutKeysRunTheToolbarsCommands) {
-  QWidget* window = tk::detail::WindowWidgetOf(WindowMain);
+  QWidget* window = tk::detail::WindowWidgetOf(WindowMain.id);
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window)) << "the main window never became active";
   struct Case {
-    int control;
+    tk::Control control;
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
-    std::vector<int> items;
+    std::vector<tk::MenuItem> items;
   };
   const Case cases[] = {
       {FieldName, Qt::Key_N, Qt::ControlModifier, {ItemNew}},
@@ -343,16 +344,16 @@ TEST_F(MainWindow, ShortcutKeysRunTheToolbarsCommands) {
     tk::ClearQueue();
     tk::SetActiveControl(c.control);
     QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr) << "control " << c.control;
+    ASSERT_NE(focus, nullptr) << tk::Describe(c.control);
     QTest::keyClick(focus, c.key, c.modifiers);
     tk::ProcessPending();
-    std::vector<int> items;
+    std::vector<tk::MenuItem> items;
     tk::Event e;
     while (tk::PollEvent(e)) {
       if (e.kind != tk::EventMenu) continue;
-      items.push_back(e.object);
+      items.push_back(e.item());
       EXPECT_EQ(e.window, WindowMain);
-      if (e.object == ItemSave) {
+      if (e.item() == ItemSave) {
         dialogs.QueueAnswer(tk::AnswerNo);
         ui::HandleEvent(program->window, e);
         ASSERT_FALSE(dialogs.messages.empty());
@@ -361,7 +362,7 @@ TEST_F(MainWindow, ShortcutKeysRunTheToolbarsCommands) {
       }
     }
     EXPECT_EQ(items, c.items) << "key " << QKeySequence(c.key | c.modifiers).toString().toStdString()
-                              << " in control " << c.control;
+                              << " in " << tk::Describe(c.control);
   }
 }
 

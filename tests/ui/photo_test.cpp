@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
 #include "ui/sheet_database.h"
 #include "ui/sheet_form.h"
 #include "tests/ui/store_fixture.h"
@@ -18,9 +18,9 @@ namespace {
 using PhotoTest = StoreTest;
 
 std::vector<std::int32_t> PreviewPixels() {
-  const int image = tk::ControlImage(form::ImagePhoto);
+  const tk::Image image = tk::ControlImage(form::ImagePhoto);
   std::vector<std::int32_t> pixels;
-  if (image == -1) return pixels;
+  if (image == tk::kNoImage) return pixels;
   for (int y = 0; y < tk::ImageHeight(image); ++y) {
     for (int x = 0; x < tk::ImageWidth(image); ++x) pixels.push_back(tk::ImagePixel(image, x, y));
   }
@@ -61,8 +61,8 @@ TEST_F(PhotoTest, PhotoIsStoredByteForByteAndReloadsTheSamePreview) {
     dialogs.QueueFile(path);
     sheets.LoadPhoto();
     ASSERT_EQ(sheets.CurrentPhoto(), file);
-    const int preview = tk::ControlImage(form::ImagePhoto);
-    ASSERT_NE(preview, -1);
+    const tk::Image preview = tk::ControlImage(form::ImagePhoto);
+    ASSERT_NE(preview, tk::Image{-1});
     EXPECT_EQ(tk::ImageWidth(preview), 315);
     EXPECT_EQ(tk::ImageHeight(preview), 290);
     // Squeezed, not letterboxed: each corner shows its quadrant.
@@ -83,7 +83,7 @@ TEST_F(PhotoTest, PhotoIsStoredByteForByteAndReloadsTheSamePreview) {
     EXPECT_EQ(std::string(size.bytes.begin(), size.bytes.end()), std::to_string(file.size()));
 
     sheets.ClearPhoto();
-    tk::SetControlImage(form::ImagePhoto, -1);
+    tk::SetControlImage(form::ImagePhoto, tk::Image{-1});
     sheets.DB_SelectOrvenne(row);
     EXPECT_EQ(sheets.CurrentPhoto(), file);
     EXPECT_EQ(PreviewPixels(), chosen);
@@ -116,14 +116,14 @@ TEST_F(PhotoTest, FileThatIsNoPictureChangesNothing) {
   for (const bool withPhoto : {false, true}) {
     SCOPED_TRACE(withPhoto ? "after a picture" : "empty form");
     sheets.ClearPhoto();
-    tk::SetControlImage(form::ImagePhoto, -1);
+    tk::SetControlImage(form::ImagePhoto, tk::Image{-1});
     if (withPhoto) {
       dialogs.QueueFile(picture);
       sheets.LoadPhoto();
       ASSERT_FALSE(sheets.CurrentPhoto().empty());
     }
     const Bytes photoBefore = sheets.CurrentPhoto();
-    const int imageBefore = tk::ControlImage(form::ImagePhoto);
+    const tk::Image imageBefore = tk::ControlImage(form::ImagePhoto);
     const std::vector<std::int32_t> pixelsBefore = PreviewPixels();
     for (const std::string name : {"notes.txt", "vide.png", "tronquee.png", "absente.png", "", "."}) {
       SCOPED_TRACE(name);
@@ -151,7 +151,7 @@ TEST_F(PhotoTest, OversizeFileIsRefusedBeforeItIsRead) {
   EXPECT_EQ(dialogs.messages[0].flags, tk::MessageOk);
   EXPECT_NE(dialogs.messages[0].text.find("1 000 000 000"), std::string::npos) << dialogs.messages[0].text;
   EXPECT_TRUE(sheets.CurrentPhoto().empty());
-  EXPECT_EQ(tk::ControlImage(form::ImagePhoto), -1);
+  EXPECT_EQ(tk::ControlImage(form::ImagePhoto), tk::Image{-1});
 
   // With a connection, its own limit counts: one byte below the picture's size
   // refuses it, the exact size takes it.
@@ -175,4 +175,4 @@ TEST_F(PhotoTest, OversizeFileIsRefusedBeforeItIsRead) {
 }
 
 }  // namespace
-}  // namespace store::test
+}  // namespace store::test)

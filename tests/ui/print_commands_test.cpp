@@ -13,7 +13,7 @@
 
 #include "ui/commands.h"
 #include "ui/print_commands.h"
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
 #include "ui/sheet_list.h"
 #include "store/sheet_store.h"
 #include "tests/app/app_fixture.h"
@@ -44,7 +44,7 @@ class Printing : public apptest::StartedShell {
 
 TEST_F(Printing, CtrlPWithoutASelectedSheetSaysWhatToDo) {
   dialogs.QueueAnswer(tk::AnswerOk);
-  ui::HandleEvent(program->window, MenuEvent(ui::ItemPrintSheet));
+  ui::HandleEvent(program->window, MenuEvent(form::ItemPrintSheet));
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].title, "Information:");
   EXPECT_EQ(dialogs.messages[0].text,
@@ -56,7 +56,7 @@ TEST_F(Printing, CtrlPPrintsTheSelectedSheetThroughThePrintDialog) {
   tk::SelectListRow(ListSheets, 1);
   ui::HandleEvent(program->window, ControlEvent(ListSheets));
   dialogs.QueuePrint(Out("printer.pdf"));
-  ui::HandleEvent(program->window, MenuEvent(ui::ItemPrintSheet));
+  ui::HandleEvent(program->window, MenuEvent(form::ItemPrintSheet));
   ASSERT_EQ(dialogs.prints.size(), 1u);
   EXPECT_EQ(dialogs.prints[0].title, "Fiche n° 2 – Saturne");
   const std::string text = pdftest::Text(Out("printer.pdf"));
@@ -65,7 +65,7 @@ TEST_F(Printing, CtrlPPrintsTheSelectedSheetThroughThePrintDialog) {
   EXPECT_TRUE(dialogs.messages.empty());
 
   dialogs.QueuePrint("");  // cancelled: nothing more is said
-  ui::HandleEvent(program->window, MenuEvent(ui::ItemPrintSheet));
+  ui::HandleEvent(program->window, MenuEvent(form::ItemPrintSheet));
   EXPECT_EQ(dialogs.prints.size(), 2u);
   EXPECT_TRUE(dialogs.messages.empty());
 }

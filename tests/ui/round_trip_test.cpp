@@ -2,7 +2,7 @@
 // CR LF in the multi-line fields.
 #include <string>
 
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
 #include "ui/sheet_form.h"
 #include "tests/ui/store_fixture.h"
 #include "toolkit/controls.h"

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <map>
 
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
 #include "ui/sheet_list.h"
 #include "ui/sheet_form.h"
 #include "tests/ui/store_fixture.h"
@@ -21,9 +21,9 @@ class SearchListTest : public StoreTest {
     StoreTest::SetUp();
     using namespace form;
     tk::UseControlWindow(WindowMain);
-    ASSERT_NE(tk::StatusBarCreate(StatusBarMain, WindowMain), 0);
+    ASSERT_NE(tk::StatusBarCreate(StatusBarMain, WindowMain), tk::StatusBar{0});
     for (const int width : {100, 100, 4000}) tk::AddStatusField(StatusBarMain, width);
-    tk::SetStatusText(StatusBarMain, 2, "/tmp/Orvenne.sqlite");
+    tk::SetStatusText(StatusBarMain, tk::StatusField{2}, "/tmp/Orvenne.sqlite");
     ASSERT_TRUE(sheets.DB_Init());
     // name, type, date
     const std::vector<std::array<std::string, 3>> samples = {
@@ -73,7 +73,7 @@ class SearchListTest : public StoreTest {
     query.BindInt64(1, ids[name]);
     return query.Next() == sql::Statement::Step::Row && query.ColumnInt64(0) == 1;
   }
-  static std::string Count() { return tk::StatusText(form::StatusBarMain, 2); }
+  static std::string Count() { return tk::StatusText(form::StatusBarMain, tk::StatusField{2}); }
 
   std::map<std::string, std::int64_t> ids;
 };

@@ -1,5 +1,5 @@
 // The sheet list: its rows, and which selection loads a sheet.
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
 #include "ui/sheet_form.h"
 #include "tests/ui/store_fixture.h"
 #include "toolkit/controls.h"

@@ -1,5 +1,5 @@
 // Loading a sheet into the form: texts, date and photo.
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
 #include "ui/sheet_form.h"
 #include "tests/ui/store_fixture.h"
 #include "toolkit/clock.h"
@@ -19,16 +19,16 @@ TEST_F(SheetLoadTest, LoadFillsEveryFieldAndTheDateDayFirst) {
   FillForm(sheet);
   ASSERT_TRUE(sheets.DB_InsertOrvenne());
   ClearFormTexts();
-  tk::SetControlState(form::FieldDate, StartDate());
+  tk::SetDate(form::FieldDate, StartDate());
 
   sheets.DB_SelectOrvenne(0);
   EXPECT_EQ(ReadForm(), sheet);
-  const std::int64_t date = tk::ControlState(form::FieldDate);
+  const std::int64_t date = tk::DateOf(form::FieldDate);
   EXPECT_EQ(tk::DateDay(date), 5);
   EXPECT_EQ(tk::DateMonth(date), 11);
   EXPECT_EQ(tk::DateYear(date), 2021);
   EXPECT_TRUE(sheets.CurrentPhoto().empty());
-  EXPECT_EQ(tk::ControlImage(form::ImagePhoto), -1);
+  EXPECT_EQ(tk::ControlImage(form::ImagePhoto), tk::Image{-1});
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -80,7 +80,7 @@ TEST_F(SheetLoadTest, ShortBlobIsNotPadded) {
   ASSERT_TRUE(sheets.DB_Init());
   sheets.DB_SelectOrvenne(0);
   EXPECT_EQ(sheets.CurrentPhoto(), picture);
-  EXPECT_NE(tk::ControlImage(form::ImagePhoto), -1);
+  EXPECT_NE(tk::ControlImage(form::ImagePhoto), tk::Image{-1});
 
   ASSERT_TRUE(sheets.DB_UpdateOrvenne(0));
   const StoredValue photo = PeerValue("orvenne_photo", 1);
@@ -102,10 +102,10 @@ TEST_F(SheetLoadTest, SheetWithoutPhotoAfterOneWithPhotoStaysWithout) {
 
   sheets.DB_SelectOrvenne(0);
   EXPECT_EQ(sheets.CurrentPhoto(), picture);
-  EXPECT_NE(tk::ControlImage(form::ImagePhoto), -1);
+  EXPECT_NE(tk::ControlImage(form::ImagePhoto), tk::Image{-1});
   sheets.DB_SelectOrvenne(1);
   EXPECT_TRUE(sheets.CurrentPhoto().empty());
-  EXPECT_EQ(tk::ControlImage(form::ImagePhoto), -1) << "a sheet without photo shows nothing";
+  EXPECT_EQ(tk::ControlImage(form::ImagePhoto), tk::Image{-1}) << "a sheet without photo shows nothing";
 
   ASSERT_TRUE(sheets.DB_UpdateOrvenne(1));
   EXPECT_EQ(Text(PeerValue("orvenne_photo", 2)), "0");

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
 #include "ui/sheet_form.h"
 #include "store/sheet_store.h"
 #include "toolkit/clock.h"
@@ -38,7 +38,7 @@ void StoreTest::SetUp() {
   std::filesystem::current_path(dir);
 
   using namespace form;
-  ASSERT_NE(tk::OpenWindow(WindowMain, 0, 0, 1234, 820, "Orvenne", tk::WindowInvisible), 0);
+  ASSERT_NE(tk::OpenWindow(WindowMain, 0, 0, 1234, 820, "Orvenne", tk::WindowInvisible), tk::Window{0});
   tk::StringControl(FieldName, 90, 90, 170, 20, "");
   tk::StringControl(FieldOtherName, 90, 120, 170, 20, "");
   tk::StringControl(FieldTime, 140, 215, 85, 20, "");
@@ -49,7 +49,7 @@ void StoreTest::SetUp() {
   tk::StringControl(FieldInstruments, 20, 605, 240, 20, "");
   tk::EditorControl(FieldEquipment, 20, 635, 240, 140, true);
   tk::EditorControl(FieldDetails, 290, 95, 585, 320, true);
-  tk::ImageControl(ImagePhoto, 900, 95, 315, 290, -1);
+  tk::ImageControl(ImagePhoto, 900, 95, 315, 290, tk::Image{-1});
   tk::ListControl(ListSheets, 290, 460, 925, 315, "Nom objet", 100,
                   tk::ListGridLines | tk::ListFullRowSelect | tk::ListAlwaysShowSelection);
   tk::AddListColumn(ListSheets, 1, "Autre nom", 100);
@@ -58,7 +58,7 @@ void StoreTest::SetUp() {
   tk::AddListColumn(ListSheets, 4, "Heure", 80);
   tk::AddListColumn(ListSheets, 5, "Lieu", 300);
   tk::StringControl(FieldType, 90, 150, 170, 20, "");
-  for (const int control : SheetFields) ASSERT_TRUE(tk::IsControl(control)) << control;
+  for (const tk::Control control : SheetFields) ASSERT_TRUE(tk::IsControl(control)) << control;
   ASSERT_TRUE(tk::IsControl(ImagePhoto));
   ASSERT_EQ(tk::ListColumnCount(ListSheets), 6);
 
@@ -83,12 +83,12 @@ void StoreTest::TearDown() {
 
 void StoreTest::FillForm(const FormTexts& texts) {
   for (std::size_t i = 0; i < form::SheetFields.size(); ++i) {
-    const int control = form::SheetFields[i];
+    const tk::Control control = form::SheetFields[i];
     const std::string& text = texts[i];
     if (control == form::FieldDate) {
       std::int64_t date = 0;
       ASSERT_TRUE(tk::ParseDate("%dd/%mm/%yyyy", text, date)) << text;
-      tk::SetControlState(control, date);
+      tk::SetDate(control, date);
     } else {
       tk::SetControlText(control, text);
     }
@@ -102,7 +102,7 @@ FormTexts StoreTest::ReadForm() {
 }
 
 void StoreTest::ClearFormTexts() {
-  for (const int control : form::SheetFields) {
+  for (const tk::Control control : form::SheetFields) {
     if (control != form::FieldDate) tk::SetControlText(control, "");
   }
 }

@@ -11,6 +11,7 @@
 
 #include "store/sheet.h"
 #include "store/sheet_store.h"
+#include "toolkit/control_names.h"
 #include "store/sqlite.h"
 #include "ui/sheet_form.h"
 #include "tests/support/scripted.h"

@@ -10,7 +10,7 @@
 #include "ui/draft_format.h"
 #include "app/startup.h"
 #include "ui/unsaved_sheet.h"
-#include "ui/form_controls.h"
+#include "ui/main_window_ids.h"
 #include "ui/sheet_list.h"
 #include "ui/sheet_form.h"
 #include "tests/app/app_fixture.h"
@@ -28,7 +28,6 @@ const std::string kAskAbandon =
 const std::string kAskQuit = "Attention, vous allez quitter le logiciel Orvenne.";
 const std::string kAskRestore = "Une fiche non enregistrée a été retrouvée. La restaurer ?";
 const std::string kDraft = "Orvenne.sqlite.brouillon";
-constexpr int kDraftTimer = 2;
 
 bool DraftExists() { return std::filesystem::exists(kDraft); }
 
@@ -52,7 +51,7 @@ class UnsavedEdits : public apptest::StartedShell {
     EXPECT_EQ(dialogs.messages.back().text, text);
     EXPECT_EQ(dialogs.messages.back().flags, tk::MessageYesNo);
   }
-  bool TickDraft() { return clock.FireTimer(WindowMain, kDraftTimer); }
+  bool TickDraft() { return clock.FireTimer(WindowMain, TimerDraft); }
 };
 
 TEST_F(UnsavedEdits, CloseBoxAsksOnlyWhenTheFormHoldsEdits) {
@@ -75,7 +74,7 @@ TEST_F(UnsavedEdits, QuitQuestionGainsASentenceOnlyWithEdits) {
   ui::HandleEvent(program->window, MenuEvent(ItemQuit));
   ExpectAsked("Information:", kAskQuit);
 
-  tk::SetControlState(FieldDate, tk::MakeDate(2026, 3, 1));
+  tk::SetDate(FieldDate, tk::MakeDate(2026, 3, 1));
   dialogs.QueueAnswer(tk::AnswerYes);
   EXPECT_EQ(ui::HandleEvent(program->window, MenuEvent(ItemQuit)), LoopStep::Quit);
   ExpectAsked("Information:",
@@ -126,7 +125,7 @@ TEST_F(UnsavedEdits, NewFormWithEditsAsksAndNoLeavesNothingSelected) {
 // kept), "Nouveau", a load and an update.
 TEST_F(UnsavedEdits, SaveNewLoadAndUpdateLeaveNothingToLose) {
   apptest::FillForm("-");
-  tk::SetControlState(FieldDate, tk::MakeDate(2025, 11, 5));
+  tk::SetDate(FieldDate, tk::MakeDate(2025, 11, 5));
   dialogs.QueueAnswer(tk::AnswerYes);
   ui::HandleEvent(program->window, MenuEvent(ItemSave));
   ASSERT_EQ(tk::ControlText(FieldDate), "05/11/2025");
@@ -147,8 +146,8 @@ TEST_F(UnsavedEdits, SaveNewLoadAndUpdateLeaveNothingToLose) {
 }
 
 TEST_F(UnsavedEdits, DraftIsWrittenEveryTwoSecondsWhileEditsExistAndGoesWithThem) {
-  ASSERT_TRUE(clock.HasTimer(WindowMain, kDraftTimer)) << "no draft timer";
-  EXPECT_EQ(clock.timers.at({WindowMain, kDraftTimer}).periodMs, 2000);
+  ASSERT_TRUE(clock.HasTimer(WindowMain, TimerDraft)) << "no draft timer";
+  EXPECT_EQ(clock.timers.at({WindowMain.id, TimerDraft.id}).periodMs, 2000);
   ASSERT_TRUE(TickDraft());
   EXPECT_FALSE(DraftExists()) << "a draft of an empty form";
 

@@ -11,7 +11,10 @@ class QWidget;
 
 namespace tk::detail {
 
-// Numbers handed out for kAny start here, far above the program's own numbers.
+// Inside the toolkit a wanted number of -1 asks for a fresh one (tk::kFresh).
+constexpr int kAny = -1;
+
+// Numbers handed out for kFresh start here, far above the program's own numbers.
 constexpr int kFirstFreshNumber = 100000;
 
 // Returns the first number >= counter for which inUse is false, and moves the

@@ -23,8 +23,8 @@ using switchctl::EventSwitchChanged;
 // The knob's left edge tells the state that is painted.
 bool PaintedOn(int control) {
   const switchctl::SwitchRecord& r = *switchctl::FindSwitch(control);
-  const int knob = tk::CanvasImageWidth(control) / 2;
-  return tk::CanvasPixel(control, knob + 2, 2) == r.knobColor && tk::CanvasPixel(control, 2, 2) != r.knobColor;
+  const int knob = tk::CanvasImageWidth(tk::Control{control}) / 2;
+  return tk::CanvasPixel(tk::Control{control}, knob + 2, 2) == r.knobColor && tk::CanvasPixel(tk::Control{control}, 2, 2) != r.knobColor;
 }
 
 void ExpectPair(const std::vector<tk::Event>& notices, std::size_t at, std::int64_t data) {
@@ -34,7 +34,7 @@ void ExpectPair(const std::vector<tk::Event>& notices, std::size_t at, std::int6
   EXPECT_EQ(first.kind, EventSwitchChanged);
   EXPECT_EQ(second.kind, tk::EventControl);
   for (const tk::Event* e : {&first, &second}) {
-    EXPECT_EQ(e->window, kWindow);
+    EXPECT_EQ(e->window.id, kWindow.id);
     EXPECT_EQ(e->object, kSwitch);
     EXPECT_EQ(e->type, tk::TypeChange);
     EXPECT_EQ(e->data, data);
@@ -47,7 +47,7 @@ TEST_F(SwitchTest, RecordOfTheProgramSwitch) {
   EXPECT_EQ(switchctl::SwitchRegistry()->count("16"), 1u);
   const switchctl::SwitchRecord& r = Record(kSwitch);
   EXPECT_EQ(r.control, kSwitch);
-  EXPECT_EQ(r.window, kWindow);  // -1 resolved to the window taking new controls
+  EXPECT_EQ(r.window, kWindow.id);  // -1 resolved to the window taking new controls
   EXPECT_EQ(r.state, 0);
   EXPECT_EQ(r.flags, switchctl::SwitchImages);
   EXPECT_NE(switchctl::ImgSwitchOn(), 0);
@@ -55,8 +55,8 @@ TEST_F(SwitchTest, RecordOfTheProgramSwitch) {
   EXPECT_NE(switchctl::ImgSwitchOn(), switchctl::ImgSwitchOff());
   EXPECT_EQ(r.onImage, switchctl::ImgSwitchOn());
   EXPECT_EQ(r.offImage, switchctl::ImgSwitchOff());
-  EXPECT_EQ(tk::ImageWidth(r.onImage), 16);
-  EXPECT_EQ(tk::ImageHeight(r.offImage), 16);
+  EXPECT_EQ(tk::ImageWidth(tk::Image{r.onImage}), 16);
+  EXPECT_EQ(tk::ImageHeight(tk::Image{r.offImage}), 16);
   EXPECT_EQ(r.font, tk::DefaultFontHandle());
   EXPECT_COLOUR(r.textColor, tk::SystemColorValue(tk::SysButtonText));
   EXPECT_COLOUR(r.knobColor, tk::SystemColorValue(tk::Sys3DLight));
@@ -67,8 +67,8 @@ TEST_F(SwitchTest, RecordOfTheProgramSwitch) {
   EXPECT_EQ(r.width, 60);
   EXPECT_EQ(r.height, 20);
   EXPECT_EQ(r.windowWidth, 0.0f);  // measured only for auto-sized switches
-  EXPECT_EQ(tk::ControlWidth(kSwitch), 60);
-  EXPECT_EQ(tk::ControlHeight(kSwitch), 20);
+  EXPECT_EQ(tk::ControlWidth(tk::Control{kSwitch}), 60);
+  EXPECT_EQ(tk::ControlHeight(tk::Control{kSwitch}), 20);
 }
 
 TEST_F(SwitchTest, ClicksPostTheChangeAfterTheCanvasEventsAndAlternate) {
@@ -187,23 +187,23 @@ TEST_F(SwitchTest, CreatingAgainResetsWithoutNotice) {
 
 TEST_F(SwitchTest, PointerMoveClearsTooltipAndSetsTheArrow) {
   ASSERT_EQ(MakeProgramSwitch(), kSwitch);
-  ASSERT_EQ(tk::CanvasControl(31, 0, 40, 60, 20), 31);
+  ASSERT_EQ(tk::CanvasControl(tk::Control{31}, 0, 40, 60, 20), tk::Control{31});
   for (int control : {kSwitch, 31}) {
-    tk::SetControlTooltip(control, "indice");
-    tk::SetControlCursor(control, tk::CursorHand);
+    tk::SetControlTooltip(tk::Control{control}, "indice");
+    tk::SetControlCursor(tk::Control{control}, tk::CursorHand);
     tk::RaiseEvent(tk::Event{tk::EventControl, kWindow, control, tk::TypeMouseMove, tk::kCanvasEventData, 3, 3});
   }
-  EXPECT_EQ(tk::ControlTooltip(kSwitch), "");
-  EXPECT_EQ(tk::ControlCursor(kSwitch), tk::CursorArrow);
+  EXPECT_EQ(tk::ControlTooltip(tk::Control{kSwitch}), "");
+  EXPECT_EQ(tk::ControlCursor(tk::Control{kSwitch}), tk::CursorArrow);
   // A canvas that is no switch is left alone.
-  EXPECT_EQ(tk::ControlTooltip(31), "indice");
-  EXPECT_EQ(tk::ControlCursor(31), tk::CursorHand);
+  EXPECT_EQ(tk::ControlTooltip(tk::Control{31}), "indice");
+  EXPECT_EQ(tk::ControlCursor(tk::Control{31}), tk::CursorHand);
 }
 
 // The keyboard reaches the switch with Tab from the control made before it;
 // a click leaves the focus where it was; focus is drawn on screen only.
 TEST_F(SwitchTest, TabReachesTheSwitchAndAClickDoesNotTakeTheFocus) {
-  ASSERT_EQ(tk::ButtonControl(41, 10, 95, 60, 20, "Charger"), 41);
+  ASSERT_EQ(tk::ButtonControl(tk::Control{41}, 10, 95, 60, 20, "Charger"), tk::Control{41});
   ASSERT_EQ(MakeProgramSwitch(), kSwitch);
   tk::ShowWindow(kWindow);
   QWidget* button = tk::detail::ControlWidget(41);
@@ -213,12 +213,12 @@ TEST_F(SwitchTest, TabReachesTheSwitchAndAClickDoesNotTakeTheFocus) {
   QApplication::setActiveWindow(canvas->window());
   ASSERT_TRUE(QTest::qWaitForWindowActive(canvas->window()));
   std::vector<tk::Color> image;
-  for (int x = 0; x < 60; ++x) image.push_back(tk::CanvasPixel(kSwitch, x, 3));
+  for (int x = 0; x < 60; ++x) image.push_back(tk::CanvasPixel(tk::Control{kSwitch}, x, 3));
 
   button->setFocus(Qt::OtherFocusReason);
   QTest::keyClick(button, Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), canvas) << "Tab from the button before the switch went elsewhere";
-  for (int x = 0; x < 60; ++x) EXPECT_EQ(tk::CanvasPixel(kSwitch, x, 3), image[static_cast<std::size_t>(x)]) << "x " << x;
+  for (int x = 0; x < 60; ++x) EXPECT_EQ(tk::CanvasPixel(tk::Control{kSwitch}, x, 3), image[static_cast<std::size_t>(x)]) << "x " << x;
   tk::ClearQueue();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
   const std::vector<tk::Event> notices = ChangeNotices(Drain());
@@ -236,19 +236,19 @@ TEST_F(SwitchTest, ItsTooltipStaysAsThePointerMoves) {
   EXPECT_EQ(switchctl::SwitchSetTooltip(kSwitch, "Vision de nuit (filtre rouge)"), 1);
   EXPECT_EQ(switchctl::SwitchSetTooltip(31, "rien"), 0) << "control 31 is no switch";
   tk::RaiseEvent(tk::Event{tk::EventControl, kWindow, kSwitch, tk::TypeMouseMove, tk::kCanvasEventData, 3, 3});
-  EXPECT_EQ(tk::ControlTooltip(kSwitch), "Vision de nuit (filtre rouge)");
+  EXPECT_EQ(tk::ControlTooltip(tk::Control{kSwitch}), "Vision de nuit (filtre rouge)");
 }
 
 TEST_F(SwitchTest, ResizingTheControlRepaintsAtTheNewSize) {
   ASSERT_EQ(MakeProgramSwitch(), kSwitch);
-  tk::ResizeControl(kSwitch, tk::kKeep, tk::kKeep, 100, 30);
+  tk::ResizeControl(tk::Control{kSwitch}, std::nullopt, std::nullopt, 100, 30);
   tk::ProcessPending();
   const switchctl::SwitchRecord& r = Record(kSwitch);
   EXPECT_EQ(r.knobWidth, 50);
-  ASSERT_EQ(tk::CanvasImageWidth(kSwitch), 100);
-  EXPECT_PIXEL(kSwitch, 50, 15, r.frameColor);
-  EXPECT_PIXEL(kSwitch, 99, 15, r.frameColor);
-  EXPECT_PIXEL(kSwitch, 75, 2, BlendColor(r.backgroundColor, r.frameColor, 75));
+  ASSERT_EQ(tk::CanvasImageWidth(tk::Control{kSwitch}), 100);
+  EXPECT_PIXEL(tk::Control{kSwitch}, 50, 15, r.frameColor);
+  EXPECT_PIXEL(tk::Control{kSwitch}, 99, 15, r.frameColor);
+  EXPECT_PIXEL(tk::Control{kSwitch}, 75, 2, BlendColor(r.backgroundColor, r.frameColor, 75));
 }
 
 struct ExistingCase {
@@ -271,21 +271,21 @@ TEST_P(SwitchUseExisting, OnlyAnExistingCanvasIsTaken) {
   }
   ASSERT_EQ(made, control);
   const switchctl::SwitchRecord& r = Record(control);
-  EXPECT_PIXEL(control, 0, 0, r.frameColor);
-  EXPECT_PIXEL(control, 30, 10, r.frameColor);
+  EXPECT_PIXEL(tk::Control{control}, 0, 0, r.frameColor);
+  EXPECT_PIXEL(tk::Control{control}, 30, 10, r.frameColor);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, SwitchUseExisting,
-    ::testing::Values(ExistingCase{"Canvas", [] { return tk::CanvasControl(50, 0, 0, 60, 20); }, true},
+    ::testing::Values(ExistingCase{"Canvas", [] { return tk::CanvasControl(tk::Control{50}, 0, 0, 60, 20).id; }, true},
                       ExistingCase{"Missing", [] { return 50; }, false},
-                      ExistingCase{"Button", [] { return tk::ButtonControl(50, 0, 0, 60, 20, "b"); }, false}),
+                      ExistingCase{"Button", [] { return tk::ButtonControl(tk::Control{50}, 0, 0, 60, 20, "b").id; }, false}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SwitchTest, FreshNumberWhenAskedFor) {
   const std::int64_t made = switchctl::SwitchCreate(-1, 0, 0, 60, 20, "", "", 0, -1);
   ASSERT_GT(made, 0);
-  EXPECT_TRUE(tk::IsControl(static_cast<int>(made)));
+  EXPECT_TRUE(tk::IsControl(tk::Control{static_cast<int>(made)}));
   EXPECT_EQ(Record(made).control, made);
 }
 
@@ -295,46 +295,46 @@ TEST_F(SwitchTest, AutoSizeFollowsItsOwnWindow) {
   using switchctl::SwitchAutoSize;
   ASSERT_EQ(switchctl::SwitchCreate(60, 10, 10, 60, 20, "", "", SwitchAutoSize, -1), 60);
   ASSERT_EQ(switchctl::SwitchCreate(61, 10, 50, 60, 20, "", "", 0, -1), 61);
-  ASSERT_EQ(tk::OpenWindow(3, 0, 0, 300, 100, "other", tk::WindowSystemMenu | tk::WindowSizable), 3);
+  ASSERT_EQ(tk::OpenWindow(tk::Window{3}, 0, 0, 300, 100, "other", tk::WindowSystemMenu | tk::WindowSizable), tk::Window{3});
   ASSERT_EQ(switchctl::SwitchCreate(62, 5, 5, 40, 20, "", "", SwitchAutoSize, -1), 62);
-  EXPECT_EQ(Record(62).window, 3);
+  EXPECT_EQ(Record(62).window, tk::Window{3}.id);
   EXPECT_EQ(Record(60).windowWidth, 400.0f);
   EXPECT_EQ(Record(60).windowHeight, 200.0f);
 
-  tk::ResizeWindow(kWindow, tk::kKeep, tk::kKeep, 450, 230);
-  tk::ResizeWindow(3, tk::kKeep, tk::kKeep, 310, 105);
+  tk::ResizeWindow(kWindow, std::nullopt, std::nullopt, 450, 230);
+  tk::ResizeWindow(tk::Window{3}, std::nullopt, std::nullopt, 310, 105);
   tk::ProcessPending();
   ASSERT_EQ(tk::WindowWidth(kWindow), 450);
-  ASSERT_EQ(tk::WindowWidth(3), 310);
+  ASSERT_EQ(tk::WindowWidth(tk::Window{3}), 310);
 
-  EXPECT_EQ(tk::ControlWidth(60), 110);
-  EXPECT_EQ(tk::ControlHeight(60), 50);
-  EXPECT_EQ(tk::ControlX(60), 10);
-  EXPECT_EQ(tk::ControlY(60), 10);
-  EXPECT_EQ(tk::ControlWidth(61), 60);
-  EXPECT_EQ(tk::ControlHeight(61), 20);
-  EXPECT_EQ(tk::ControlWidth(62), 50);
-  EXPECT_EQ(tk::ControlHeight(62), 25);
+  EXPECT_EQ(tk::ControlWidth(tk::Control{60}), 110);
+  EXPECT_EQ(tk::ControlHeight(tk::Control{60}), 50);
+  EXPECT_EQ(tk::ControlX(tk::Control{60}), 10);
+  EXPECT_EQ(tk::ControlY(tk::Control{60}), 10);
+  EXPECT_EQ(tk::ControlWidth(tk::Control{61}), 60);
+  EXPECT_EQ(tk::ControlHeight(tk::Control{61}), 20);
+  EXPECT_EQ(tk::ControlWidth(tk::Control{62}), 50);
+  EXPECT_EQ(tk::ControlHeight(tk::Control{62}), 25);
 
   // Repainted at the new size: outline at the far corner, knob of half the width.
   const switchctl::SwitchRecord& r = Record(60);
   EXPECT_EQ(r.knobWidth, 55);
-  ASSERT_EQ(tk::CanvasImageWidth(60), 110);
-  EXPECT_PIXEL(60, 109, 49, r.frameColor);
-  EXPECT_PIXEL(60, 55, 25, r.frameColor);
+  ASSERT_EQ(tk::CanvasImageWidth(tk::Control{60}), 110);
+  EXPECT_PIXEL(tk::Control{60}, 109, 49, r.frameColor);
+  EXPECT_PIXEL(tk::Control{60}, 55, 25, r.frameColor);
 
   // One size event of window 3 alone is enough to catch up window 2's switch.
-  tk::ResizeControl(60, tk::kKeep, tk::kKeep, 60, 20);
+  tk::ResizeControl(tk::Control{60}, std::nullopt, std::nullopt, 60, 20);
   tk::ProcessPending();
-  ASSERT_EQ(tk::ControlWidth(60), 60);
-  tk::RaiseEvent(tk::Event{tk::EventSizeWindow, 3, -1, 0, 0, 0, 0});
-  EXPECT_EQ(tk::ControlWidth(60), 110);
-  EXPECT_EQ(tk::ControlHeight(60), 50);
+  ASSERT_EQ(tk::ControlWidth(tk::Control{60}), 60);
+  tk::RaiseEvent(tk::Event{tk::EventSizeWindow, tk::Window{3}, -1, 0, 0, 0, 0});
+  EXPECT_EQ(tk::ControlWidth(tk::Control{60}), 110);
+  EXPECT_EQ(tk::ControlHeight(tk::Control{60}), 50);
 
-  tk::ResizeWindow(kWindow, tk::kKeep, tk::kKeep, 400, 200);
+  tk::ResizeWindow(kWindow, std::nullopt, std::nullopt, 400, 200);
   tk::ProcessPending();
-  EXPECT_EQ(tk::ControlWidth(60), 60);
-  EXPECT_EQ(tk::ControlHeight(60), 20);
+  EXPECT_EQ(tk::ControlWidth(tk::Control{60}), 60);
+  EXPECT_EQ(tk::ControlHeight(tk::Control{60}), 20);
 }
 
 }  // namespace

@@ -29,10 +29,10 @@ void ExpectDistinctColours(const switchctl::SwitchRecord& r) {
 
 // Bounding box of the glyph's visible pixels in its own 16 x 16 picture.
 Box GlyphInk(int image) {
-  Box box{tk::ImageWidth(image), tk::ImageHeight(image), -1, -1};
-  for (int y = 0; y < tk::ImageHeight(image); ++y) {
-    for (int x = 0; x < tk::ImageWidth(image); ++x) {
-      if (tk::ImagePixelAlpha(image, x, y) < 128) continue;
+  Box box{tk::ImageWidth(tk::Image{image}), tk::ImageHeight(tk::Image{image}), -1, -1};
+  for (int y = 0; y < tk::ImageHeight(tk::Image{image}); ++y) {
+    for (int x = 0; x < tk::ImageWidth(tk::Image{image}); ++x) {
+      if (tk::ImagePixelAlpha(tk::Image{image}, x, y) < 128) continue;
       box.x0 = std::min(box.x0, x);
       box.y0 = std::min(box.y0, y);
       box.x1 = std::max(box.x1, x);
@@ -56,20 +56,20 @@ TEST_P(ProgramSwitchPaint, KnobSeparatorOutlineAndGlyph) {
   if (c.on) Click(kSwitch);
   const switchctl::SwitchRecord& r = Record(kSwitch);
   ASSERT_EQ(r.state, c.on ? 1 : 0);
-  ASSERT_EQ(tk::CanvasImageWidth(kSwitch), 60);
-  ASSERT_EQ(tk::CanvasImageHeight(kSwitch), 20);
+  ASSERT_EQ(tk::CanvasImageWidth(tk::Control{kSwitch}), 60);
+  ASSERT_EQ(tk::CanvasImageHeight(tk::Control{kSwitch}), 20);
   EXPECT_EQ(r.knobWidth, 30);
   ExpectDistinctColours(r);
 
   // Stated directly once, so the shared oracle is not the only witness.
   const int knobX = c.on ? 30 : 0;
   const int trackX = c.on ? 15 : 45;
-  EXPECT_PIXEL(kSwitch, knobX + 2, 2, r.knobColor);
-  EXPECT_PIXEL(kSwitch, trackX, 10, BlendColor(r.backgroundColor, r.frameColor, 75));
-  for (int y = 0; y < 20; ++y) EXPECT_PIXEL(kSwitch, 30, y, r.frameColor) << "separator, y " << y;
+  EXPECT_PIXEL(tk::Control{kSwitch}, knobX + 2, 2, r.knobColor);
+  EXPECT_PIXEL(tk::Control{kSwitch}, trackX, 10, BlendColor(r.backgroundColor, r.frameColor, 75));
+  for (int y = 0; y < 20; ++y) EXPECT_PIXEL(tk::Control{kSwitch}, 30, y, r.frameColor) << "separator, y " << y;
   for (int x = 0; x < 60; ++x) {
-    EXPECT_PIXEL(kSwitch, x, 0, r.frameColor) << "outline, x " << x;
-    EXPECT_PIXEL(kSwitch, x, 19, r.frameColor) << "outline, x " << x;
+    EXPECT_PIXEL(tk::Control{kSwitch}, x, 0, r.frameColor) << "outline, x " << x;
+    EXPECT_PIXEL(tk::Control{kSwitch}, x, 19, r.frameColor) << "outline, x " << x;
   }
 
   // Everything outside the glyph's 12 x 12 cell is knob, track or line.
@@ -115,7 +115,7 @@ TEST_P(SwitchShape, PixelsMatchTheLayout) {
                          : c.lastColumn == ShapeCase::Knob ? r.knobColor
                                                            : track;
   for (int y = 1; y < c.height - 1; ++y)
-    EXPECT_PIXEL(kSwitch, c.width - 1, y, want) << "last column, y " << y;
+    EXPECT_PIXEL(tk::Control{kSwitch}, c.width - 1, y, want) << "last column, y " << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -138,10 +138,10 @@ TEST_F(SwitchTest, OddWidthOnStateLeavesTheOutlineColumnShowing) {
   Click(kSwitch);
   const switchctl::SwitchRecord& r = Record(kSwitch);
   EXPECT_EQ(r.knobWidth, 30);
-  EXPECT_PIXEL(kSwitch, 30, 10, r.frameColor);  // separator
-  EXPECT_PIXEL(kSwitch, 31, 10, r.knobColor);
-  EXPECT_PIXEL(kSwitch, 59, 10, r.knobColor);
-  EXPECT_PIXEL(kSwitch, 60, 10, r.frameColor);
+  EXPECT_PIXEL(tk::Control{kSwitch}, 30, 10, r.frameColor);  // separator
+  EXPECT_PIXEL(tk::Control{kSwitch}, 31, 10, r.knobColor);
+  EXPECT_PIXEL(tk::Control{kSwitch}, 59, 10, r.knobColor);
+  EXPECT_PIXEL(tk::Control{kSwitch}, 60, 10, r.frameColor);
 }
 
 // At 8 pixels high or less the glyph's height comes to 0 or less: no glyph at all.
@@ -174,12 +174,12 @@ TEST_F(SwitchTest, TallSwitchDrawsTheGlyphAtItsOwnSize) {
   int opaque = 0;
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 16; ++x) {
-      const int alpha = tk::ImagePixelAlpha(glyph, x, y);
+      const int alpha = tk::ImagePixelAlpha(tk::Image{glyph}, x, y);
       if (alpha == 255) {
         ++opaque;
-        EXPECT_PIXEL(kSwitch, 7 + x, 7 + y, tk::ImagePixel(glyph, x, y)) << "glyph pixel (" << x << ", " << y << ")";
+        EXPECT_PIXEL(tk::Control{kSwitch}, 7 + x, 7 + y, tk::ImagePixel(tk::Image{glyph}, x, y)) << "glyph pixel (" << x << ", " << y << ")";
       } else if (alpha == 0) {
-        EXPECT_PIXEL(kSwitch, 7 + x, 7 + y, r.knobColor) << "clear glyph pixel (" << x << ", " << y << ")";
+        EXPECT_PIXEL(tk::Control{kSwitch}, 7 + x, 7 + y, r.knobColor) << "clear glyph pixel (" << x << ", " << y << ")";
       }
     }
   }
@@ -231,7 +231,7 @@ TEST_F(SwitchTest, GlyphsHideTheLabels) {
   for (int round = 0; round < 2; ++round) {
     for (int y = 0; y < 20; ++y)
       for (int x = 0; x < 60; ++x)
-        ASSERT_PIXEL(20, x, y, tk::CanvasPixel(21, x, y)) << "canvas 21 drawn the same way";
+        ASSERT_PIXEL(tk::Control{20}, x, y, tk::CanvasPixel(tk::Control{21}, x, y)) << "canvas 21 drawn the same way";
     Click(20);
     Click(21);
   }

@@ -12,7 +12,7 @@
 
 namespace switchtest {
 
-constexpr int kWindow = 2;
+constexpr tk::Window kWindow{2};
 constexpr int kSwitch = 16;
 
 struct Box {
@@ -54,7 +54,7 @@ class SwitchTest : public ::testing::Test {
   static void Click(int control) {
     tk::Event e;
     e.kind = tk::EventControl;
-    e.window = tk::ControlWindow(control);
+    e.window = tk::ControlWindow(tk::Control{control});
     e.object = control;
     e.type = tk::TypeLeftClick;
     e.data = tk::kCanvasEventData;
@@ -102,12 +102,12 @@ inline tk::Color BasePixel(const switchctl::SwitchRecord& r, int W, int H, int x
 // Counts the pixels that differ from BasePixel inside `inside` and fails for any
 // outside it; returns the bounding box of the differing pixels.
 inline Box ForeignPixels(const switchctl::SwitchRecord& r, int canvas, Box inside, std::vector<tk::Color>* found = nullptr) {
-  const int W = tk::CanvasImageWidth(canvas);
-  const int H = tk::CanvasImageHeight(canvas);
+  const int W = tk::CanvasImageWidth(tk::Control{canvas});
+  const int H = tk::CanvasImageHeight(tk::Control{canvas});
   Box box{W, H, -1, -1};
   for (int y = 0; y < H; ++y) {
     for (int x = 0; x < W; ++x) {
-      const tk::Color got = tk::CanvasPixel(canvas, x, y);
+      const tk::Color got = tk::CanvasPixel(tk::Control{canvas}, x, y);
       const tk::Color want = BasePixel(r, W, H, x, y);
       if (got == want) continue;
       const bool allowed = x >= inside.x0 && x <= inside.x1 && y >= inside.y0 && y <= inside.y1;

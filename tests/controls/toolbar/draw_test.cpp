@@ -37,8 +37,8 @@ TEST_P(GeometryTest, ItemsSitWhereTheLayoutPutsThem) {
   const GeometryCase c = GetParam();
   tk::SetScaleFactors(c.scaleX, c.scaleY);
   MakeToolbar(c.flags);
-  const int first = MakeIcon(kRed, tk::kAny, static_cast<int>(c.iconWidth), static_cast<int>(c.iconHeight));
-  const int second = MakeIcon(kBlue, tk::kAny, static_cast<int>(c.iconWidth), static_cast<int>(c.iconHeight));
+  const int first = MakeIcon(kRed, -1, static_cast<int>(c.iconWidth), static_cast<int>(c.iconHeight));
+  const int second = MakeIcon(kBlue, -1, static_cast<int>(c.iconWidth), static_cast<int>(c.iconHeight));
   ToolbarAddButton(kToolbar, first, 1, "", "", 0);
   ToolbarAddSeparator(kToolbar, -1);
   ToolbarAddButton(kToolbar, second, 2, "", "", 0);
@@ -49,7 +49,7 @@ TEST_P(GeometryTest, ItemsSitWhereTheLayoutPutsThem) {
   EXPECT_EQ(rec.iconWidth, c.iconWidth);
   EXPECT_EQ(rec.iconHeight, c.iconHeight);
   EXPECT_EQ(rec.gap, c.gap);
-  EXPECT_EQ(tk::ControlHeight(kToolbar), c.canvasHeight);
+  EXPECT_EQ(tk::ControlHeight(tk::Control{kToolbar}), c.canvasHeight);
   for (const ToolbarItem& item : rec.items) EXPECT_EQ(item.y, c.rowTop);
   EXPECT_EQ(Item(0).x, c.firstX);
   EXPECT_EQ(Item(1).x, c.separatorX);
@@ -58,23 +58,23 @@ TEST_P(GeometryTest, ItemsSitWhereTheLayoutPutsThem) {
 
   // Icons: exactly iconWidth x iconHeight, from the computed top-left pixel.
   const int w = static_cast<int>(c.iconWidth), h = static_cast<int>(c.iconHeight);
-  EXPECT_PIXEL(kToolbar, c.iconX, c.iconY, kRed);
-  EXPECT_PIXEL(kToolbar, c.iconX + w - 1, c.iconY + h - 1, kRed);
-  EXPECT_PIXEL(kToolbar, c.iconX - 1, c.iconY, kWhite);
-  EXPECT_PIXEL(kToolbar, c.iconX, c.iconY - 1, kWhite);
-  EXPECT_PIXEL(kToolbar, c.iconX + w, c.iconY, kWhite);
-  EXPECT_PIXEL(kToolbar, c.iconX, c.iconY + h, kWhite);
-  EXPECT_PIXEL(kToolbar, c.secondIconX, c.iconY, kBlue);
-  EXPECT_PIXEL(kToolbar, c.secondIconX - 1, c.iconY, kWhite);
+  EXPECT_PIXEL(tk::Control{kToolbar}, c.iconX, c.iconY, kRed);
+  EXPECT_PIXEL(tk::Control{kToolbar}, c.iconX + w - 1, c.iconY + h - 1, kRed);
+  EXPECT_PIXEL(tk::Control{kToolbar}, c.iconX - 1, c.iconY, kWhite);
+  EXPECT_PIXEL(tk::Control{kToolbar}, c.iconX, c.iconY - 1, kWhite);
+  EXPECT_PIXEL(tk::Control{kToolbar}, c.iconX + w, c.iconY, kWhite);
+  EXPECT_PIXEL(tk::Control{kToolbar}, c.iconX, c.iconY + h, kWhite);
+  EXPECT_PIXEL(tk::Control{kToolbar}, c.secondIconX, c.iconY, kBlue);
+  EXPECT_PIXEL(tk::Control{kToolbar}, c.secondIconX - 1, c.iconY, kWhite);
 
   const tk::Color light = ToolbarMixColor(kBlack, kWhite, 50);
   const int sx = static_cast<int>(c.separatorX) + c.columnsFrom;
   for (int i = 0; c.columns[i] != '\0'; ++i) {
     const tk::Color want = c.columns[i] == 'd' ? kBlack : c.columns[i] == 'l' ? light : kWhite;
-    EXPECT_PIXEL(kToolbar, sx + i, c.lineTop, want) << "column " << sx + i << " top";
-    EXPECT_PIXEL(kToolbar, sx + i, c.lineTop + c.lineHeight - 1, want) << "column " << sx + i << " bottom";
-    EXPECT_PIXEL(kToolbar, sx + i, c.lineTop - 1, kWhite) << "column " << sx + i << " above";
-    EXPECT_PIXEL(kToolbar, sx + i, c.lineTop + c.lineHeight, kWhite) << "column " << sx + i << " below";
+    EXPECT_PIXEL(tk::Control{kToolbar}, sx + i, c.lineTop, want) << "column " << sx + i << " top";
+    EXPECT_PIXEL(tk::Control{kToolbar}, sx + i, c.lineTop + c.lineHeight - 1, want) << "column " << sx + i << " bottom";
+    EXPECT_PIXEL(tk::Control{kToolbar}, sx + i, c.lineTop - 1, kWhite) << "column " << sx + i << " above";
+    EXPECT_PIXEL(tk::Control{kToolbar}, sx + i, c.lineTop + c.lineHeight, kWhite) << "column " << sx + i << " below";
   }
 }
 
@@ -117,10 +117,10 @@ TEST_F(ToolbarTest, FittedCaptionMakesTheButtonExactlyAsWide) {
   ASSERT_EQ(Item(0).y, 3);
   const int iconTop = 3 + 4;
   // 3 + (61 - 32) / 2 = 17.5, drawn at the even 18.
-  EXPECT_PIXEL(kToolbar, 17, iconTop, kWhite);
-  EXPECT_PIXEL(kToolbar, 18, iconTop, kRed);
-  EXPECT_PIXEL(kToolbar, 18 + 31, iconTop, kRed);
-  EXPECT_PIXEL(kToolbar, 18 + 32, iconTop, kWhite);
+  EXPECT_PIXEL(tk::Control{kToolbar}, 17, iconTop, kWhite);
+  EXPECT_PIXEL(tk::Control{kToolbar}, 18, iconTop, kRed);
+  EXPECT_PIXEL(tk::Control{kToolbar}, 18 + 31, iconTop, kRed);
+  EXPECT_PIXEL(tk::Control{kToolbar}, 18 + 32, iconTop, kWhite);
 }
 
 // The leftmost and rightmost columns holding a non-background pixel in rows
@@ -129,7 +129,7 @@ std::pair<int, int> InkColumns(int canvas, int left, int right, int top, int bot
   int first = -1, last = -1;
   for (int x = left; x < right; ++x) {
     for (int y = top; y < bottom; ++y) {
-      if (tk::CanvasPixel(canvas, x, y) != back) {
+      if (tk::CanvasPixel(tk::Control{canvas}, x, y) != back) {
         if (first < 0) first = x;
         last = x;
         break;
@@ -151,9 +151,9 @@ TEST_F(ToolbarTest, WideCaptionWithoutWidthFlagIsCutAtTheButtonEdge) {
 
   // The same text written from the button's left edge and cut at its right
   // edge on a canvas of its own must give the very same pixels.
-  constexpr int kReference = 90;
-  ASSERT_EQ(tk::CanvasControl(kReference, 0, 100, 200, band), kReference);
-  ASSERT_TRUE(tk::StartDrawingCanvas(kReference));
+  constexpr tk::Control kReference{90};
+  ASSERT_EQ(tk::CanvasControl(tk::Control{kReference}, 0, 100, 200, band), kReference);
+  ASSERT_TRUE(tk::StartDrawingCanvas(tk::Control{kReference}));
   tk::Box(0, 0, 200, band, kWhite);
   tk::DrawingFont(0);
   tk::ClipOutput(3, 0, 40, band);
@@ -163,7 +163,7 @@ TEST_F(ToolbarTest, WideCaptionWithoutWidthFlagIsCutAtTheButtonEdge) {
   int ink = 0;
   for (int y = 0; y < band; ++y) {
     for (int x = 0; x < 100; ++x) {
-      ASSERT_PIXEL(kToolbar, x, bandTop + y, tk::CanvasPixel(kReference, x, y));
+      ASSERT_PIXEL(tk::Control{kToolbar}, x, bandTop + y, tk::CanvasPixel(tk::Control{kReference}, x, y));
       ink += Px(x, bandTop + y) != kWhite;
     }
   }
@@ -191,8 +191,8 @@ TEST_F(ToolbarTest, UniformWidthWidensEveryButtonOnce) {
 
 TEST_F(ToolbarTest, WidthsMeasuredWithAWiderFontRemain) {
   MakeToolbar(ToolbarCaptions | ToolbarFitCaptions);
-  const tk::Handle big = tk::FontHandle(tk::LoadFont(tk::kAny, "DejaVu Sans", 24));
-  const tk::Handle small = tk::FontHandle(tk::LoadFont(tk::kAny, "DejaVu Sans", 7));
+  const tk::Handle big = tk::FontHandle(tk::LoadFont(tk::kFresh, "DejaVu Sans", 24));
+  const tk::Handle small = tk::FontHandle(tk::LoadFont(tk::kFresh, "DejaVu Sans", 7));
   ASSERT_NE(big, 0);
   ASSERT_NE(small, 0);
   const std::string caption = "Enregistrer";
@@ -215,8 +215,8 @@ TEST_F(ToolbarTest, HiddenButtonTakesNoSpace) {
 
   EXPECT_EQ(Item(1).x, kHiddenX);
   EXPECT_EQ(Item(2).x, 3 + 40 + 2);
-  EXPECT_PIXEL(kToolbar, 45 + 4, Item(0).y + 4, kBlue);
-  const int w = tk::CanvasImageWidth(kToolbar), h = tk::CanvasImageHeight(kToolbar);
+  EXPECT_PIXEL(tk::Control{kToolbar}, 45 + 4, Item(0).y + 4, kBlue);
+  const int w = tk::CanvasImageWidth(tk::Control{kToolbar}), h = tk::CanvasImageHeight(tk::Control{kToolbar});
   int green = 0;
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) green += Px(x, y) == kGreen;
@@ -230,7 +230,7 @@ int Darkest(int left, int top, int width, int height) {
   int darkest = 255;
   for (int y = top; y < top + height; ++y) {
     for (int x = left; x < left + width; ++x) {
-      const tk::Color c = tk::CanvasPixel(kToolbar, x, y);
+      const tk::Color c = tk::CanvasPixel(tk::Control{kToolbar}, x, y);
       darkest = std::min({darkest, tk::Red(c), tk::Green(c), tk::Blue(c)});
     }
   }
@@ -240,7 +240,7 @@ int Darkest(int left, int top, int width, int height) {
 TEST_F(ToolbarTest, DisabledButtonIsGreyedOut) {
   MakeToolbar(ToolbarCaptions);
   // Thick strokes so that some caption pixels are covered fully.
-  const tk::Handle font = tk::FontHandle(tk::LoadFont(tk::kAny, "DejaVu Sans", 16, tk::FontBold));
+  const tk::Handle font = tk::FontHandle(tk::LoadFont(tk::kFresh, "DejaVu Sans", 16, tk::FontBold));
   ToolbarSetFont(kToolbar, font);
   ToolbarAddButton(kToolbar, MakeIcon(kRed), 1, "III", "", 0);
   ToolbarAddButton(kToolbar, MakeIcon(kRed), 2, "III", "", ToolbarItemDisabled);
@@ -248,12 +248,12 @@ TEST_F(ToolbarTest, DisabledButtonIsGreyedOut) {
   const ToolbarItem& off = Item(1);
   const int iconTop = static_cast<int>(on.y + 4);
 
-  EXPECT_PIXEL(kToolbar, static_cast<int>(on.x) + 4, iconTop, kRed);
+  EXPECT_PIXEL(tk::Control{kToolbar}, static_cast<int>(on.x) + 4, iconTop, kRed);
   const tk::Color faded = Px(static_cast<int>(off.x) + 4, iconTop);
   EXPECT_EQ(tk::Red(faded), 255);
   EXPECT_NEAR(tk::Green(faded), 127, 2);  // half of the white shows through
   EXPECT_NEAR(tk::Blue(faded), 127, 2);
-  EXPECT_PIXEL(kToolbar, static_cast<int>(off.x) + 3, iconTop, kWhite);
+  EXPECT_PIXEL(tk::Control{kToolbar}, static_cast<int>(off.x) + 3, iconTop, kWhite);
 
   const int bandTop = static_cast<int>(on.y + Rec().cellHeight);
   const int band = static_cast<int>(Rec().captionHeight);
@@ -264,14 +264,14 @@ TEST_F(ToolbarTest, DisabledButtonIsGreyedOut) {
 TEST_F(ToolbarTest, EmptyToolbarIsBackgroundAndFrame) {
   MakeToolbar(ToolbarCaptions | ToolbarBorder);
   const int textHeight = CaptionHeight("Abc");
-  EXPECT_EQ(tk::ControlHeight(kToolbar), 40 + textHeight + 6);
-  const int w = tk::CanvasImageWidth(kToolbar), h = tk::CanvasImageHeight(kToolbar);
+  EXPECT_EQ(tk::ControlHeight(tk::Control{kToolbar}), 40 + textHeight + 6);
+  const int w = tk::CanvasImageWidth(tk::Control{kToolbar}), h = tk::CanvasImageHeight(tk::Control{kToolbar});
   ASSERT_EQ(w, 600);
   ASSERT_EQ(h, 40 + textHeight + 6);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const bool frame = x == 0 || y == 0 || x == w - 1 || y == h - 1;
-      ASSERT_PIXEL(kToolbar, x, y, frame ? kBorder : kWhite);
+      ASSERT_PIXEL(tk::Control{kToolbar}, x, y, frame ? kBorder : kWhite);
     }
   }
 }

@@ -148,7 +148,7 @@ TEST_P(EventKindTest, ClickIsPostedAsTheKindAsks) {
   for (std::size_t i = 0; i < posted.size(); ++i) {
     EXPECT_EQ(posted[i].kind, c.posted[i].first);
     EXPECT_EQ(posted[i].object, c.posted[i].second);
-    EXPECT_EQ(posted[i].window, window_);
+    EXPECT_EQ(posted[i].window.id, window_);
     EXPECT_EQ(posted[i].type, ToolbarEventButton);
     EXPECT_EQ(posted[i].data, 2);  // the button's index, separators counted
   }
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PointerTest, NothingIsPostedOnceTheToolbarsWindowIsGone) {
   const int canvasWindow = OpenTestWindow(600, 200, 51);
   const int otherWindow = OpenTestWindow(300, 100, 52);
-  tk::UseControlWindow(canvasWindow);
+  tk::UseControlWindow(tk::Window{canvasWindow});
   ASSERT_EQ(ToolbarCreate(kToolbar, 0, 0, 600, tk::kKeep, 0, otherWindow), kToolbar);
   ToolbarAddButton(kToolbar, MakeIcon(kRed), 5, "", "", 0);
   ToolbarSetEventKind(kToolbar, tk::EventMenu);
@@ -179,7 +179,7 @@ TEST_F(PointerTest, NothingIsPostedOnceTheToolbarsWindowIsGone) {
   Up(X(0, 20), Y(0, 20));
   ASSERT_EQ(Posted().size(), 1u);  // while the window is there
   Down(X(0, 20), Y(0, 20));
-  tk::CloseWindow(otherWindow);
+  tk::CloseWindow(tk::Window{otherWindow});
   tk::ClearQueue();
   Up(X(0, 20), Y(0, 20));
   EXPECT_TRUE(Posted().empty());
@@ -191,15 +191,15 @@ TEST_F(PointerTest, HoverHighlightsAndShowsTheTooltip) {
   EXPECT_EQ(Rec().hoverIndex, 0);
   EXPECT_EQ(Rec().lastHovered, 0);
   EXPECT_EQ(Rec().tooltipShown, 1);
-  EXPECT_EQ(tk::ControlTooltip(kToolbar), "Un");
+  EXPECT_EQ(tk::ControlTooltip(tk::Control{kToolbar}), "Un");
   EXPECT_EQ(detail::Paints().fullRedraws, 1);
   EXPECT_EQ(detail::Paints().singleRepaints, 0);
-  EXPECT_PIXEL(kToolbar, X(0, 2), Y(0, 20), HoverFill());
-  EXPECT_PIXEL(kToolbar, X(0, 0), Y(0, 20), Outline());
-  EXPECT_PIXEL(kToolbar, X(0, 39), Y(0, 20), Outline());
-  EXPECT_PIXEL(kToolbar, X(0, 20), Y(0, 39), Outline());
-  EXPECT_PIXEL(kToolbar, X(0, 20), Y(0, 40), kWhite);  // the caption band stays plain
-  EXPECT_PIXEL(kToolbar, X(0, 4), Y(0, 4), kRed);      // the icon is drawn over the highlight
+  EXPECT_PIXEL(tk::Control{kToolbar}, X(0, 2), Y(0, 20), HoverFill());
+  EXPECT_PIXEL(tk::Control{kToolbar}, X(0, 0), Y(0, 20), Outline());
+  EXPECT_PIXEL(tk::Control{kToolbar}, X(0, 39), Y(0, 20), Outline());
+  EXPECT_PIXEL(tk::Control{kToolbar}, X(0, 20), Y(0, 39), Outline());
+  EXPECT_PIXEL(tk::Control{kToolbar}, X(0, 20), Y(0, 40), kWhite);  // the caption band stays plain
+  EXPECT_PIXEL(tk::Control{kToolbar}, X(0, 4), Y(0, 4), kRed);      // the icon is drawn over the highlight
 
   // Within the button, and from it into the gap, nothing changes.
   Move(X(0, 30), Y(0, 10));
@@ -207,7 +207,7 @@ TEST_F(PointerTest, HoverHighlightsAndShowsTheTooltip) {
   EXPECT_EQ(Rec().hoverIndex, 0);
   EXPECT_EQ(detail::Paints().fullRedraws, 1);
   EXPECT_EQ(detail::Paints().singleRepaints, 0);
-  EXPECT_PIXEL(kToolbar, X(0, 2), Y(0, 20), HoverFill());
+  EXPECT_PIXEL(tk::Control{kToolbar}, X(0, 2), Y(0, 20), HoverFill());
 }
 
 TEST_F(PointerTest, MovingToTheNextButtonIsOneFullRedraw) {
@@ -219,9 +219,9 @@ TEST_F(PointerTest, MovingToTheNextButtonIsOneFullRedraw) {
   EXPECT_EQ(detail::Paints().singleRepaints, 0);
   EXPECT_EQ(Rec().hoverIndex, 2);
   EXPECT_EQ(Rec().lastHovered, 2);
-  EXPECT_EQ(tk::ControlTooltip(kToolbar), "Deux");
-  EXPECT_PIXEL(kToolbar, X(0, 2), Y(0, 20), kWhite);
-  EXPECT_PIXEL(kToolbar, X(2, 2), Y(2, 20), HoverFill());
+  EXPECT_EQ(tk::ControlTooltip(tk::Control{kToolbar}), "Deux");
+  EXPECT_PIXEL(tk::Control{kToolbar}, X(0, 2), Y(0, 20), kWhite);
+  EXPECT_PIXEL(tk::Control{kToolbar}, X(2, 2), Y(2, 20), HoverFill());
 }
 
 struct HoverEndCase {
@@ -236,7 +236,7 @@ TEST_P(HoverEndTest, RepaintsTheLastButtonNormal) {
   const HoverEndCase& c = GetParam();
   Build();
   Move(X(2, 20), Y(2, 20));
-  ASSERT_PIXEL(kToolbar, X(2, 2), Y(2, 20), HoverFill());
+  ASSERT_PIXEL(tk::Control{kToolbar}, X(2, 2), Y(2, 20), HoverFill());
   detail::Paints() = {};
   if (c.action == 'l') {
     Leave();
@@ -246,17 +246,17 @@ TEST_P(HoverEndTest, RepaintsTheLastButtonNormal) {
   EXPECT_EQ(Rec().hoverIndex, -1);
   EXPECT_EQ(Rec().lastHovered, 2);
   EXPECT_EQ(Rec().tooltipShown, 0);
-  EXPECT_EQ(tk::ControlTooltip(kToolbar), "");
+  EXPECT_EQ(tk::ControlTooltip(tk::Control{kToolbar}), "");
   EXPECT_EQ(detail::Paints().fullRedraws, 0);
   EXPECT_EQ(detail::Paints().singleRepaints, 1);
-  EXPECT_PIXEL(kToolbar, X(2, 2), Y(2, 20), kWhite);
-  EXPECT_PIXEL(kToolbar, X(2, 0), Y(2, 20), kWhite);
-  EXPECT_PIXEL(kToolbar, X(3, 2), Y(3, 20), kWhite);  // a disabled button is never highlighted
-  EXPECT_PIXEL(kToolbar, X(2, 4), Y(2, 4), kRed);
+  EXPECT_PIXEL(tk::Control{kToolbar}, X(2, 2), Y(2, 20), kWhite);
+  EXPECT_PIXEL(tk::Control{kToolbar}, X(2, 0), Y(2, 20), kWhite);
+  EXPECT_PIXEL(tk::Control{kToolbar}, X(3, 2), Y(3, 20), kWhite);  // a disabled button is never highlighted
+  EXPECT_PIXEL(tk::Control{kToolbar}, X(2, 4), Y(2, 4), kRed);
   // Coming back highlights it again.
   Move(X(2, 20), Y(2, 20));
   EXPECT_EQ(Rec().hoverIndex, 2);
-  EXPECT_PIXEL(kToolbar, X(2, 2), Y(2, 20), HoverFill());
+  EXPECT_PIXEL(tk::Control{kToolbar}, X(2, 2), Y(2, 20), HoverFill());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, HoverEndTest,
@@ -277,17 +277,17 @@ TEST_F(PointerTest, PressPaintsOneButtonPressedAndKeepsIt) {
   Down(X(0, 20), Y(0, 20));
   EXPECT_EQ(detail::Paints().singleRepaints, 1);
   EXPECT_EQ(detail::Paints().fullRedraws, 0);
-  EXPECT_PIXEL(kToolbar, X(0, 2), Y(0, 20), PressFill());
-  EXPECT_PIXEL(kToolbar, X(0, 0), Y(0, 20), Outline());
-  EXPECT_PIXEL(kToolbar, X(0, 4), Y(0, 4), kRed);
+  EXPECT_PIXEL(tk::Control{kToolbar}, X(0, 2), Y(0, 20), PressFill());
+  EXPECT_PIXEL(tk::Control{kToolbar}, X(0, 0), Y(0, 20), Outline());
+  EXPECT_PIXEL(tk::Control{kToolbar}, X(0, 4), Y(0, 4), kRed);
   Up(X(0, 20), Y(0, 20));
-  EXPECT_PIXEL(kToolbar, X(0, 2), Y(0, 20), PressFill());  // the click does not repaint
+  EXPECT_PIXEL(tk::Control{kToolbar}, X(0, 2), Y(0, 20), PressFill());  // the click does not repaint
   EXPECT_EQ(detail::Paints().singleRepaints, 1);
 
   // A disabled button cannot be pressed.
   Down(X(3, 20), Y(3, 20));
   EXPECT_EQ(Rec().pressKind, 0);
-  EXPECT_PIXEL(kToolbar, X(3, 2), Y(3, 20), kWhite);
+  EXPECT_PIXEL(tk::Control{kToolbar}, X(3, 2), Y(3, 20), kWhite);
   EXPECT_EQ(detail::Paints().singleRepaints, 1);
 }
 
@@ -304,9 +304,9 @@ TEST_P(HighlightShapeTest, FlagsShapeTheHighlight) {
   const HighlightShapeCase& c = GetParam();
   Build(ToolbarCaptions | c.flags);
   Move(X(0, 20), Y(0, 20));
-  EXPECT_PIXEL(kToolbar, X(0, 0), Y(0, 0), c.corner);
-  EXPECT_PIXEL(kToolbar, X(0, 2), Y(0, 42), c.caption);
-  EXPECT_PIXEL(kToolbar, X(0, 2), Y(0, 20), HoverFill());
+  EXPECT_PIXEL(tk::Control{kToolbar}, X(0, 0), Y(0, 0), c.corner);
+  EXPECT_PIXEL(tk::Control{kToolbar}, X(0, 2), Y(0, 42), c.caption);
+  EXPECT_PIXEL(tk::Control{kToolbar}, X(0, 2), Y(0, 20), HoverFill());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -323,7 +323,7 @@ int CaptionInk(const ToolbarItem& item, std::int64_t cellHeight, float band) {
   int ink = 0;
   for (int y = 0; y < static_cast<int>(band); ++y) {
     for (int x = 0; x < static_cast<int>(item.width); ++x) {
-      const tk::Color c = tk::CanvasPixel(kToolbar, static_cast<int>(item.x) + x, static_cast<int>(item.y + cellHeight) + y);
+      const tk::Color c = tk::CanvasPixel(tk::Control{kToolbar}, static_cast<int>(item.x) + x, static_cast<int>(item.y + cellHeight) + y);
       ink += tk::Blue(c) < 100;
     }
   }
@@ -340,9 +340,9 @@ TEST_P(CaptionRepaintTest, SingleRepaintsKeepTheCaption) {
   Down(X(0, 20), Y(0, 20));
   EXPECT_EQ(CaptionInk(Item(0), Rec().cellHeight, Rec().captionHeight), inkBefore);
   const bool overCaption = (GetParam() & ToolbarHighlightCaptions) != 0;
-  EXPECT_PIXEL(kToolbar, X(0, 2), Y(0, 42), overCaption ? PressFill() : kWhite);
+  EXPECT_PIXEL(tk::Control{kToolbar}, X(0, 2), Y(0, 42), overCaption ? PressFill() : kWhite);
   Leave();
-  EXPECT_PIXEL(kToolbar, X(0, 2), Y(0, 42), kWhite);
+  EXPECT_PIXEL(tk::Control{kToolbar}, X(0, 2), Y(0, 42), kWhite);
   EXPECT_EQ(CaptionInk(Item(0), Rec().cellHeight, Rec().captionHeight), inkBefore);
 }
 
@@ -355,10 +355,10 @@ TEST_F(PointerTest, ButtonWithoutTooltipHidesTheLastOne) {
   MakeToolbar(ToolbarCaptions);
   ToolbarAddButton(kToolbar, MakeIcon(kRed), 5, "Un", "", 0);
   ToolbarAddButton(kToolbar, MakeIcon(kRed), 6, "Deux", "", 0);
-  tk::SetControlTooltip(kToolbar, "");
+  tk::SetControlTooltip(tk::Control{kToolbar}, "");
   Move(X(0, 20), Y(0, 20));
   EXPECT_EQ(Rec().tooltipShown, 0);
-  EXPECT_EQ(tk::ControlTooltip(kToolbar), "");
+  EXPECT_EQ(tk::ControlTooltip(tk::Control{kToolbar}), "");
   EXPECT_EQ(Rec().hoverIndex, 0);
 }
 
@@ -366,12 +366,12 @@ TEST_F(PointerTest, ResizingTheCanvasRedraws) {
   Build();
   ToolbarSetColor(kToolbar, ToolbarColorBack, kGreen);
   detail::Paints() = {};
-  tk::ResizeControl(kToolbar, tk::kKeep, tk::kKeep, 700, tk::kKeep);
+  tk::ResizeControl(tk::Control{kToolbar}, std::nullopt, std::nullopt, 700, std::nullopt);
   tk::ProcessPending();
   EXPECT_GE(detail::Paints().fullRedraws, 1);
-  ASSERT_EQ(tk::CanvasImageWidth(kToolbar), 700);
-  EXPECT_PIXEL(kToolbar, 699, 10, kGreen);  // the new part is painted too
-  EXPECT_PIXEL(kToolbar, X(0, 4), Y(0, 4), kRed);
+  ASSERT_EQ(tk::CanvasImageWidth(tk::Control{kToolbar}), 700);
+  EXPECT_PIXEL(tk::Control{kToolbar}, 699, 10, kGreen);  // the new part is painted too
+  EXPECT_PIXEL(tk::Control{kToolbar}, X(0, 4), Y(0, 4), kRed);
 }
 
 }  // namespace

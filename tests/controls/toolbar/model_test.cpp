@@ -50,14 +50,14 @@ TEST_F(ToolbarTest, CreationFillsTheRecordAndPlacesTheCanvas) {
 
   // Automatic height, measured at once: the empty row, the caption text, the margins.
   EXPECT_EQ(rec.height, static_cast<float>(40 + textHeight + 6));
-  EXPECT_EQ(tk::ControlX(kToolbar), 0);
-  EXPECT_EQ(tk::ControlY(kToolbar), 0);
-  EXPECT_EQ(tk::ControlWidth(kToolbar), 640);
-  EXPECT_EQ(tk::ControlHeight(kToolbar), 40 + textHeight + 6);
+  EXPECT_EQ(tk::ControlX(tk::Control{kToolbar}), 0);
+  EXPECT_EQ(tk::ControlY(tk::Control{kToolbar}), 0);
+  EXPECT_EQ(tk::ControlWidth(tk::Control{kToolbar}), 640);
+  EXPECT_EQ(tk::ControlHeight(tk::Control{kToolbar}), 40 + textHeight + 6);
   // The system menu colour is the background, the frame is drawn over it.
-  EXPECT_PIXEL(kToolbar, 0, 0, tk::Rgb(199, 199, 199));
-  EXPECT_PIXEL(kToolbar, 639, 10, tk::Rgb(199, 199, 199));
-  EXPECT_PIXEL(kToolbar, 10, 10, menu);
+  EXPECT_PIXEL(tk::Control{kToolbar}, 0, 0, tk::Rgb(199, 199, 199));
+  EXPECT_PIXEL(tk::Control{kToolbar}, 639, 10, tk::Rgb(199, 199, 199));
+  EXPECT_PIXEL(tk::Control{kToolbar}, 10, 10, menu);
 }
 
 struct IconSizeCase {
@@ -74,7 +74,7 @@ TEST_P(IconSizeTest, FlagsChooseTheIconSize) {
   EXPECT_EQ(Rec().iconHeight, c.iconSize);
   EXPECT_EQ(Rec().cellWidth, c.iconSize + 8);
   EXPECT_EQ(Rec().cellHeight, c.iconSize + 8);
-  EXPECT_EQ(tk::ControlHeight(kToolbar), c.iconSize + 8 + 6);
+  EXPECT_EQ(tk::ControlHeight(tk::Control{kToolbar}), c.iconSize + 8 + 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, IconSizeTest,
@@ -91,50 +91,50 @@ INSTANTIATE_TEST_SUITE_P(Flags, IconSizeTest,
 TEST_F(ToolbarTest, ExplicitGeometryHoldsUntilTheFirstButton) {
   const int window = OpenTestWindow();
   ASSERT_EQ(ToolbarCreate(kToolbar, 10, 20, 300, 80, ToolbarBorder, window), kToolbar);
-  EXPECT_EQ(tk::ControlX(kToolbar), 10);
-  EXPECT_EQ(tk::ControlY(kToolbar), 20);
-  EXPECT_EQ(tk::ControlWidth(kToolbar), 300);
-  EXPECT_EQ(tk::ControlHeight(kToolbar), 80);
+  EXPECT_EQ(tk::ControlX(tk::Control{kToolbar}), 10);
+  EXPECT_EQ(tk::ControlY(tk::Control{kToolbar}), 20);
+  EXPECT_EQ(tk::ControlWidth(tk::Control{kToolbar}), 300);
+  EXPECT_EQ(tk::ControlHeight(tk::Control{kToolbar}), 80);
   EXPECT_EQ(Rec().height, 80.0f);
 
   ToolbarAddButton(kToolbar, MakeIcon(kRed), 5, "", "", 0);
   EXPECT_EQ(Rec().height, 46.0f);
-  EXPECT_EQ(tk::ControlHeight(kToolbar), 46);
-  EXPECT_EQ(tk::ControlWidth(kToolbar), 300);
-  EXPECT_EQ(tk::ControlX(kToolbar), 10);
+  EXPECT_EQ(tk::ControlHeight(tk::Control{kToolbar}), 46);
+  EXPECT_EQ(tk::ControlWidth(tk::Control{kToolbar}), 300);
+  EXPECT_EQ(tk::ControlX(tk::Control{kToolbar}), 10);
 }
 
 TEST_F(ToolbarTest, WindowMinusOneIsTheWindowReceivingControls) {
   const int window = OpenTestWindow();
-  tk::UseControlWindow(window);
+  tk::UseControlWindow(tk::Window{window});
   ASSERT_EQ(ToolbarCreate(kToolbar, tk::kKeep, tk::kKeep, tk::kKeep, tk::kKeep, 0, -1), kToolbar);
   EXPECT_EQ(Rec().window, window);
-  EXPECT_EQ(tk::ControlWidth(kToolbar), 600);
+  EXPECT_EQ(tk::ControlWidth(tk::Control{kToolbar}), 600);
 }
 
 TEST_F(ToolbarTest, FreshNumberIsUsedAsTheKey) {
   OpenTestWindow();
-  const std::int64_t made = ToolbarCreate(tk::kAny, tk::kKeep, tk::kKeep, tk::kKeep, tk::kKeep, 0, -1);
+  const std::int64_t made = ToolbarCreate(-1, tk::kKeep, tk::kKeep, tk::kKeep, tk::kKeep, 0, -1);
   ASSERT_GT(made, 0);
   ASSERT_NE(detail::FindToolbar(made), nullptr);
   EXPECT_EQ(Rec(made).canvas, made);
   EXPECT_EQ(ToolbarRegistry().count(std::to_string(made)), 1u);
-  EXPECT_EQ(detail::FindToolbar(tk::kAny), nullptr);
+  EXPECT_EQ(detail::FindToolbar(-1), nullptr);
 }
 
 TEST_F(ToolbarTest, UseCanvasNeedsAnExistingControl) {
   const int window = OpenTestWindow();
   EXPECT_EQ(ToolbarCreate(77, 0, 0, 200, 50, ToolbarUseCanvas, window), 0);
   EXPECT_EQ(detail::FindToolbar(77), nullptr);
-  EXPECT_FALSE(tk::IsControl(77));
+  EXPECT_FALSE(tk::IsControl(tk::Control{77}));
 
-  ASSERT_EQ(tk::CanvasControl(77, 5, 6, 200, 50), 77);
+  ASSERT_EQ(tk::CanvasControl(tk::Control{77}, 5, 6, 200, 50), tk::Control{77});
   EXPECT_EQ(ToolbarCreate(77, 0, 0, 400, 60, ToolbarUseCanvas, window), 77);
   ASSERT_NE(detail::FindToolbar(77), nullptr);
   // Drawn on the canvas as it is: neither moved nor given the asked size.
-  EXPECT_EQ(tk::ControlX(77), 5);
-  EXPECT_EQ(tk::ControlWidth(77), 200);
-  EXPECT_EQ(tk::ControlHeight(77), 50);
+  EXPECT_EQ(tk::ControlX(tk::Control{77}), 5);
+  EXPECT_EQ(tk::ControlWidth(tk::Control{77}), 200);
+  EXPECT_EQ(tk::ControlHeight(tk::Control{77}), 50);
 }
 
 TEST_F(ToolbarTest, CreatingUnderARegisteredNumberStartsOver) {
@@ -169,16 +169,16 @@ TEST_F(ToolbarTest, UnknownNumbersChangeNothing) {
   EXPECT_EQ(ToolbarSetColor(kUnknown, ToolbarColorBack, kRed), 0);
   EXPECT_EQ(ToolbarFreeze(kUnknown, 1), 0);
   EXPECT_EQ(ToolbarFreeze(kUnknown, 0), 0);
-  EXPECT_EQ(ToolbarSetFont(kUnknown, tk::FontHandle(tk::LoadFont(tk::kAny, "DejaVu Sans", 20))), 0);
+  EXPECT_EQ(ToolbarSetFont(kUnknown, tk::FontHandle(tk::LoadFont(tk::kFresh, "DejaVu Sans", 20))), 0);
   EXPECT_EQ(ToolbarSetEventKind(kUnknown, tk::EventMenu), 0);
   // The handlers ignore a canvas that is no toolbar, even when bound to it.
   const int other = static_cast<int>(kUnknown);
-  ASSERT_EQ(tk::CanvasControl(other, 0, 100, 100, 50), other);
-  tk::BindControlEvent(other, tk::TypeMouseMove, ToolbarOnMouseMove);
-  tk::BindControlEvent(other, tk::TypeLeftButtonDown, ToolbarOnLeftDown);
-  tk::BindControlEvent(other, tk::TypeLeftButtonUp, ToolbarOnLeftUp);
-  tk::BindControlEvent(other, tk::TypeMouseLeave, ToolbarOnMouseLeave);
-  tk::BindControlEvent(other, tk::TypeResize, ToolbarOnResize);
+  ASSERT_EQ(tk::CanvasControl(tk::Control{other}, 0, 100, 100, 50).id, other);
+  tk::BindControlEvent(tk::Control{other}, tk::TypeMouseMove, ToolbarOnMouseMove);
+  tk::BindControlEvent(tk::Control{other}, tk::TypeLeftButtonDown, ToolbarOnLeftDown);
+  tk::BindControlEvent(tk::Control{other}, tk::TypeLeftButtonUp, ToolbarOnLeftUp);
+  tk::BindControlEvent(tk::Control{other}, tk::TypeMouseLeave, ToolbarOnMouseLeave);
+  tk::BindControlEvent(tk::Control{other}, tk::TypeResize, ToolbarOnResize);
   for (int type : {tk::TypeMouseMove, tk::TypeLeftButtonDown, tk::TypeLeftButtonUp, tk::TypeMouseLeave,
                    tk::TypeResize}) {
     Raise(type, 10, 10, other);
@@ -296,14 +296,14 @@ TEST_F(ToolbarTest, FreezeHoldsBackSeparatorsUntilThawed) {
   ToolbarAddSeparator(kToolbar, -1);
   ToolbarAddButton(kToolbar, MakeIcon(kBlue), 6, "", "", 0);
   EXPECT_EQ(detail::Paints().fullRedraws, paints);
-  EXPECT_PIXEL(kToolbar, 45 + 4, 20, kWhite);  // the separator is not painted yet
-  EXPECT_PIXEL(kToolbar, 57 + 4, 20, kWhite);  // nor the button after it
+  EXPECT_PIXEL(tk::Control{kToolbar}, 45 + 4, 20, kWhite);  // the separator is not painted yet
+  EXPECT_PIXEL(tk::Control{kToolbar}, 57 + 4, 20, kWhite);  // nor the button after it
 
   ToolbarFreeze(kToolbar, 0);
   EXPECT_EQ(Rec().drawingEnabled, 1);
   EXPECT_EQ(detail::Paints().fullRedraws, paints + 1);
-  EXPECT_PIXEL(kToolbar, 45 + 4, 20, kBlack);
-  EXPECT_PIXEL(kToolbar, 57 + 4, 20, kBlue);
+  EXPECT_PIXEL(tk::Control{kToolbar}, 45 + 4, 20, kBlack);
+  EXPECT_PIXEL(tk::Control{kToolbar}, 57 + 4, 20, kBlue);
 }
 
 TEST_F(ToolbarTest, FittedButtonsAreDrawnEvenWhileFrozen) {
@@ -313,13 +313,13 @@ TEST_F(ToolbarTest, FittedButtonsAreDrawnEvenWhileFrozen) {
   ToolbarAddButton(kToolbar, MakeIcon(kRed), 5, "Un", "", 0);
   ToolbarAddSeparator(kToolbar, -1);
   EXPECT_EQ(detail::Paints().fullRedraws, paints + 1);
-  EXPECT_PIXEL(kToolbar, 7, Item(0).y + 4, kRed);
-  EXPECT_PIXEL(kToolbar, 45 + 4, Item(0).y + 4, kWhite);  // the separator waits for the thaw
+  EXPECT_PIXEL(tk::Control{kToolbar}, 7, Item(0).y + 4, kRed);
+  EXPECT_PIXEL(tk::Control{kToolbar}, 45 + 4, Item(0).y + 4, kWhite);  // the separator waits for the thaw
 
   ToolbarAddButton(kToolbar, MakeIcon(kBlue), 6, "Deux", "", 0);
   EXPECT_EQ(detail::Paints().fullRedraws, paints + 2);
-  EXPECT_PIXEL(kToolbar, 45 + 4, Item(0).y + 4, kBlack);  // drawn with the next button
-  EXPECT_PIXEL(kToolbar, 57 + 4, Item(0).y + 4, kBlue);
+  EXPECT_PIXEL(tk::Control{kToolbar}, 45 + 4, Item(0).y + 4, kBlack);  // drawn with the next button
+  EXPECT_PIXEL(tk::Control{kToolbar}, 57 + 4, Item(0).y + 4, kBlue);
   EXPECT_EQ(Rec().drawingEnabled, 0);
 }
 
@@ -340,7 +340,7 @@ TEST_P(FontRedrawTest, SetFontRedrawsAsItsFlagsAsk) {
   const float height = Rec().height;
   if (c.frozen) ToolbarFreeze(kToolbar, 1);
   const int paints = detail::Paints().fullRedraws;
-  const tk::Handle font = tk::FontHandle(tk::LoadFont(tk::kAny, "DejaVu Sans", 24));
+  const tk::Handle font = tk::FontHandle(tk::LoadFont(tk::kFresh, "DejaVu Sans", 24));
   ASSERT_NE(font, 0);
 
   EXPECT_EQ(ToolbarSetFont(kToolbar, font), 0);
@@ -367,7 +367,7 @@ TEST_F(ToolbarTest, ToolbarWhoseCanvasIsGoneKeepsItsHeight) {
   ToolbarAddButton(kToolbar, MakeIcon(kRed), 5, "Un", "", 0);
   const float height = Rec().height;
   const int paints = detail::Paints().fullRedraws;
-  tk::FreeControl(kToolbar);
+  tk::FreeControl(tk::Control{kToolbar});
   tk::ProcessPending();
 
   EXPECT_EQ(ToolbarAddButton(kToolbar, MakeIcon(kRed), 6, "Deux", "", 0), 0);

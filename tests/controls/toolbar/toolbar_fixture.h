@@ -37,26 +37,28 @@ class ToolbarTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    for (int image : images_) tk::FreeImage(image);
-    for (int window : windows_) tk::CloseWindow(window);
+    for (int image : images_) tk::FreeImage(tk::Image{image});
+    for (int window : windows_) tk::CloseWindow(tk::Window{window});
     tk::ProcessPending();
     tk::SetScaleFactors(1.0, 1.0);
     tk::ClearQueue();
   }
 
   int OpenTestWindow(int width = 600, int height = 200, int number = 50) {
-    const int window = tk::OpenWindow(number, 0, 0, width, height, "toolbar", tk::WindowSystemMenu);
-    EXPECT_NE(window, 0);
-    windows_.push_back(window);
-    return window;
+    const tk::Window window = tk::OpenWindow(tk::Window{number}, 0, 0, width, height, "toolbar", tk::WindowSystemMenu);
+    EXPECT_NE(window, tk::Window{0});
+    windows_.push_back(window.id);
+    return window.id;
   }
 
-  // A plain square icon, so that the icon's place can be read from the pixels.
-  int MakeIcon(tk::Color color, int number = tk::kAny, int width = 32, int height = -1) {
-    const int image = tk::CreateImage(number, width, height < 0 ? width : height, color, 255);
-    EXPECT_NE(image, 0);
-    images_.push_back(image);
-    return image;
+  // A plain square icon, so that the icon's place can be read from the pixels;
+  // number -1 takes a fresh one.
+  int MakeIcon(tk::Color color, int number = -1, int width = 32, int height = -1) {
+    const std::optional<tk::Image> wanted = number < 0 ? std::nullopt : std::optional<tk::Image>(tk::Image{number});
+    const tk::Image image = tk::CreateImage(wanted, width, height < 0 ? width : height, color, 255);
+    EXPECT_NE(image, tk::Image{0});
+    images_.push_back(image.id);
+    return image.id;
   }
 
   // A toolbar in a fresh window with colours that tell every part apart.
@@ -86,11 +88,11 @@ class ToolbarTest : public ::testing::Test {
     return Rec(toolbar).items.at(static_cast<std::size_t>(index));
   }
 
-  static tk::Color Px(int x, int y, int canvas = kToolbar) { return tk::CanvasPixel(canvas, x, y); }
+  static tk::Color Px(int x, int y, int canvas = kToolbar) { return tk::CanvasPixel(tk::Control{canvas}, x, y); }
 
   // The width of a text in the toolbar's caption font.
   static int CaptionWidth(const std::string& text, tk::Handle font = 0, int canvas = kToolbar) {
-    if (!tk::StartDrawingCanvas(canvas)) return -1;
+    if (!tk::StartDrawingCanvas(tk::Control{canvas})) return -1;
     tk::DrawingFont(font);
     const int width = tk::TextWidth(text);
     tk::StopDrawing();
@@ -98,7 +100,7 @@ class ToolbarTest : public ::testing::Test {
   }
 
   static int CaptionHeight(const std::string& text, tk::Handle font = 0, int canvas = kToolbar) {
-    if (!tk::StartDrawingCanvas(canvas)) return -1;
+    if (!tk::StartDrawingCanvas(tk::Control{canvas})) return -1;
     tk::DrawingFont(font);
     const int height = tk::TextHeight(text);
     tk::StopDrawing();
@@ -108,7 +110,7 @@ class ToolbarTest : public ::testing::Test {
   // Builds a text exactly `target` pixels wide in the given font: wide letters
   // first, then narrow ones, trying several fillers. Empty when none fits.
   static std::string CaptionOfWidth(int target, tk::Handle font = 0, int canvas = kToolbar) {
-    if (!tk::StartDrawingCanvas(canvas)) return {};
+    if (!tk::StartDrawingCanvas(tk::Control{canvas})) return {};
     tk::DrawingFont(font);
     std::string found;
     const std::string wides = "WMHo";
@@ -140,7 +142,7 @@ class ToolbarTest : public ::testing::Test {
   static void Raise(int type, int x, int y, int canvas = kToolbar) {
     tk::Event event;
     event.kind = tk::EventControl;
-    event.window = tk::ControlWindow(canvas);
+    event.window = tk::ControlWindow(tk::Control{canvas});
     event.object = canvas;
     event.type = type;
     event.data = tk::kCanvasEventData;

@@ -51,8 +51,8 @@ class WindowTest : public ToolbarTest {
       if (i + 1 < count) ToolbarAddSeparator(kGadgetToolbar, -1);
     }
     ToolbarFreeze(kGadgetToolbar, 0);
-    const int font = tk::LoadFont(4, "Calibri", 10);
-    ASSERT_NE(font, 0);
+    const tk::Font font = tk::LoadFont(tk::Font{4}, "Calibri", 10);
+    ASSERT_NE(font, tk::Font{0});
     ToolbarSetFont(kGadgetToolbar, tk::FontHandle(font));
     ToolbarSetColor(kGadgetToolbar, ToolbarColorText, 0x571313);
     ToolbarSetEventKind(kGadgetToolbar, tk::EventMenu);
@@ -102,16 +102,16 @@ TEST_F(WindowTest, MainToolbarHasNineButtonsBetweenSeparators) {
     EXPECT_GE(item.width, 40) << i;
     // Each icon is drawn centred in its cell.
     const int iconX = static_cast<int>(RoundHalfEven(static_cast<double>(item.x) + (item.width - 32) / 2.0));
-    EXPECT_PIXEL(kGadgetToolbar, iconX + 1, static_cast<int>(item.y) + 5, b.color) << i;
+    EXPECT_PIXEL(tk::Control{kGadgetToolbar}, iconX + 1, static_cast<int>(item.y) + 5, b.color) << i;
   }
   EXPECT_EQ(rec.flags, 7844);
   EXPECT_COLOUR(rec.textColor, tk::Rgb(19, 19, 87));
   EXPECT_EQ(rec.eventKind, tk::EventMenu);
-  EXPECT_EQ(rec.font, tk::FontHandle(4));
+  EXPECT_EQ(rec.font, tk::FontHandle(tk::Font{4}));
   EXPECT_EQ(rec.drawingEnabled, 1);
-  EXPECT_EQ(tk::ControlX(kGadgetToolbar), 0);
-  EXPECT_EQ(tk::ControlY(kGadgetToolbar), 0);
-  EXPECT_EQ(tk::ControlWidth(kGadgetToolbar), 1234);
+  EXPECT_EQ(tk::ControlX(tk::Control{kGadgetToolbar}), 0);
+  EXPECT_EQ(tk::ControlY(tk::Control{kGadgetToolbar}), 0);
+  EXPECT_EQ(tk::ControlWidth(tk::Control{kGadgetToolbar}), 1234);
   // Every button's item follows the one before it with its gap.
   for (std::size_t i = 1; i < rec.items.size(); ++i) {
     EXPECT_EQ(rec.items[i].x, rec.items[i - 1].x + rec.items[i - 1].width + 2) << i;
@@ -128,7 +128,7 @@ TEST_F(WindowTest, ClickOnQuitterPostsItsMenuItem) {
 
   QtMove(canvas, quit);
   EXPECT_EQ(rec.hoverIndex, 16);
-  EXPECT_EQ(tk::ControlTooltip(kGadgetToolbar), "Quitter");
+  EXPECT_EQ(tk::ControlTooltip(tk::Control{kGadgetToolbar}), "Quitter");
   QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, quit);
   EXPECT_EQ(rec.pressedIndex, 16);
   QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, quit);
@@ -136,7 +136,7 @@ TEST_F(WindowTest, ClickOnQuitterPostsItsMenuItem) {
   const std::vector<tk::Event> posted = Posted();
   ASSERT_EQ(posted.size(), 1u);
   EXPECT_EQ(posted[0].kind, tk::EventMenu);
-  EXPECT_EQ(posted[0].window, kWindowMain);
+  EXPECT_EQ(posted[0].window.id, kWindowMain);
   EXPECT_EQ(posted[0].object, 12);
   EXPECT_EQ(posted[0].type, ToolbarEventButton);
   EXPECT_EQ(posted[0].data, 16);
@@ -181,8 +181,8 @@ TEST_F(WindowTest, LeavingTheCanvasEndsTheHover) {
   QtLeave(canvas);
   EXPECT_EQ(rec.hoverIndex, -1);
   EXPECT_EQ(rec.lastHovered, 14);
-  EXPECT_EQ(tk::ControlTooltip(kGadgetToolbar), "");
-  EXPECT_PIXEL(kGadgetToolbar, edgeX, edgeY, kWhite);
+  EXPECT_EQ(tk::ControlTooltip(tk::Control{kGadgetToolbar}), "");
+  EXPECT_PIXEL(tk::Control{kGadgetToolbar}, edgeX, edgeY, kWhite);
 }
 
 // Clicks whose pointer did not move onto the button first: a touch tap, and a
@@ -222,40 +222,40 @@ TEST_F(WindowTest, FollowingToolbarsGrowWithTheirWindow) {
   BuildMainToolbar();
   // Two more toolbars in the same window: one follows from a width of its own,
   // the other does not follow.
-  tk::UseControlWindow(kWindowMain);
+  tk::UseControlWindow(tk::Window{kWindowMain});
   ASSERT_EQ(ToolbarCreate(40, 0, 200, 500, -65535, ToolbarFollowWindow, kWindowMain), 40);
   ASSERT_EQ(ToolbarCreate(41, 0, 300, 500, -65535, 0, kWindowMain), 41);
   ToolbarSetColor(kGadgetToolbar, ToolbarColorBack, kGreen);
   detail::Paints() = {};
 
-  tk::ResizeWindow(kWindowMain, tk::kKeep, tk::kKeep, 1334, tk::kKeep);
+  tk::ResizeWindow(tk::Window{kWindowMain}, std::nullopt, std::nullopt, 1334, std::nullopt);
   tk::ProcessPending();
 
-  EXPECT_EQ(tk::WindowWidth(kWindowMain), 1334);
-  EXPECT_EQ(tk::ControlWidth(kGadgetToolbar), 1334);
-  EXPECT_EQ(tk::ControlWidth(40), 600);
-  EXPECT_EQ(tk::ControlWidth(41), 500);
+  EXPECT_EQ(tk::WindowWidth(tk::Window{kWindowMain}), 1334);
+  EXPECT_EQ(tk::ControlWidth(tk::Control{kGadgetToolbar}), 1334);
+  EXPECT_EQ(tk::ControlWidth(tk::Control{40}), 600);
+  EXPECT_EQ(tk::ControlWidth(tk::Control{41}), 500);
   EXPECT_EQ(Rec(kGadgetToolbar).windowWidth, 1334.0f);
   EXPECT_EQ(Rec(kGadgetToolbar).windowHeight, 820);
   EXPECT_GE(detail::Paints().fullRedraws, 2);
   // The new strip is painted, and the frame moved to the new right edge.
-  EXPECT_PIXEL(kGadgetToolbar, 1300, 10, kGreen);
-  EXPECT_PIXEL(kGadgetToolbar, 1333, 10, tk::Rgb(199, 199, 199));
+  EXPECT_PIXEL(tk::Control{kGadgetToolbar}, 1300, 10, kGreen);
+  EXPECT_PIXEL(tk::Control{kGadgetToolbar}, 1333, 10, tk::Rgb(199, 199, 199));
 
   // A size event with no change leaves every toolbar alone.
   detail::Paints() = {};
   tk::Event same;
   same.kind = tk::EventSizeWindow;
-  same.window = kWindowMain;
+  same.window = tk::Window{kWindowMain};
   tk::RaiseEvent(same);
   EXPECT_EQ(detail::Paints().fullRedraws, 0);
-  EXPECT_EQ(tk::ControlWidth(kGadgetToolbar), 1334);
+  EXPECT_EQ(tk::ControlWidth(tk::Control{kGadgetToolbar}), 1334);
 }
 
 TEST_F(WindowTest, ControlsMadeAfterTheToolbarGoToTheWindow) {
   const int window = OpenTestWindow();
   ASSERT_EQ(ToolbarCreate(kToolbar, tk::kKeep, tk::kKeep, tk::kKeep, tk::kKeep, 0, window), kToolbar);
-  ASSERT_EQ(tk::ButtonControl(60, 10, 100, 80, 20, "Ok"), 60);
+  ASSERT_EQ(tk::ButtonControl(tk::Control{60}, 10, 100, 80, 20, "Ok"), tk::Control{60});
   QWidget* button = tk::detail::ControlWidget(60);
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->parentWidget(), tk::detail::WindowInnerWidget(window));

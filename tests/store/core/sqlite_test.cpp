@@ -109,4 +109,4 @@ TEST(LineBreaks, FileHoldsCrLfAndEveryTextComesBack) {
 }
 
 }  // namespace
-}  // namespace store::test
+}  // namespace store::test)
