@@ -84,7 +84,7 @@ void DailyBackup::Poll() {
   if (result_.backup.ok()) return;
   failureShown_ = "Sauvegarde automatique impossible : " + store::BackupOutcomeText(result_.backup);
   if (tk::IsStatusBar(form::StatusBarMain))
-    tk::SetStatusText(form::StatusBarMain, kStatusWideField, failureShown_, tk::TextLeft);
+    tk::SetStatusText(form::StatusBarMain, form::StatusWide, failureShown_, tk::TextLeft);
 }
 
 void DailyBackup::Start(const std::string& sheetFile) {

@@ -54,12 +54,12 @@ tk::Image MakePreview(const unsigned char* bytes, std::size_t size) {
 
 }  // namespace
 
-// Shows image (-1: nothing) and releases the preview it replaces; the control
-// lets go of the old one first.
-void SheetPresenter::Display(int image) {
+// Shows image (tk::kNoImage: nothing) and releases the preview it replaces;
+// the control lets go of the old one first.
+void SheetPresenter::Display(tk::Image image) {
   tk::SetControlImage(form::ImagePhoto, image);
-  if (previewImage_ != 0 && previewImage_ != image) tk::FreeImage(previewImage_);
-  previewImage_ = image > 0 ? image : 0;
+  if (previewImage_ && previewImage_ != image) tk::FreeImage(previewImage_);
+  previewImage_ = image.id > 0 ? image : tk::Image{};
 }
 
 std::int64_t SheetPresenter::PhotoSizeLimit() const { return store_.PhotoSizeLimit(); }
@@ -70,8 +70,8 @@ void SheetPresenter::ClearPhoto() {
 }
 
 void SheetPresenter::ShowPhoto(const unsigned char* bytes, std::size_t size) {
-  const int image = MakePreview(bytes, size);
-  if (image != 0) Display(image);
+  const tk::Image image = MakePreview(bytes, size);
+  if (image) Display(image);
 }
 
 void SheetPresenter::SetLoadedPhoto(std::vector<unsigned char>&& bytes) {
@@ -81,7 +81,7 @@ void SheetPresenter::SetLoadedPhoto(std::vector<unsigned char>&& bytes) {
 }
 
 void SheetPresenter::ShowNoPhoto() {
-  Display(-1);
+  Display(tk::kNoImage);
   ClearPhoto();
 }
 

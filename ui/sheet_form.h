@@ -10,6 +10,7 @@
 
 #include "store/list_book.h"
 #include "store/sheet_store.h"
+#include "toolkit/handles.h"
 
 namespace ui {
 
@@ -129,7 +130,7 @@ class SheetPresenter {
   std::int64_t PhotoSizeLimit() const;
   void SetLoadedPhoto(std::vector<unsigned char>&& bytes);
   void ShowNoPhoto();
-  void Display(int image);
+  void Display(tk::Image image);
 
   store::SheetStore& store_;
   std::string databasePath_ = store::kDatabaseFile;
@@ -142,7 +143,7 @@ class SheetPresenter {
   std::vector<unsigned char> photo_;
   std::uint64_t photoRevision_ = 0;
   // The preview image this presenter made and ImagePhoto shows (or showed last); 0 for none.
-  int previewImage_ = 0;
+  tk::Image previewImage_;
 };
 
 }  // namespace ui

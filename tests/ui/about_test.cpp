@@ -67,7 +67,7 @@ TEST_F(About, WindowHasATitleBarOnlyAndItsControlsInPlace) {
   EXPECT_EQ(tk::ControlText(LabelAboutComponents), "Composants Web :");
   EXPECT_EQ(tk::ControlText(LabelAboutLicence), "Logiciel libre sous licence GNU GPL version 3 ou ultérieure.");
   // A line that is wider than its label is cut without a word.
-  const QWidget* licence = tk::detail::ControlWidget(LabelAboutLicence);
+  const QWidget* licence = tk::detail::ControlWidget(LabelAboutLicence.id);
   ASSERT_NE(licence, nullptr);
   const int licenceWidth =
       licence->fontMetrics().horizontalAdvance(QString::fromStdString(tk::ControlText(LabelAboutLicence)));

@@ -56,7 +56,7 @@ TEST_F(Help, F1AndCtrlPAreKeysOfTheMainWindow) {
   while (tk::PollEvent(e)) {
     if (e.kind == tk::EventMenu && e.window == WindowMain) items.push_back(e.object);
   }
-  EXPECT_EQ(items, (std::vector<int>{ItemHelp, form::ItemPrintSheet}));
+  EXPECT_EQ(items, (std::vector<int>{ItemHelp.id, form::ItemPrintSheet.id}));
 }
 
 // Every link of the guide leads to a page of the guide, and every page can
