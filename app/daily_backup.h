@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The automatic daily copy of the sheet file, taken at start-up in the
 // background so that the window is usable at once: at most one a day in
 // "sauvegardes" beside the file, the last five kept (store/backup.h). A line

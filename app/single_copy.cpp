@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The second start's message, and the knock that brings the first copy's
 // window forward; see single_copy.h.
 #include "app/single_copy.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One copy of the program per sheet file: a second start on a file that a
 // running Orvenne holds says so in French, brings the running copy's window to
 // the front where the platform allows, and ends with status 0, leaving the

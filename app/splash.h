@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The splash window: the night-sky picture with a progress bar that fills in
 // about two seconds while the program starts.
 #pragma once

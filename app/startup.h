@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program entry and exit: the start-up sequence, and Shutdown, which releases
 // everything and hands the exit status back to the entry instead of ending the process.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UTC instants as Julian Days and as civil dates of the proleptic Gregorian
 // calendar; UTC days are taken as 86 400 s (leap seconds ignored).
 #pragma once

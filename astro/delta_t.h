@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ΔT = TT − UT: observed values from 1620 to 2025, the Espenak–Meeus
 // polynomials before and after; conversions between UT and TT Julian Days.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the Moon looks like at an instant: illuminated fraction (Meeus ch. 48
 // from the ch. 47 and ch. 25 positions), age, waxing or waning, French name.
 #pragma once

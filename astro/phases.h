@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Instants of the Moon's principal phases after the lunar phase series of
 // Meeus (Astronomical Algorithms, ch. 49), converted to UT with ΔT.
 #pragma once

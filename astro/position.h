@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Geocentric positions of the Moon (Meeus ch. 47, the full tables 47.A and
 // 47.B) and of the Sun (ch. 25, 0.01°), ecliptic of date, for a TT Julian Day.
 #pragma once

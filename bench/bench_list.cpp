@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Filling the sheet list at start: the store's fill into the real (offscreen)
 // list control, against the same query in the sqlite3 shell on the same file.
 //

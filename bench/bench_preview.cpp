@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long making a photo preview takes, and how much memory, compared with
 // the reference decoders run as programs on the same files: djpeg with DCT
 // scaling and opj_decompress with resolution reduction.

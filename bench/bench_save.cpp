@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of one save (an insert and, separately, an update of one sheet)
 // with the journal's deletion synced (synchronous=EXTRA, the program's
 // setting) against SQLite's default FULL.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Filtering and sorting the sheet list at 100 000 sheets: the whole keystroke
 // (index query, rows shown in the real offscreen list, the count) against the
 // sqlite3 shell running the same query on the same file, and a click on each

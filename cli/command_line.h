@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's command-line options, read before any window exists. Each
 // option is one entry of a table in command_line.cpp; an entry either changes
 // how the window program starts or ends the program with its own status.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pieces shared by the commands that run without a window (--pdf, --export-oal, ...).
 #pragma once
 

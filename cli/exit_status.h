@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statuses the program ends with, shared by the windowless commands and the window program.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Work on the whole sheet file as the command line asks it, without a window
 // or a display: the CSV export and backups. Each returns the exit status and
 // leaves a French line for standard output or standard error.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `orvenne [--depuis-menu] --export-oal OUT.xml [ID…]` and
 // `orvenne [--depuis-menu] --import-oal IN.xml`: OAL files without a window,
 // on the database of the working directory (of the menu data folder).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Work the program does from the command line without opening a window.
 #pragma once
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // After H. Hinnant's civil-calendar algorithms: 400-year eras of 146 097 days,
 // years counted from March so that the leap day ends the year.
 #include "common/civil_days.h"

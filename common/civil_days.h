@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Civil dates of the proleptic Gregorian calendar as whole days since
 // 1970-01-01, and back: exact integer arithmetic over any year an int holds.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the program writes a moment as text: sheets store their date with
 // kDateMask, the status bar and the start-up texts use both masks.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A local wall-clock moment as plain fields, so that Qt-free code can take a
 // moment read from any clock.
 #pragma once

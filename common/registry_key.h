@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key under which the self-drawn controls keep a control's record.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rounding to whole pixels, the one way the whole program rounds.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // OAL files and the store; see oal_files.h.
 #include "exchange/oal_files.h"
 

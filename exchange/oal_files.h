@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // OAL files and the sheet store: export of chosen or all sheets with their
 // photos beside the document, and import of a file in one transaction.
 // Messages are French sentences for the user; nothing throws.

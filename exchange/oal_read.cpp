@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading OAL documents; see oal_read.h.
 #include "exchange/oal_read.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sheets from an OAL document (versions 2.0 and 2.1): our own files field
 // for field (see oal_write.h), other programs' files mapped as far as the
 // sheet's texts allow. Parsed without network, DTDs or entity expansion; a

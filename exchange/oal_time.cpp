@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dates and times of OAL documents; see oal_time.h.
 #include "exchange/oal_time.h"
 

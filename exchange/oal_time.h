@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moments in OAL documents: xsd:dateTime texts with the system's offset from
 // UT, and the sheet's "dd/mm/yyyy" date and "hh:mm:ss" time texts.
 #pragma once

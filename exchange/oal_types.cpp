@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Type names; see oal_types.h.
 #include "exchange/oal_types.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet's free type text and the OAL target types (xsi:type).
 #pragma once
 #include <string>

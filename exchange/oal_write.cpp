@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing OAL documents; see oal_write.h.
 #include "exchange/oal_write.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sheets as an OAL 2.1 document (valid against the schema): one observer,
 // one site per place, one scope per instrument text, and per sheet one
 // session, one target and one observation. Texts go through CarryText.

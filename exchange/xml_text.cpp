@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Escaping of texts for OAL documents; see xml_text.h.
 #include "exchange/xml_text.h"
 

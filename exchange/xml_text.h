@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts inside OAL documents. XML 1.0 cannot carry most control characters,
 // bytes that are not UTF-8, U+FFFE or U+FFFF, and a parser turns CR LF into LF:
 // our own files keep every such byte through an escape in the private use

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Anchored layout: registration lists and the pass run on every size-window event.
 #include "layout/anchor.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Anchored layout: registered controls follow their window's right and bottom edges.
 // Positions and sizes are recomputed from the measurements taken at registration,
 // so repeated passes at one window size always give the same result.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Moon on a sheet's date and time, as a line of the printed sheet.
 #pragma once
 #include <optional>

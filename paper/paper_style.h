@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the printed pages share: margins, type faces and sizes, greys, and the
 // small drawing helpers both pages use. Millimetres on A4 portrait.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stored sheet on paper: A4 pages in French with every field (long texts
 // wrapped and continued on further pages, never cut), the photo scaled with
 // its proportions kept, the Moon on the sheet's date, and the file's name,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stored sheet read for printing, with what its pages show besides its fields.
 #pragma once
 #include <cstdint>

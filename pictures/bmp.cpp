@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows bitmaps, read by hand: core (12-byte) and info headers up to V5;
 // 1/4/8-bit palettes, 16/24/32-bit pixels, BI_RGB and BI_BITFIELDS, stored
 // bottom-up or top-down. Run-length and embedded JPEG/PNG bitmaps are refused.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recognises a picture by its first bytes, never by a file name: photos are
 // stored without their names, and any file may be chosen.
 #include "pictures/decode.h"

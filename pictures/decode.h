@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture decoding (PNG, JPEG, JPEG 2000, BMP) to 8-bit RGBA, free of any
 // window system. A failed decode says why, in the library's words or ours.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared by the format decoders behind pictures::Decode: the size gate, the one
 // way pixel memory is obtained, and the per-format entry points. Not for use
 // outside pictures/.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JPEG 2000 (JP2 files and raw J2K codestreams) through OpenJPEG, read from
 // memory through a stream with our own callbacks.
 #include <openjpeg.h>

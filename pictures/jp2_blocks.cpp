@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Upper bound, resolution by resolution: each band of a resolution is cut in
 // code-blocks, made smaller where precincts are smaller, and every tile edge
 // may cut a row or column of them in two.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How many code-blocks OpenJPEG sets up for a JPEG 2000 picture, read from a
 // coding style marker segment (COD or COC): it does so for the whole picture
 // at full resolution, even when asked for a reduced one, and each costs a few

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Looks over a JPEG 2000 codestream before OpenJPEG is given it. OpenJPEG
 // sizes its bookkeeping from the size marker alone (per tile, per component,
 // per code-block of the full picture, even when decoding reduced), so a tiny

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JPEG through libjpeg(-turbo). libjpeg reports errors by longjmp, so all
 // calls into it happen in RunJpeg, which keeps only plain C data across the
 // jump. EXIF orientation is deliberately ignored: the picture shows as stored.

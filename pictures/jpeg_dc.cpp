@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libjpeg asks its coefficient arrays for a few block rows at a time (one
 // iMCU row, while a scan is read and again while the picture is put out); each
 // request here writes the previous window's DC terms back and fills the window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Coefficient storage for decoding a progressive JPEG at 1/8 scale, where each
 // block's output is its DC term alone: libjpeg's whole-picture coefficient
 // arrays (128 bytes a block) are replaced by one JCOEF a block plus a window of

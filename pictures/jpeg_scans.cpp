@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Only the segment lengths and the entropy-coded data's byte stuffing are
 // interpreted; nothing here trusts a length without checking it against the
 // bytes that are really there.

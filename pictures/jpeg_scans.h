@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A JPEG file's marker structure, read without decoding any picture data:
 // enough to tell a progressive file, size it, count its scans and make the
 // DC-only copy a preview of a large progressive picture is decoded from.

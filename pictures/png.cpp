@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG through libpng. libpng reports errors by longjmp, so everything that
 // touches it lives in RunPng, which keeps only plain C data across the jump;
 // what needs C++ (the rows, the sink) belongs to the caller's frame.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-block averaging is done on alpha-weighted colour, so that the colour
 // of fully transparent pixels does not bleed into a block's average.
 #include "pictures/sink.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the decoders put their rows: straight into a picture of the full
 // decoded size, or, for a preview of a picture too big to hold whole, averaged
 // block by block into a smaller one as the rows arrive, so that the full

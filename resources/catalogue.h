@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures embedded in the program: the image catalogue and the switch glyphs.
 #pragma once
 #include <cstddef>

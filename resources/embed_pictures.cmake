@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DDIR=<pictures> -DNAMES=<a,b,...> -DOUTPUT=<file.cpp> -P embed_pictures.cmake
 # Writes a C++ source holding each DIR/<name>.png byte for byte as the array
 # <name>_png and its length <name>_png_size, declared in resources/embedded.h.

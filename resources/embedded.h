@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PNG files of resources/pictures as byte arrays, defined in the source that
 // the build generates from them (embed_pictures.cmake). Internal to resources/.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backups of the sheet file; see backup.h.
 #include "store/backup.h"
 

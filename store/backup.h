@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copies of the sheet file taken with the engine's online backup API: one
 // read transaction, so the copy is the file as it was at one moment even
 // while another program writes to it; checked with PRAGMA integrity_check

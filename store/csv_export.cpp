@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CSV export of every sheet; see csv_export.h.
 #include "store/csv_export.h"
 

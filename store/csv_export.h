@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every sheet as one CSV table for spreadsheet programs: RFC 4180 (comma
 // separated, CR LF after each record, quotes doubled), UTF-8 with a BOM, a
 // header row, then one row per sheet in ascending id: the id, the eleven

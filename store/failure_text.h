@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user reads about a failed store operation, in French: the engine's
 // text after an explanation when the file is locked by another program or the disk is full.
 #pragma once

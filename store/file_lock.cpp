@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet file's advisory lock; see file_lock.h.
 #include "store/file_lock.h"
 

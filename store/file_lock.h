@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One program per sheet file: an advisory lock (flock) on the sheet file
 // itself, taken without waiting. The system lets go of it when the process
 // ends, however it ends, so a killed program never leaves a stale lock, and

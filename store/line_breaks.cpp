@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CR LF in the file, LF in the editors; see line_breaks.h.
 #include "store/line_breaks.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Line breaks of the multi-line fields: the file keeps CR LF (as files written
 // on Windows do), the editors show plain LF.
 #pragma once

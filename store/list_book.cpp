@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list's rows and their orders; see list_book.h.
 #include "store/list_book.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list's rows as the program keeps them beside the window: every sheet's
 // id and six list texts, ascending id, and the orders the list can show.
 #pragma once

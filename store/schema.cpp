@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table definition; see schema.h.
 #include "store/schema.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table every sheet file holds and the column lists the store's
 // statements share.
 #pragma once

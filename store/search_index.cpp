@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search index; see search_index.h.
 #include "store/search_index.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search index kept in the sheet file beside table orvenne: a trigram
 // full-text table over a folded copy of each sheet's eleven texts, and for
 // words of one or two characters a table of the texts' short pieces. Triggers

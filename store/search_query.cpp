@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parsing typed searches and building the index query; see search_query.h.
 #include "store/search_query.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user typed in the search field, as words every matching sheet must
 // contain, and the statement that finds those sheets in the search index.
 #pragma once

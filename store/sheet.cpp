@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Field properties of a sheet; see sheet.h.
 #include "store/sheet.h"
 

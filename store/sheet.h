@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One observation sheet as a plain value: the eleven texts in form order, the
 // photo bytes and the id. Knows nothing of windows or of the database.
 #pragma once

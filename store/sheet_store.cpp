@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet file without any window; see sheet_store.h.
 #include "store/sheet_store.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet file without any window: opening it with the start-up checks,
 // reading, inserting, updating and deleting sheets, and the list rows. Every
 // operation returns a status that names the kind of failure and carries the

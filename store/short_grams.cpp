@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One- and two-character pieces of folded texts; see short_grams.h.
 #include "store/short_grams.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Words of one or two characters, which a trigram index cannot find: each
 // sheet's folded text is also indexed as the set of its one- and
 // two-character pieces, every piece written as one ASCII token (the hex of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RAII layer over the SQLite C API; see sqlite.h.
 #include "store/sqlite.h"
 

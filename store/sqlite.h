@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A thin RAII layer over the SQLite C API: one connection, prepared statements
 // with bound parameters, errors as return values plus the engine's message.
 #pragma once

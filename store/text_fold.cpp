@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Folding texts for search and sort; see text_fold.h.
 #include "store/text_fold.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts as the search and the list's sort compare them: lower case, accents
 // and ligatures taken off Latin letters, every kind of blank one space.
 #pragma once

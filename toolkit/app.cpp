@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Toolkit life cycle over QApplication: a display check that fails politely,
 // the platform translation and the release of every numbered object.
 #include "toolkit/app.h"

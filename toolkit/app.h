@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Toolkit life cycle: initialisation, release of every object, process end.
 #pragma once
 #include <string>

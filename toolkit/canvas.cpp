@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The canvas control.
 #include <QApplication>
 #include <QCursor>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real clock: local wall time, a precise sleep and QTimer-based timers.
 #include "toolkit/clock.h"
 

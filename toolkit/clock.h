@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Local time as Date() seconds, masks, pauses and periodic timers, behind an interface.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mixing two colours, as the self-drawn controls tint their highlights and tracks.
 #pragma once
 #include "toolkit/types.h"

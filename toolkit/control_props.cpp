@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Properties every control shares: geometry, text, font, tooltip, colours,
 // cursor, state and image, dispatched on the control's kind.
 #include <QAbstractButton>

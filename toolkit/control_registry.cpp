@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The registry of numbered controls and where new controls go.
 #include "toolkit/detail/control_registry.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a self-drawn control finds the window it belongs to and follows that
 // window's inner size. Sizes are logical pixels in single precision, the unit
 // the controls keep them in.

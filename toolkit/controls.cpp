@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Creation of the plain controls: frame, text, field, editor, image, image
 // button, button, hyperlink and progress bar.
 #include "toolkit/controls.h"

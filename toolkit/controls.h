@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Controls addressed by process-wide numbers, created in the current control window.
 #pragma once
 #include <cstdint>

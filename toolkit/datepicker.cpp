@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The date picker: a QDateTimeEdit with a drop-down calendar, showing its date
 // through a mask such as "%dd/%mm/%yyyy".
 #include <QCalendarWidget>

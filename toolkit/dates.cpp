@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Date values and masks: civil-calendar arithmetic on seconds from 1970-01-01
 // of the local wall clock, years 1601 to 9999.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes and the file requester: real Qt dialogs unless a test installed others.
 #include "toolkit/dialogs.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Modal message boxes, the file requesters, pop-up menus and the print
 // dialog, behind a replaceable interface.
 #pragma once

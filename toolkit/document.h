@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paged documents for paper: A4 portrait pages drawn in millimetres from the
 // page's top-left corner, with vector text in named fonts measured by the real
 // font, lines, rectangles, circles and pictures. Written to PDF files here and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Documents drawn with QPainter: text through Qt's own layout (so measuring
 // and drawing agree), pictures through the toolkit's decoders.
 #include <QFontMetricsF>

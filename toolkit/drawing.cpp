@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing on a canvas's persistent image or on an image, with QPainter and no
 // antialiasing for shapes, so that pixels land exactly where asked.
 #include "toolkit/drawing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing on a canvas's persistent image (or on an image) in device pixels.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The event queue: FIFO of tk::Event, bound callbacks run as events are raised,
 // and a wait that lets Qt run until something is queued.
 #include "toolkit/events.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one event queue: kinds, types, posting, the blocking wait and bound callbacks.
 #pragma once
 #include <cstdint>

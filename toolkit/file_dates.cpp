@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file requester's dates in the interface language.
 #include "toolkit/detail/file_dates.h"
 

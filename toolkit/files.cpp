@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plain file helpers on the C library, with the system's own failure reasons.
 #include "toolkit/files.h"
 

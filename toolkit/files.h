@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plain file helpers.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fonts by number; handles are the addresses of the QFont objects kept here.
 #include "toolkit/fonts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fonts addressed by number; a point size becomes pixels through the screen's dpi.
 #pragma once
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real door: QLocalServer and QLocalSocket. On Unix the socket is a file in
 // $XDG_RUNTIME_DIR (private to the user by the session's rules) or, without
 // one (or when its path is too long for a socket), in the temporary folder

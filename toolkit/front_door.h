@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second start asking the running copy to come to the front: the running
 // copy listens under a key (a local socket, private to the user), the second
 // knocks there. Behind a replaceable interface so tests script either side.

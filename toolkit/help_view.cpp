@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help view: a QTextBrowser whose pages come from memory, never from files.
 #include "toolkit/help_view.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A read-only view of linked pages of simple HTML (headings, paragraphs,
 // lists, tables, links) held in memory. Links to a page ("page.html"), to a
 // part of one ("page.html#part", "#part") are followed inside the view, by

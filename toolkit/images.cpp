@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Images by number, held as premultiplied ARGB32 QImages; decoding is done by
 // the pictures library, which gives straight RGBA.
 #include "toolkit/images.h"

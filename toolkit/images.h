@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoded images addressed by number: PNG, JPEG, JPEG 2000 and BMP.
 #pragma once
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language of the program's own widgets, independent of the environment:
 // the default locale (month and day names, the calendar's first day) and Qt's
 // translation of its standard texts, with the few texts that catalogue lacks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list control: a report view (QTableView) over a ListModel.
 #include <QContextMenuEvent>
 #include <QEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list control's model.
 #include "toolkit/detail/list_model.h"
 

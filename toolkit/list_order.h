@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lists whose rows the program filters and orders: rows shown by their data,
 // the column-title clicks that ask for an order, and the arrow that tells it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu data-folder rule. Plain strings only, so every platform shares it
 // and a test can feed it any session.
 #include "toolkit/paths.h"

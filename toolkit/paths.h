@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data folder used when the program is started from the desktop menu:
 // the rule itself (no Qt, no system calls, testable with plain values) and a
 // replaceable interface that reads the user's session and enters the folder.

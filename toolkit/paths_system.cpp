@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real session: environment, user-dirs.dirs, the documents folder of the
 // platform, and entering the folder.
 #include <cstdint>

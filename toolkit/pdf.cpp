@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PDF files written with QPdfWriter: fonts embedded as subsets, vector text.
 // A new file never replaces one that appears meanwhile; a replaced file is
 // swapped in only once complete.

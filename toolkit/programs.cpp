@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Companion programs and documents: lookup by bare name, start, open, terminate.
 #include "toolkit/programs.h"
 

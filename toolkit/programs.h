@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Companion programs, documents and web addresses, behind a replaceable interface.
 #pragma once
 #include <cstdint>

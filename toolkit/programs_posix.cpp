@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linux program start: detached programs by double fork, kept programs as
 // direct children watched through a pidfd (never addressed by raw pid later).
 #if defined(__linux__)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program start through QProcess where pidfds are missing (Windows, macOS);
 // the Linux version is in programs_posix.cpp.
 #if !defined(__linux__)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shrinking the windows to fit a small screen.
 #include "toolkit/screen_fit.h"
 

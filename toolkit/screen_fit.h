@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows too big for the screen are shown smaller: the factor that makes the
 // main window fit, and folding it into the scale factors before it is built.
 #pragma once

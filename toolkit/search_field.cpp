@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search field: a line edit that the Find key reaches from anywhere in
 // its window and that Escape empties.
 #include <QKeyEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A single-line field for searching: grey placeholder text while empty, the
 // window's Find key (Ctrl+F) puts the focus in it with its text selected,
 // Escape empties it. Every change by the user, Escape included, is a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shortcuts are QShortcut objects owned by the window or control they belong
 // to, so they go with it.
 #include "toolkit/shortcuts.h"

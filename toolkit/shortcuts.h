@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard shortcuts of a window, reported as menu events like toolbar clicks.
 #pragma once
 #include <string>

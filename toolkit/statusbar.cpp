@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Status bars: a QStatusBar below a window's inner area with fixed-width fields.
 #include <QLabel>
 #include <QStatusBar>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text that runs down a document's pages: each line goes below the previous
 // one between a top and a bottom limit, and a new page begins where the next
 // line does not fit, so long texts continue instead of being cut.

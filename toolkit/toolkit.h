@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything the program uses of the window system.
 #pragma once
 #include "toolkit/app.h"

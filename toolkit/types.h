@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers, colours and the shared constants every part of the program speaks.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The top-level widget of a numbered window.
 #include "toolkit/detail/window_widget.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbered top-level windows.
 #include "toolkit/windows.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Top-level windows addressed by number; sizes are logical (inner) pixels.
 #pragma once
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures the generator draws, one function each, at their stored sizes.
 #pragma once
 #include <QImage>

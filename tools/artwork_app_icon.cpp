@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own icon for the desktop's menus and docks: a telescope on its
 // tripod, in the glowing cyan of the program's name, aimed at a crescent Moon
 // in a night-sky tile. Drawn on a 256-unit design grid and rendered at each

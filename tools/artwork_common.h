@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers shared by the artwork generator: a seeded random source that gives the
 // same numbers everywhere, lattice noise, blurring, text outlines, glowing text,
 // the rounded tile under the toolbar icons, and PNG output.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 32 x 32 toolbar icons (all but the moon, which is a sky picture).
 #include "artwork.h"
 #include "artwork_common.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small flat pictures: the clock, the empty-photo placeholder and the switch glyphs.
 #include "artwork.h"
 #include "artwork_common.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Night-sky pictures: the splash, the About banner and the moon icon.
 #include "artwork.h"
 #include "artwork_common.h"

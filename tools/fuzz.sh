@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes the four picture decoders and the OAL import parser with libFuzzer
 # under ASan and UBSan:
 #   sh tools/fuzz.sh [SECONDS_PER_FORMAT] [FORMAT...]     (default 25 s; png jpeg jp2 bmp oal)

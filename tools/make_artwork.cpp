@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // make_artwork OUTPUT_DIR [ICON_DIR]: draws every picture embedded in the
 // program and writes them as PNG files; with ICON_DIR, also the program's
 // desktop icon at every size, as org.orvenne.Orvenne-SIZE.png. The drawing uses

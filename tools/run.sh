@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Orvenne and its companion programs and starts
 # it in the current directory
 # (where it keeps Orvenne.sqlite).

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer in
 # build-sanitize and runs the unit suites there (the end-to-end scenarios run
 # in the normal build only). Any sanitizer report fails the run. Extra

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds everything with warnings as errors and runs
 # every test suite (headless widget suites and the real X session suite).
 # Without arguments (the full run, as in CI) it then runs the unit suites

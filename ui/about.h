@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About window: banner, version, credits, the project link and "Ok".
 #pragma once
 #include "toolkit/types.h"

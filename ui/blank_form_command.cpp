@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/blank_form_command.h"
 
 #include "paper/blank_form.h"

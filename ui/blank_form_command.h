@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Fiche": the blank observation form, Fiche.pdf in the working directory.
 #pragma once
 #include <string>

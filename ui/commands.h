@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The event loop and the commands: toolbar items (menu events), the form's
 // active controls, the About window's link and button, the close request.
 #pragma once

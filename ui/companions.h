@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Companion programs and the project's web page. Programs
 // are started by bare name through the toolkit, which searches the executable's
 // directory and then PATH (never the working directory) and starts them

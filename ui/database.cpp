@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DB_Init: opens the presenter's store and fills the sheet list, telling the
 // user in French why a file cannot be used.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draft layout: a header line, "fiche <id>", then for each text its column
 // name and byte count on a line followed by the bytes and a line feed, the
 // photo the same way, and "fin".

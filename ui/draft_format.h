@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The draft file: the form's unsaved sheet as bytes and back. Every text and
 // the photo are length-prefixed, so any byte may appear in them; a file that
 // is cut short or altered anywhere does not decode.

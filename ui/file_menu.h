@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list's context menu entries for the whole sheet file: every sheet to a
 // CSV file chosen with the save requester, and a checked copy of the file into
 // a folder chosen with the folder requester. Each ends with a box saying

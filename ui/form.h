@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet form as the commands see it: clearing it and checking that every
 // one of its eleven fields holds something.
 #pragma once

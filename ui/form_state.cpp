@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The unsaved-edits decision; see form_state.h.
 #include "ui/form_state.h"
 

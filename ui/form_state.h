@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether the form holds edits that are stored nowhere, decided from plain
 // values: what the form shows now against what it showed when it last matched
 // the database (a loaded or updated sheet) or was emptied.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's guide shown by "Aide": a few linked pages in French, part of the
 // program itself (nothing is read from disk).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help window: the user's guide, opened by "Aide" and F1.
 #pragma once
 #include "toolkit/handles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image catalogue: the embedded pictures decoded into their fixed numbers
 // and brought to the desktop's scale.
 #pragma once

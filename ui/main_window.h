@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: toolbar, sheet form, photo area, sheet list, status bar and
 // its clock. Built once, while the splash is still up.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list's context menu entries for OAL files: the clicked sheet or every
 // sheet to a file chosen with the save requester, and a file chosen with the
 // open requester added to the table and shown in the list.

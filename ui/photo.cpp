@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The photo of the sheet in the form: its bytes and its 315 x 290 preview.
 #include <cmath>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing a stored sheet and exporting it as PDF: Ctrl+P, the list's
 // context menu, and `orvenne --pdf ID OUT.pdf`.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Values fixed once at start-up and kept for the whole run: the start moment's
 // time and date texts and the desktop scale factors.
 #pragma once

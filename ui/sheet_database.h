@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The OK box the form's database procedures report their failures in; the
 // text they show there comes from the core's failure texts.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet presenter: the database file behind the form, the sheet list with
 // its search, order and loaded row, loading and writing sheets, and the photo.
 // It holds no connection of its own: it works on the store it is given.

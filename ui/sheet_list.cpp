@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet list: the fill at start, its upkeep, the search and the order,
 // and the selection rule.
 #include "ui/sheet_list.h"

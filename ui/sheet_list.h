@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ListSheets shows the sheets of the table, one row per sheet with six texts
 // (name, other name, type, date, time, place) and the sheet's id as row data.
 // Unfiltered and unsorted it is in ascending id order; a search shows only

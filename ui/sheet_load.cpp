@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DB_SelectOrvenne: reads one sheet through the store and writes it into the form.
 #include <cstdint>
 #include <string>

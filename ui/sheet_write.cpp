@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DB_InsertOrvenne, DB_UpdateOrvenne, DB_DeleteOrvenne: the form's texts and
 // photo go to the store, failures to their boxes, successes to the list.
 #include <string>

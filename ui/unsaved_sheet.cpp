@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Unsaved edits of the form and their draft file; see unsaved_sheet.h.
 #include "ui/unsaved_sheet.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The form's unsaved edits: what the form is compared with, the draft file
 // that keeps them through a crash, and offering that draft at the next start.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The red filter's life on one display: give back what a killed run left,
 // save the screen's own ramps, turn every CRTC red, keep new CRTCs red, and
 // give everything back. The saved file is written before anything changes and

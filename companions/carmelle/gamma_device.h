@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen's colour tables as the filter sees them: every CRTC that has a
 // gamma ramp, read and written whole. X11 RandR in the program, a table in
 // the tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One filter per display: an exclusive flock on the display's lock file.
 // The kernel drops the lock when the holder ends, even by SIGKILL, so a lock
 // file left behind never blocks the next start.

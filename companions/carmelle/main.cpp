@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Carmelle: the red night-vision filter that Orvenne's switch starts and
 // stops (SIGTERM). See program.h for the exit statuses, settings.h for the
 // brightness setting.

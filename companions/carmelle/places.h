@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where Carmelle keeps its state: one folder per user, one lock file and one
 // ramp file per X display, so that filters on two displays never meet.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program behind `main`: settings, display, lock, filter and the
 // loop that waits for a stop signal. Returns the exit status: 0 done (also
 // when another Carmelle already filters this display), 1 no RandR gamma or a

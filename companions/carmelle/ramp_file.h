@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved ramps: a small text file that outlives a crash, so that the next
 // start (or `Carmelle --reset`) can give the screen its own ramps back.
 //   carmelle-rampes 1

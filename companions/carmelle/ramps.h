@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gamma ramps of one CRTC and the arithmetic of the red filter: what counts as
 // the screen's own ramps and what the filter puts in their place.
 #pragma once

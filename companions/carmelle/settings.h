@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What Carmelle is asked to do, from its command line, the environment and
 // its settings file. Orvenne starts it with no arguments, so the brightness
 // a user wants comes from, in this order of precedence:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SIGTERM (how Orvenne switches the filter off), SIGINT and SIGHUP, taken as
 // readable events on a descriptor instead of handlers: the restoring is then
 // ordinary code in the main loop, with nothing to keep async-signal-safe.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "companions/carmelle/x11_gamma.h"
 
 #include <X11/Xlib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gamma ramps of an X11 display through RandR (1.2 or later): every CRTC
 // of every screen. Also the display's connection, watched by the main loop
 // for changes of outputs and for the server going away.

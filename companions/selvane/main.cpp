@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Selvane: with arguments, the command line (no display needed, so no
 // QApplication); without, the moon window.
 #include <QApplication>

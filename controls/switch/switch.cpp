@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Switch registry, creation and the callbacks bound to each switch's canvas.
 #include "controls/switch/switch.h"
 

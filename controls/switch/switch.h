@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A self-drawn on/off switch on a canvas that reports each flip as a control event.
 // Every switch lives in one process-wide registry keyed by the decimal text of its
 // control number; records are never removed.

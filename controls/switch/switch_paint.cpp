@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting of a switch: track, knob, separator, glyph or label, outline.
 #include "controls/switch/switch.h"
 #include "common/rounding.h"

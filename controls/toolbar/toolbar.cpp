@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolbar registry and the operations an application calls: creation,
 // buttons, separators, colours, freezing, font and event kind.
 #include "controls/toolbar/toolbar.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A self-drawn toolbar of icon-and-caption buttons on a canvas.
 #pragma once
 #include <cstdint>

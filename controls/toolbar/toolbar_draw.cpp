@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Toolbar measurement, layout and painting. Positions are device pixels kept
 // fractional until a drawing call takes them, so that odd scale factors do not
 // add up rounding steps from one item to the next.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pointer handling of the toolbar: hover with tooltip, press, click reporting,
 // and keeping the toolbar fitted to its canvas and its window.
 #include <cstddef>

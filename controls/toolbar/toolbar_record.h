@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Toolbar internals shared by its model, drawing and input files: the records kept
 // in the registry, the layout and paint routines, and the bound event handlers.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared set-up of the shell's suites: a fresh working directory per test, the
 // scripted dialogs, clock, program starter and front door, and a program
 // started up to its running phase.

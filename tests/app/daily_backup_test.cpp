@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The automatic daily copy at start-up: the setting that turns it off, a copy
 // made in the background without holding the start, once a day, and a failure
 // that only shows in the status bar.

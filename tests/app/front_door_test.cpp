@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The running copy listens under its sheet file's key for the main window, a
 // second start knocks under the same key once its box is answered, and every
 // spelling of one file gives one key while another file gives another.

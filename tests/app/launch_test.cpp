@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the program is launched: its options, the menu data folder, and the
 // database path shown in the status bar.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two real programs on one sheet file: the second leaves it alone and ends
 // with status 0; a killed first one does not block the next start.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up sequence, the image catalogue, the exit paths and their status.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Civil dates, Julian Days, the accepted date and instant texts, and ΔT.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moon position and lit fraction against Meeus's examples 47.a and 48.a, and
 // the look of the Moon around the published phase instants.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Phase instants against Meeus's worked examples and published instants, and
 // the shape of the series over the three centuries the program is meant for.
 #include <gtest/gtest.h>

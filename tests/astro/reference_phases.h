@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Published phase instants (UTC, to the minute) the computed ones are held to.
 #pragma once
 #include "astro/phases.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """orvenne --backup run as its own program without a display: the copy is named
 for the local time, passes integrity_check, holds every sheet and photo of the
 file, which is left byte for byte as it was; refusals end with status 1."""

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windowless commands' sheet numbers and their words for a file that
 // cannot be opened.
 #include <gtest/gtest.h>

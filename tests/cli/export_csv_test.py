@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """orvenne --export-csv run as its own program without a display, its file read
 back with Python's csv module: every tricky text must come back exactly once the
 documented apostrophe (put before a text a spreadsheet would run as a formula,

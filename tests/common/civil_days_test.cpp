@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole days since 1970-01-01 and civil dates, both ways.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key of a control's record is the plain decimal text of its number.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's one rounding: halves to the even neighbour, in any FPU mode.
 #include <gtest/gtest.h>
 

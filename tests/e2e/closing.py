@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The close box ends the program at once with status 0; "Quitter" asks
 first: No keeps it running, Yes ends it with status 0."""
 from e2e import Scenario, check

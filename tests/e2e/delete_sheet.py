@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """"Supprimer" names the selected sheet; No keeps it, Yes removes it from the
 file and from the list."""
 import os

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """First start in an empty folder: the splash "Orvenn" for about two seconds,
 then the main window at its fixed size; Orvenne.sqlite and its table appear."""
 import os

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A laptop screen, 1366 x 768, smaller than the 1234 x 820 main window: the
 whole window is shown smaller, title bar and status bar on the screen, and the
 toolbar answers a real click at its smaller place; the About window it opens

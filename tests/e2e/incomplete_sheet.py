@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """"Enregistrer" with two fields left empty: after Yes nothing is written, one
 box names both, the typed sheet stays in the form, and what is typed next goes
 into the first empty field."""

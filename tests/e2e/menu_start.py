@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Started from the menu: the build is installed into a scratch prefix, and the
 installed menu entry's Exec line is run as a desktop runs it, with a scratch
 HOME as working directory and the prefix's bin on the PATH. The sheet saved

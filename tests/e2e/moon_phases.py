@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The "Selvane" toolbar button starts the real moon-phase companion built
 beside orvenne: its window comes up on the display with the Moon drawn, and it
 keeps running when the notebook closes."""

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The night-vision switch: one click starts the red-filter companion found
 beside the executable, the next ends it; a companion left on survives the
 program."""

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Sheets imported from a terminal while the window is open show up in its
 list by themselves, within a few seconds; the sheet loaded in the form keeps
 its row, so an update still writes that sheet and no other, and the new row

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """"Charger" opens the file requester; a JPEG chosen there shows in the preview
 and, once the sheet is saved, is stored byte for byte."""
 import os

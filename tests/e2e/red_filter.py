@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The night-vision switch with the real red-filter companion: the Carmelle
 built beside orvenne turns every CRTC red (green and blue ramps at zero, read
 back from the X server), and the second click ends it and gives the screen

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A sheet typed into the eleven fields and saved with "Enregistrer" and Yes is
 stored exactly as typed and appended to the list."""
 from e2e import ETOILE, Scenario, check, sheet_differences, today, wait_for

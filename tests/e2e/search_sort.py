@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Ctrl+F and a search typed without accents show only the sheets that contain
 it; a row of that shorter list updates its own sheet; Escape brings every
 sheet back; the "Date" column title sorts by date, then (again) in reverse,

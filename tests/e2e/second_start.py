@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A second start on the database that a running Orvenne holds: a box says so
 in French, the second program ends with status 0 without touching the file,
 the first one's window, minimised before, comes back to the front with the

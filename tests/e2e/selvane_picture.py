@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Takes the picture of Selvane's window shown in the README, as it looks now
 in Paris. Not a test; run by hand:
 

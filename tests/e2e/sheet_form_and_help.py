@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """On a fresh install every paper button does something. "Fiche" writes the
 blank form Fiche.pdf into the working folder and hands it to the desktop's
 opener (a stand-in xdg-open, the only program on PATH, that writes down what

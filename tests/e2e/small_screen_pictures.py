@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Takes the pictures of the main window shrunk to fit small screens, as in
 docs/: three sheets in the list, the first one loaded with its photo. Not a
 test; run by hand, once per screen:

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A toolbar button clicked again after a box was answered from the keyboard,
 the pointer never moving: every click must bring the button's question.
 ("Nouveau" then Escape; "Enregistrer" on an empty form, Return for Yes and

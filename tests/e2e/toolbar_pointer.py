@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The toolbar under the pointer: a hovered button is highlighted; a press
 released on another button, outside the toolbar or on a caption posts
 nothing; a press and release on the same button does ("Quitter" then asks)."""

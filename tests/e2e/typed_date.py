@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A date typed into the date field with the keyboard, as a user types it: a
 click on the day, then day, Tab, month, Tab, year. Saved, the sheet holds that
 date, and the time field beside it keeps its own text."""

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Typed work survives a crash: while the form holds a sheet that is stored
 nowhere, a draft lies beside the database; after SIGKILL the next start offers
 it back, and saving it (with Ctrl+S) stores what was typed before the kill.

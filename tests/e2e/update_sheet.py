@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Selecting a row loads its sheet; after one field is edited, "Mise à jour"
 rewrites that sheet (and only that field changes) and says so in a box."""
 import os

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A database written beforehand the way files written on Windows look (CR LF
 in multi-line texts, a JPEG photo, a sheet without photo whose photo column
 holds the text '0'): its rows are listed and both sheets load, each with its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the exchange suites share: a scratch folder with a sheet file, whole
 // files read and written, sheets compared field by field with their names.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orvenne --export-oal / --import-oal, the real program without any display:
 // status 0, or a French message on standard error and status 1 with nothing
 // changed (no file written, no database made, no sheet added).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The OAL export: the document's structure checked element by element (the
 // order the schema demands, only the root qualified, begin with seconds and
 // the system's offset, the type mapping, placeholder coordinates, photos

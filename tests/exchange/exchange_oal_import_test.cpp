@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files of other programs (a hand-written OAL 2.0 log and an OAL 2.1 one)
 // mapped onto sheets, and bad files: each refused whole with a French
 // message naming the line and the element, the store left as it was.

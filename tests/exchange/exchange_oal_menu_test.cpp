@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list's OAL entries in the started program, through scripted menus,
 // requesters and boxes: exports of the clicked sheet and of all sheets, and
 // imports that show their sheets in the list (also under a search and into

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our own OAL files read back exactly: a table of sheets whose texts XML
 // finds hard to carry goes out through the export and back in through the
 // import into another file, every field and photo byte compared; and the

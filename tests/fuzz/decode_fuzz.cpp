@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for one picture format (ORVENNE_FUZZ_FORMAT names it): any
 // input of that format is decoded as the photo preview decodes it. Inputs of
 // other formats are left alone, so that each target spends its time on one

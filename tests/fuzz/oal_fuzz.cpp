@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the OAL import parser: any document is read as an
 // import reads it. A refusal must name a line; what is accepted must come
 // back exactly when written out as our own file and read again, photos too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The anchored layout moving and stretching controls on size-window events.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # debian_package.sh CPACK BUILD_DIR VERSION_START COPYRIGHT: builds the Debian
 # package from the build, checks its control data (computed dependencies
 # included), installs it with dpkg into a scratch root, checks the installed

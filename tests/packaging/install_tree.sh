@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # install_tree.sh CMAKE BUILD_DIR VERSION_START "COMPANIONS": installs the build
 # into a scratch prefix, checks where everything went and runs the installed
 # orvenne --version with no display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The blank observation form as a user's PDF tools see it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Moon line of a printed sheet, from the sheet's date and time.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A printed sheet as a user's PDF tools see it: every field, long texts
 // continued over pages without loss, the photo's proportions, the footer.
 #include <gtest/gtest.h>

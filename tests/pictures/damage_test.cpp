@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recognition by magic bytes, and files that are cut short, damaged, hostile
 // or not pictures at all: every one gives a clean false (run under ASan too).
 #include <gtest/gtest.h>

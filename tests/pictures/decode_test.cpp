@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each format decodes to the right size and pixels; reduction at decode time
 // gives the expected preview sizes.
 #include "pictures/decode.h"

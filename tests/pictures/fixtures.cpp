@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/pictures/fixtures.h"
 
 #include <cstdio>  // before jpeglib.h

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures encoded in memory for the decoder suites, with the same libraries
 // the decoders read them with (only tests encode), plus BMP written by hand.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes the photo preview of one file the way the sheet form does (decode at
 // the smallest scale that covers 315 x 290, then squeeze to exactly that) and
 // reports what it cost, so that a parent can judge it from outside:

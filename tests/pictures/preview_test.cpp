@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A preview of a picture too big to hold whole is averaged block by block
 // while it is read: its size, its colours where blocks straddle an edge, the
 // passes of an interlaced PNG, and transparent pixels that must not tint it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A progressive JPEG whose preview is taken at 1/8 scale is read from its DC
 // scans alone, into a store of one coefficient a block: it must come out as
 // libjpeg puts out a baseline file of the same picture, whatever the colour

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small files that claim huge pictures, each once found to take hundreds of
 // megabytes or seconds for a photo preview. Each is previewed in a child
 // process (preview_probe), which measures its own peak memory; the child is

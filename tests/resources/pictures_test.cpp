@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The embedded pictures: every catalogue number and both switch glyphs decode
 // to their stored size, and the pictures look the way their users rely on.
 #include "resources/catalogue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads PDF files the way a user's tools would, through poppler's command-line
 // programs (pdfinfo, pdffonts, pdftotext, pdftoppm), for tests of printed pages.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pixel and colour checks whose failures say what they saw, as
 // "(3, 4) #0000ff, want #ff0000 (kRed) on canvas 60", instead of two bare integers.
 #pragma once

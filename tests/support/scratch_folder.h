@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh folder under /tmp for one test, removed with all it holds when the
 // test's fixture goes. Header only and free of Qt, for every kind of suite.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scripted dialogs, clock and program starter for the test suites.
 #include "tests/support/scripted.h"
 

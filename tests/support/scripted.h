@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scripted stand-ins for the toolkit's dialogs, clock, program starter and
 // front door.
 // Each installs itself on construction and restores the real one on destruction.

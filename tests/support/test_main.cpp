@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry of every test suite: a headless toolkit, then GoogleTest.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up without a display, and the real clock: local time, a pause that
 // handles nothing, timers that run from the event loop.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pointer input on a canvas, driven through QTest, as control events.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colour mixing: the one mixer behind the toolbar's highlights and the switch's track.
 #include <gtest/gtest.h>
 

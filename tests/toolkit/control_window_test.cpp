@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a self-drawn control finds its window and follows that window's inner size.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plain controls: texts, editors, the date picker, hyperlink, images, colours
 // and fonts, read back through the toolkit and through their widgets.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typing a date into the date picker as a user does: a click on the day, then
 // digits with Tab (or slashes, or nothing) between the day, month and year.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Date values and masks: civil arithmetic, formatting and strict parsing.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialogs behind their interface: the scripted doubles the suites rely on,
 // the conversion of pattern lists, and the French platform translation.
 #include <gtest/gtest-spi.h>

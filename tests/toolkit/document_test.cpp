@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paged documents: wrapping measured by the real fonts, text running over
 // pages, pictures fitted in boxes, and PDF files that never clobber.
 #include <gtest/gtest.h>

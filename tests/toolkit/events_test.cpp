@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The event queue: FIFO order, the wait, and callbacks bound by kind and control.
 #include <gtest/gtest.h>
 

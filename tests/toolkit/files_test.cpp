@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File helpers: sizes, empty files with the system's reason, whole reads.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real front door, over local sockets in a private runtime folder: a knock
 // brings a minimised window back, anything but the knock does not, nobody
 // answers when nobody listens, and a socket left by a killed program does not

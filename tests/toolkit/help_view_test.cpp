@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help view: pages from memory, links followed by keyboard and by call,
 // outside addresses handed to the program starter.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Images: decoding through the picture decoders, resizing, copies, handles.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the toolkit once and reports the outcome: exit 0 when initialised,
 // 3 with the reason on one line when no display could be reached.
 #include <cstdio>

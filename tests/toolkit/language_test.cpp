@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interface language is French whatever the environment: this suite runs
 // with LANG=C.UTF-8 (see CMakeLists.txt), where Qt alone speaks English.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list control: rows at positions, per-row data, cells, selection, events.
 #include <gtest/gtest.h>
 

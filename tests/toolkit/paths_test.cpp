@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu data folder: the rule over user-dirs.dirs, $XDG_DOCUMENTS_DIR and
 // $HOME, and the real session reader and folder entry.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program lookup by bare name (never in the working directory), detached and
 // kept starts, and terminating a kept program through its pidfd.
 #include <gtest/gtest.h>

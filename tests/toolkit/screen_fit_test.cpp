@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shrinking the windows to a small screen: the factor for each kind of screen,
 // and what a window built after it looks like to Qt and to the program.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard shortcuts post the menu event a toolbar click posts: window-wide
 // ones from any control of the active window, control ones only from there.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbered windows: inner size with a status bar, size and close events,
 // control numbers, the window receiving new controls.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About window: its frame, its controls, and that there is only ever one.
 #include <gtest/gtest.h>
 

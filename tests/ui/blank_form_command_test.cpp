@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Fiche": the blank form written once into the working directory, then
 // opened; what the user is told when it cannot be written or opened.
 #include <gtest/gtest.h>

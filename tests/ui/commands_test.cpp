@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands of the toolbar and the actions of the form's controls, run
 // through HandleEvent on a started program with scripted answers.
 #include <gtest/gtest.h>

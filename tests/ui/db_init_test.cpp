@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of the sheet database: creating, reopening, refusing unusable files.
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list's entries for the whole sheet file in the started program, through
 // scripted menus, requesters and boxes: every sheet to CSV, and a checked copy
 // of the file into a chosen folder, which never replaces a file.

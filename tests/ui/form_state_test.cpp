@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The unsaved-edits decision and the draft's bytes, as plain values.
 #include <gtest/gtest.h>
 

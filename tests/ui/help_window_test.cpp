@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Aide" and F1: the guide's window, brought back rather than opened twice.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file locked by another program and a full disk: told in French before the
 // engine's text, the file called unusable only when it is, the form kept.
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as built at start-up: every control, the list, the status
 // bar and its clock, the toolbar's buttons, the window's frame.
 #include <gtest/gtest.h>

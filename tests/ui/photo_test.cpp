@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The photo attachment: choosing a picture, its preview, storing it byte for byte.
 #include <sqlite3.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing and exporting stored sheets: Ctrl+P, the list's context menu, and
 // `orvenne --pdf` run as a separate program without any display.
 #include <gtest/gtest.h>

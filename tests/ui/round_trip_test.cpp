@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts typed into the form come back from the file exactly; the file keeps
 // CR LF in the multi-line fields.
 #include <string>

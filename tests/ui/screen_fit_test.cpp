@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program started on a screen too small for its main window: the window
 // and everything in it are built shrunk alike, and fit.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet list under a search and a sort, through the real list control:
 // rows map to sheets by their ids, whatever is shown and in whatever order.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet list: its rows, and which selection loads a sheet.
 #include "ui/main_window_ids.h"
 #include "ui/sheet_form.h"

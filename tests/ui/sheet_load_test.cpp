@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a sheet into the form: texts, date and photo.
 #include "ui/main_window_ids.h"
 #include "ui/sheet_form.h"

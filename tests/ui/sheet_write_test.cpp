@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inserting, updating and deleting sheets, with the list kept in step.
 #include <sqlite3.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fixture of the sheet store suites; see store_fixture.h.
 #include "tests/ui/store_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh working directory per test, the form controls of the main window
 // made directly with the toolkit, scripted dialogs and a second connection
 // ("another program") on the same file.

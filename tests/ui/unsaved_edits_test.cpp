@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typed work is never lost silently: the questions before edits are dropped,
 // the draft file written while they exist, and the draft offered at start.
 #include <gtest/gtest.h>

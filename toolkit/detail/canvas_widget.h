@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A canvas: a widget showing a persistent image in device pixels, reporting
 // the pointer as control events of its number with kCanvasEventData.
 #pragma once

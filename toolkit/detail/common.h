@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Toolkit-private helpers shared by the Qt-side modules: fresh numbers, colour
 // conversion, safe widget disposal and the dispatch state of the event queue.
 #pragma once

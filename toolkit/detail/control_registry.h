@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Toolkit-private registry of controls: number -> widget and the settings the
 // public calls read back. Widgets are owned by their parent widgets.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small widget classes behind some controls.
 #pragma once
 #include <QColor>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Toolkit-private side of the date picker control (a QDateTimeEdit).
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file requester's "modified" column in the interface's language: Qt
 // writes it in the environment's locale, the rest of the requester is French.
 #pragma once

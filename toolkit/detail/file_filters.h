@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversion of "Label|*.a;*.b|Label2|*.*" pattern lists to Qt's filter strings.
 #pragma once
 #include <string>

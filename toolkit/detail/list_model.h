@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The model behind a list control: rows of texts with a 64-bit datum each,
 // and the order in which they are shown. Rows appended at the end are
 // announced to the view in batches, so that filling a list with many rows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The buttons of a toolkit message box, set up apart from showing it so that
 // tests can read them without a modal loop.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Toolkit-private access to the numbered images and fonts behind their handles.
 #pragma once
 #include <QFont>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Document that draws through a QPainter on a paged device (PDF writer or
 // printer) whose painter origin is the paper's top-left corner.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Platform side of tk::Programs: locating a program by bare name and starting,
 // keeping and ending it (POSIX: posix_spawn and pidfds; Windows: QProcess).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt widgets behind numbered objects, for tests that drive them with QTest
 // and for toolkit modules. nullptr when the number names nothing of that sort.
 #pragma once

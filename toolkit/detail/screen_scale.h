@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Logical pixels (what the program says) to the widget pixels Qt lays out and
 // back, through the desktop scale factors. At 1.0 both are the same.
 #pragma once

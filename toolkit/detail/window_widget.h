@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The top-level widget behind a numbered window: an inner area that holds the
 // controls, an optional status bar over its bottom rows, close requests and size events.
 #pragma once

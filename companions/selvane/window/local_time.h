@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UT Julian Days in the observer's civil time (system time zone data, so
 // daylight saving follows the rules of the date), and French date texts.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "companions/selvane/window/month_calendar.h"
 
 #include <QPainter>

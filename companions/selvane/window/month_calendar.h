@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A month of local days, each with its Moon (lit fraction at local noon) and
 // its phase name; a day holding a principal phase shows the instant.
 #pragma once

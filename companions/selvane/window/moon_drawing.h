@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the Moon's disc as seen in the sky: the lit part bounded by the limb
 // and the computed terminator, waxing lit on the right in the northern
 // hemisphere; the southern hemisphere sees the disc turned half a turn.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The night colours: dark, low-contrast, nothing bright but the Moon itself.
 #pragma once
 #include <QColor>

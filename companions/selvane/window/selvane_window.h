@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The moon window: tonight's Moon drawn with its lit fraction, age and
 // French phase name, the next four phase instants in local time, and a month
 // calendar to browse. The clock is injected so that tests can fix "now".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real Carmelle on private Xvfb displays (two screens, one CRTC each),
 // its effect read back with XRRGetCrtcGamma: on, off by each stop signal,
 // SIGKILL then a new start, --reset, a second start, and displays it must

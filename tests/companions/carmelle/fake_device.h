@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A display for the filter's tests: a table of CRTCs whose ramps are read
 // and written as the filter asks, with refusals on demand.
 #pragma once

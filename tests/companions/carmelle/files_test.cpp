@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved-ramps file, the state folder and the single-instance lock.
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The filter's sequence against a table of CRTCs: what is saved, when, what
 // the screen shows while filtered, and what it gets back on every path.
 #include "companions/carmelle/filter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the gamma ramps of every CRTC of the display in $DISPLAY, read with
 // XRRGetCrtcGamma, for scripts that check what the red filter did:
 //   crtc <screen> <id> <size>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command line, environment and settings file of the red filter, and the
 // ramp arithmetic those settings feed.
 #include "companions/carmelle/settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ramps the tests start from: what a fresh Xvfb reports, a calibrated screen,
 // and a screen some earlier filter left red.
 #pragma once

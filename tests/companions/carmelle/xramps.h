@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test side of the X display: a private Xvfb, and the CRTC gamma ramps read
 // and written straight through XRRGetCrtcGamma / XRRSetCrtcGamma, apart from
 // the code under test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real Selvane executable run from its command line, without a display.
 #include <gtest/gtest.h>
 #include <spawn.h>

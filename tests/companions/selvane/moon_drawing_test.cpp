@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawn Moon, read back pixel by pixel: which side is lit, where the
 // terminator runs, and how much of the disc is lit.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading what a drawing left on an image: lit or dark by brightness.
 #pragma once
 #include <QImage>

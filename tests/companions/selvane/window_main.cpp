@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Main of Selvane's widget suites: the observer lives in Paris (so that both
 // CET and CEST occur) and the Qt platform is headless.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Selvane's window with a fixed "now" in Paris: the figures and names, the
 // next phases in civil time across daylight saving, the calendar and its
 // navigation, the drawn Moon, and the hemisphere kept between runs.

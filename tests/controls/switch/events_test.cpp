@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a switch reacts to the pointer and to its window, and what it reports.
 #include <gtest/gtest.h>
 

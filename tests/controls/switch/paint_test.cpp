@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a switch paints, read back from its canvas pixel by pixel.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared set-up of the switch suites: a fresh registry, an open window 2 and
 // helpers that read a switch's canvas back as colours.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measurement, layout and painting of the toolbar, read back from the canvas
 // pixels, at scale 1 and with injected desktop scale factors.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pointer handling of the toolbar driven by canvas events: the strict hit test,
 // press and release gestures, the posted clicks, hover highlight and tooltip.
 #include <gtest/gtest.h>

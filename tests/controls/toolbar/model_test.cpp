@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Registry, records and the operations of the toolbar: creation values, items,
 // colours, freezing, fonts, and numbers that name no toolbar.
 #include <gtest/gtest.h>

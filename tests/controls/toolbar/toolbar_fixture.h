@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared fixture of the toolbar suites: a fresh registry and window per test,
 // plain-colour icons, canvas events raised as the toolkit raises them, and the
 // clicks the toolbar posted.

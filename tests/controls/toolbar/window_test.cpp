@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolbar in its window, driven by real Qt mouse events: the main window's
 // toolbar as the application builds it, double clicks, leaving the canvas,
 // following the window's width, and where later controls go.

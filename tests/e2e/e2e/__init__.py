@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Helpers of the end-to-end suite: a private X display, the program driven
 through it as a user would, and the database read with the sqlite3 shell."""
 from .fixtures import (ETOILE, M31, M42, SATURNE, companion_log, companion_pid,

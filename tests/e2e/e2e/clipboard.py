@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the X clipboard with plain Xlib calls through ctypes.
 
 Message boxes copy their title, text and buttons to the clipboard on Ctrl+C;

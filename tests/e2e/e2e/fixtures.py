@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Sample sheets, pictures and the stand-in companion program."""
 import os
 import stat

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Puts the accented letters the scenarios type on spare keys of the display.
 
 xdotool types a character that has no key by remapping a spare key for that

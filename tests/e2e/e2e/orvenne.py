@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The running Orvenne program, driven the way a user drives it.
 
 Form controls are found from the main window's client origin plus their fixed

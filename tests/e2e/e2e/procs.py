@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Child processes that never outlive the scenario that started them.
 
 Every child gets its own process group (so whatever it starts can be ended

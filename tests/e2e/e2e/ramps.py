@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The display's CRTC gamma ramps, read with the ramp probe (XRRGetCrtcGamma),
 for scenarios that check what the red-filter companion does to the screen.
 Screenshots cannot show it: the ramps act after the frame buffer."""

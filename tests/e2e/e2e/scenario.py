@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """One scenario run: arguments, a private X display, a fresh folder, clean-up.
 
     with Scenario("save_sheet") as sc:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Screen pictures as plain RGB pixel arrays, and what the suite measures on them."""
 import subprocess
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The sheet database as the sqlite3 command-line shell sees it."""
 import json
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Polling with a deadline, and the one exception a scenario fails with."""
 import time
 

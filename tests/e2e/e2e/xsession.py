@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A private X display (Xvfb + openbox) and what a user does on it.
 
 Windows are found by their exact title, input goes through XTest (xdotool),

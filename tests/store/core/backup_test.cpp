@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backups of a sheet file: the names, a copy taken while another connection
 // keeps writing, refusals, the integrity check and the daily copies.
 #include <gtest/gtest.h>

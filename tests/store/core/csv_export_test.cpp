@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV export on a fresh sheet file per test: the quoting rules on their
 // own, then the whole file as bytes.
 #include <gtest/gtest.h>

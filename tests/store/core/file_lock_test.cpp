@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet file's lock: one holder at a time, none left behind by a killed holder.
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Searching and sorting sheets without any window: folding, the typed words,
 // the index in the file and how it follows every writer, the list's orders.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet core on a fresh file per test, without any window.
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The database layer and the line-break conversion under the store.
 #include <gtest/gtest.h>
 #include <stdlib.h>
