@@ -38,35 +38,11 @@ struct ControlEntry {
 
 // Creation order is also the keyboard's Tab order.
 constexpr ControlEntry kForm[] = {
-    {FrameObject, Kind::Frame, 10, 70, 260, 110, "Objet :", Face::Bold, "Objet"},
-    {LabelName, Kind::Text, 20, 90, 40, 20, "Nom", Face::Regular, "Nom (étiquette)"},
-    {FieldName, Kind::Field, 90, 90, 170, 20, "", Face::Bold, "Nom"},
-    {LabelOtherName, Kind::Text, 20, 120, 60, 15, "Autre nom", Face::Regular, "Autre nom (étiquette)"},
-    {FieldOtherName, Kind::Field, 90, 120, 170, 20, "", Face::Bold, "Autre nom"},
-    {LabelType, Kind::Text, 20, 150, 60, 15, "Type", Face::Regular, "Type (étiquette)"},
-    {FrameDateTime, Kind::Frame, 10, 190, 260, 55, "Date et Heure :", Face::Bold, "Date et Heure"},
-    {FieldTime, Kind::Field, 140, 215, 85, 20, "", Face::SmallBold, "Heure"},
-    {FieldDate, Kind::Date, 20, 215, 105, 20, "", Face::None, "Date"},
-    {ButtonNow, Kind::ImageButton, 230, 215, 30, 20, "", Face::None, "Maintenant"},
-    {FramePlace, Kind::Frame, 10, 255, 260, 180, "Lieu d'observation :", Face::Bold, "Lieu d'observation"},
-    {FieldPlace, Kind::Field, 75, 285, 185, 20, "", Face::Bold, "Lieu"},
-    {LabelPlace, Kind::Text, 20, 285, 40, 15, "Lieu", Face::Regular, "Lieu (étiquette)"},
-    {LabelExtraInfo, Kind::Text, 20, 315, 180, 15, "Informations complémentaires :", Face::Bold, "Informations complémentaires (étiquette)"},
-    {FieldExtraInfo, Kind::Editor, 20, 335, 240, 90, "", Face::Bold, "Informations complémentaires"},
-    {FrameAtmosphere, Kind::Frame, 10, 445, 260, 120, "Conditions atmosphériques :", Face::Bold, "Conditions atmosphériques (cadre)"},
-    {FieldAtmosphere, Kind::Editor, 20, 470, 240, 85, "", Face::Bold, "Conditions atmosphériques"},
-    {FrameInstruments, Kind::Frame, 10, 580, 260, 210, "Instrument(s) et équipement(s) :", Face::Bold, "Instrument(s) et équipement(s)"},
-    {FieldInstruments, Kind::Field, 20, 605, 240, 20, "", Face::Bold, "Instrument(s)"},
-    {FieldEquipment, Kind::Editor, 20, 635, 240, 140, "", Face::Bold, "Équipement(s)"},
-    {FrameDetails, Kind::Frame, 280, 70, 605, 355, "Détails de l'observation :", Face::Bold, "Détails de l'observation (cadre)"},
-    {FieldDetails, Kind::Editor, 290, 95, 585, 320, "", Face::Bold, "Détails de l'observation"},
-    {FramePhoto, Kind::Frame, 890, 70, 335, 355, "Photo/Vision nocturne :", Face::Bold, "Photo/Vision nocturne"},
-    {ImagePhoto, Kind::Image, 900, 95, 315, 290, "", Face::None, "Photo"},
-    {ButtonLoadPhoto, Kind::Button, 900, 395, 60, 20, "Charger", Face::Regular, "Charger"},
-    {SwitchNightVision, Kind::Switch, 1155, 395, 60, 20, "", Face::None, "Vision de nuit"},
-    {FrameDatabase, Kind::Frame, 280, 435, 945, 355, "Base de données :", Face::Bold, "Base de données"},
-    {ListSheets, Kind::List, 290, 460, 925, 315, "", Face::Regular, "Liste des fiches"},
-    {FieldType, Kind::Field, 90, 150, 170, 20, "", Face::Bold, "Type"},
+#define FORM_CONTROL(number, kind, x, y, w, h, text, face, name) {number, Kind::kind, x, y, w, h, text, Face::face, name},
+#define SEARCH_CONTROL(number, kind, x, y, w, h, text, face, name)
+#include "ui/main_window_layout.inc"
+#undef FORM_CONTROL
+#undef SEARCH_CONTROL
 };
 
 struct ColumnEntry {
@@ -138,7 +114,13 @@ constexpr const char* kNightVisionTooltip = "Vision de nuit (filtre rouge)";
 
 // The search field sits on the title line of "Base de données :", at its
 // right end, so that no control of the form moves for it.
-constexpr ControlEntry kSearch = {FieldSearch, Kind::Field, 965, 433, 250, 20, "Rechercher…", Face::Regular, "Rechercher"};
+constexpr ControlEntry kSearch = {
+#define FORM_CONTROL(number, kind, x, y, w, h, text, face, name)
+#define SEARCH_CONTROL(number, kind, x, y, w, h, text, face, name) number, Kind::kind, x, y, w, h, text, Face::face, name
+#include "ui/main_window_layout.inc"
+#undef FORM_CONTROL
+#undef SEARCH_CONTROL
+};
 
 // Bit 0x800 has no name and no effect in the toolbar; it is kept for the
 // flag value the window has always passed.

@@ -2,6 +2,8 @@
 // Fixture of the sheet store suites; see store_fixture.h.
 #include "tests/ui/store_fixture.h"
 
+#include "ui/main_window_layout.h"
+
 #include <unistd.h>
 
 #include <QColor>
@@ -39,26 +41,27 @@ void StoreTest::SetUp() {
   std::filesystem::current_path(dir);
 
   using namespace form;
+  using ui::PlaceOf;
   ASSERT_NE(tk::OpenWindow(WindowMain, 0, 0, 1234, 820, "Orvenne", tk::WindowInvisible), tk::Window{0});
-  tk::StringControl(FieldName, 90, 90, 170, 20, "");
-  tk::StringControl(FieldOtherName, 90, 120, 170, 20, "");
-  tk::StringControl(FieldTime, 140, 215, 85, 20, "");
-  tk::DateControl(FieldDate, 20, 215, 105, 20, "%dd/%mm/%yyyy", StartDate());
-  tk::StringControl(FieldPlace, 75, 285, 185, 20, "");
-  tk::EditorControl(FieldExtraInfo, 20, 335, 240, 90, true);
-  tk::EditorControl(FieldAtmosphere, 20, 470, 240, 85, true);
-  tk::StringControl(FieldInstruments, 20, 605, 240, 20, "");
-  tk::EditorControl(FieldEquipment, 20, 635, 240, 140, true);
-  tk::EditorControl(FieldDetails, 290, 95, 585, 320, true);
-  tk::ImageControl(ImagePhoto, 900, 95, 315, 290, tk::Image{-1});
-  tk::ListControl(ListSheets, 290, 460, 925, 315, "Nom objet", 100,
+  tk::StringControl(FieldName, PlaceOf(FieldName).x, PlaceOf(FieldName).y, PlaceOf(FieldName).w, PlaceOf(FieldName).h, "");
+  tk::StringControl(FieldOtherName, PlaceOf(FieldOtherName).x, PlaceOf(FieldOtherName).y, PlaceOf(FieldOtherName).w, PlaceOf(FieldOtherName).h, "");
+  tk::StringControl(FieldTime, PlaceOf(FieldTime).x, PlaceOf(FieldTime).y, PlaceOf(FieldTime).w, PlaceOf(FieldTime).h, "");
+  tk::DateControl(FieldDate, PlaceOf(FieldDate).x, PlaceOf(FieldDate).y, PlaceOf(FieldDate).w, PlaceOf(FieldDate).h, "%dd/%mm/%yyyy", StartDate());
+  tk::StringControl(FieldPlace, PlaceOf(FieldPlace).x, PlaceOf(FieldPlace).y, PlaceOf(FieldPlace).w, PlaceOf(FieldPlace).h, "");
+  tk::EditorControl(FieldExtraInfo, PlaceOf(FieldExtraInfo).x, PlaceOf(FieldExtraInfo).y, PlaceOf(FieldExtraInfo).w, PlaceOf(FieldExtraInfo).h, true);
+  tk::EditorControl(FieldAtmosphere, PlaceOf(FieldAtmosphere).x, PlaceOf(FieldAtmosphere).y, PlaceOf(FieldAtmosphere).w, PlaceOf(FieldAtmosphere).h, true);
+  tk::StringControl(FieldInstruments, PlaceOf(FieldInstruments).x, PlaceOf(FieldInstruments).y, PlaceOf(FieldInstruments).w, PlaceOf(FieldInstruments).h, "");
+  tk::EditorControl(FieldEquipment, PlaceOf(FieldEquipment).x, PlaceOf(FieldEquipment).y, PlaceOf(FieldEquipment).w, PlaceOf(FieldEquipment).h, true);
+  tk::EditorControl(FieldDetails, PlaceOf(FieldDetails).x, PlaceOf(FieldDetails).y, PlaceOf(FieldDetails).w, PlaceOf(FieldDetails).h, true);
+  tk::ImageControl(ImagePhoto, PlaceOf(ImagePhoto).x, PlaceOf(ImagePhoto).y, PlaceOf(ImagePhoto).w, PlaceOf(ImagePhoto).h, tk::Image{-1});
+  tk::ListControl(ListSheets, PlaceOf(ListSheets).x, PlaceOf(ListSheets).y, PlaceOf(ListSheets).w, PlaceOf(ListSheets).h, "Nom objet", 100,
                   tk::ListGridLines | tk::ListFullRowSelect | tk::ListAlwaysShowSelection);
   tk::AddListColumn(ListSheets, 1, "Autre nom", 100);
   tk::AddListColumn(ListSheets, 2, "Type", 200);
   tk::AddListColumn(ListSheets, 3, "Date", 80);
   tk::AddListColumn(ListSheets, 4, "Heure", 80);
   tk::AddListColumn(ListSheets, 5, "Lieu", 300);
-  tk::StringControl(FieldType, 90, 150, 170, 20, "");
+  tk::StringControl(FieldType, PlaceOf(FieldType).x, PlaceOf(FieldType).y, PlaceOf(FieldType).w, PlaceOf(FieldType).h, "");
   for (const tk::Control control : SheetFields) ASSERT_TRUE(tk::IsControl(control)) << control;
   ASSERT_TRUE(tk::IsControl(ImagePhoto));
   ASSERT_EQ(tk::ListColumnCount(ListSheets), 6);

@@ -6,6 +6,7 @@ places in the window's layout; toolbar buttons are found from what the toolbar
 draws (its nine icons), so a change of font or caption width moves nothing here.
 """
 import os
+import re
 import subprocess
 import time
 
@@ -18,27 +19,25 @@ MAIN_TITLE = "Orvenne - Version 1.0.0 (Béta 1)."
 FILE_DIALOG_TITLE = "Choisissez une image à charger"
 MAIN_SIZE = (1234, 820)
 
-# Places in the main window's client area: x, y, width, height.
-LAYOUT = {
-    "FieldName": (90, 90, 170, 20),
-    "FieldOtherName": (90, 120, 170, 20),
-    "FieldType": (90, 150, 170, 20),
-    "FieldTime": (140, 215, 85, 20),
-    "FieldDate": (20, 215, 105, 20),
-    "ButtonNow": (230, 215, 30, 20),
-    "FieldPlace": (75, 285, 185, 20),
-    "FieldExtraInfo": (20, 335, 240, 90),
-    "FieldAtmosphere": (20, 470, 240, 85),
-    "FieldInstruments": (20, 605, 240, 20),
-    "FieldEquipment": (20, 635, 240, 140),
-    "FieldDetails": (290, 95, 585, 320),
-    "ImagePhoto": (900, 95, 315, 290),
-    "ButtonLoadPhoto": (900, 395, 60, 20),
-    "SwitchNightVision": (1155, 395, 60, 20),
-    "FrameDatabase": (280, 435, 945, 355),
-    "ListSheets": (290, 460, 925, 315),
-    "FieldSearch": (965, 433, 250, 20),
-}
+# Places in the main window's client area: x, y, width, height, read from the
+# program's own layout file so that the harness clicks where the program builds.
+_LAYOUT_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                            "ui", "main_window_layout.inc")
+
+
+def _read_layout(path):
+    places = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            m = re.match(r"(?:FORM|SEARCH)_CONTROL\((\w+), \w+, (\d+), (\d+), (\d+), (\d+),", line)
+            if m:
+                places[m.group(1)] = tuple(int(v) for v in m.group(2, 3, 4, 5))
+    if "FieldName" not in places or "FieldSearch" not in places:
+        raise RuntimeError(f"no form layout in {path}")
+    return places
+
+
+LAYOUT = _read_layout(_LAYOUT_FILE)
 
 # The form's fields in the order of the sheet's columns, with the column each fills.
 FORM_FIELDS = [
