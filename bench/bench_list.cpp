@@ -169,9 +169,9 @@ void PrepareDatabases() {
 
 bool BuildListWindow() {
   using namespace form;
-  if (tk::OpenWindow(WindowMain, 0, 0, 1234, 820, "Orvenne", tk::WindowSystemMenu) == 0) return false;
-  if (tk::ListControl(ListSheets, 290, 460, 925, 315, "Nom objet", 100,
-                      tk::ListGridLines | tk::ListFullRowSelect | tk::ListAlwaysShowSelection) == 0) {
+  if (!tk::OpenWindow(WindowMain, 0, 0, 1234, 820, "Orvenne", tk::WindowSystemMenu)) return false;
+  if (!tk::ListControl(ListSheets, 290, 460, 925, 315, "Nom objet", 100,
+                      tk::ListGridLines | tk::ListFullRowSelect | tk::ListAlwaysShowSelection)) {
     return false;
   }
   tk::AddListColumn(ListSheets, 1, "Autre nom", 100);

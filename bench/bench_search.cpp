@@ -143,16 +143,16 @@ double IndexBuildSeconds(const std::string& path) {
 
 bool BuildListWindow() {
   using namespace form;
-  if (tk::OpenWindow(WindowMain, 0, 0, 1234, 820, "Orvenne", tk::WindowSystemMenu) == 0) return false;
-  if (tk::ListControl(ListSheets, 290, 460, 925, 315, "Nom objet", 100,
+  if (!tk::OpenWindow(WindowMain, 0, 0, 1234, 820, "Orvenne", tk::WindowSystemMenu)) return false;
+  if (!tk::ListControl(ListSheets, 290, 460, 925, 315, "Nom objet", 100,
                       tk::ListGridLines | tk::ListFullRowSelect | tk::ListAlwaysShowSelection |
-                          tk::ListSortableColumns) == 0) {
+                          tk::ListSortableColumns)) {
     return false;
   }
   const char* titles[] = {"Autre nom", "Type", "Date", "Heure", "Lieu"};
   const int widths[] = {100, 200, 80, 80, 300};
   for (int i = 0; i < 5; ++i) tk::AddListColumn(ListSheets, i + 1, titles[i], widths[i]);
-  if (tk::StatusBarCreate(StatusBarMain, WindowMain) != 0) {
+  if (tk::StatusBarCreate(StatusBarMain, WindowMain)) {
     for (const int width : {100, 100, 4000}) tk::AddStatusField(StatusBarMain, width);
   }
   tk::ProcessPending();
