@@ -19,7 +19,8 @@ tk::Handle OpenSplash() {
   const int flags = tk::WindowBorderless | tk::WindowInvisible | tk::WindowCentered;
   if (!tk::OpenWindow(WindowSplash, 0, 0, kSplashWidth, kSplashHeight, kSplashTitle, flags)) return 0;
   tk::SetWindowBackgroundImage(WindowSplash, ImgSplash);
-  tk::ProgressBarControl(GadgetSplashProgress, 170, 345, 310, 10, 0, 100);
+  if (tk::ProgressBarControl(GadgetSplashProgress, 170, 345, 310, 10, 0, 100))
+    tk::SetControlName(GadgetSplashProgress, "Progression");
   tk::ShowWindow(WindowSplash);
   return tk::WindowHandle(WindowSplash);
 }

@@ -28,7 +28,8 @@ constexpr const char* kNotice = "© 2026 L'équipe Orvenne. Tous droits réserv�
 constexpr const char* kAuthor = "Carnet d'observation écrit par l'équipe Orvenne.";
 
 void CentredText(tk::Control control, int x, int y, int w, int h, const char* text) {
-  tk::TextControl(control, x, y, w, h, text, tk::TextCenter);
+  // A line is named by what it says, so a failing test reads it.
+  if (tk::TextControl(control, x, y, w, h, text, tk::TextCenter)) tk::SetControlName(control, text);
 }
 
 // Each text with a font of its own has it under the control's number.
@@ -44,12 +45,13 @@ tk::Handle OpenAbout() {
   const int flags = tk::WindowTitleBar | tk::WindowInvisible | tk::WindowCentered;
   if (!tk::OpenWindow(WindowAbout, 0, 0, kAboutWidth, kAboutHeight, kAboutTitle, flags)) return 0;
 
-  tk::ImageControl(ImageAboutBanner, 0, 0, 476, 130, ImgBanner);
+  if (tk::ImageControl(ImageAboutBanner, 0, 0, 476, 130, ImgBanner)) tk::SetControlName(ImageAboutBanner, "Bannière");
   CentredText(LabelAboutVersion, 0, 155, 475, 20, "Version 1.0.0 (Béta 1).");
   GiveFont(LabelAboutVersion, "Arial", tk::FontBold);
   CentredText(LabelAboutIconCredit, 0, 210, 475, 15, kIconCredit);
   if (tk::HyperLinkControl(LinkAboutIcons, 205, 225, 80, 20, kLinkText, kLinkHover)) {
     tk::SetControlCursor(LinkAboutIcons, tk::CursorHand);
+    tk::SetControlName(LinkAboutIcons, kLinkText);
     GiveFont(LinkAboutIcons, "Calibri", tk::FontUnderline);
   }
   CentredText(LabelAboutComponents, 0, 260, 475, 15, kComponents);
@@ -60,7 +62,7 @@ tk::Handle OpenAbout() {
   CentredText(LabelAboutLicence, 0, 415, 480, 15, kLicence);
   CentredText(LabelAboutNotice, 0, 440, 480, 15, kNotice);
   CentredText(LabelAboutAuthor, 0, 465, 485, 15, kAuthor);
-  tk::ButtonControl(ButtonAboutOk, 405, 475, 60, 20, "Ok");
+  if (tk::ButtonControl(ButtonAboutOk, 405, 475, 60, 20, "Ok")) tk::SetControlName(ButtonAboutOk, "Ok");
 
   tk::ShowWindow(WindowAbout);
   return tk::WindowHandle(WindowAbout);

@@ -22,7 +22,8 @@ tk::Window OpenHelp() {
   const int flags = tk::WindowCentered | tk::WindowSystemMenu | tk::WindowMinimizeBox | tk::WindowMaximizeBox |
                     tk::WindowSizable | tk::WindowInvisible;
   if (!tk::OpenWindow(WindowHelp, 0, 0, kWidth, kHeight, kHelpTitle, flags)) return tk::Window{};
-  tk::HelpViewControl(HelpViewGuide, 0, 0, kWidth, kHeight, GuidePages(), kGuideFirstPage);
+  if (tk::HelpViewControl(HelpViewGuide, 0, 0, kWidth, kHeight, GuidePages(), kGuideFirstPage))
+    tk::SetControlName(HelpViewGuide, "Guide");
   layout::AnchorRegisterWindow(WindowHelp);
   layout::AnchorRegisterControl(WindowHelp, HelpViewGuide, layout::AnchorGrowWidth | layout::AnchorGrowHeight);
   tk::ActivateWindow(WindowHelp);

@@ -52,6 +52,7 @@ TEST_F(About, WindowHasATitleBarOnlyAndItsControlsInPlace) {
   for (const Place& p : places) {
     SCOPED_TRACE(tk::Describe(p.control));
     ASSERT_TRUE(tk::IsControl(p.control));
+    EXPECT_NE(tk::ControlName(p.control), "") << "a failure about it would give only its number";
     EXPECT_EQ(tk::ControlWindow(p.control), WindowAbout);
     EXPECT_EQ(tk::ControlX(p.control), p.x);
     EXPECT_EQ(tk::ControlY(p.control), p.y);
