@@ -84,7 +84,7 @@ bool RowSink::Finish(Pixels* out) noexcept {
       for (std::int64_t cx = 0; cx < out_.width; ++cx, px += 4, s += 4) {
         const std::uint64_t n = static_cast<std::uint64_t>(rows * std::min(factorX_, width_ - cx * factorX_));
         const std::uint64_t alpha = s[3];
-        for (int c = 0; c < 3; ++c) px[c] = alpha == 0 ? 0 : static_cast<std::uint8_t>((s[c] + alpha / 2) / alpha);
+        for (int c = 0; c < 3; ++c) px[c] = alpha == 0 ? std::uint8_t{0} : static_cast<std::uint8_t>((s[c] + alpha / 2) / alpha);
         px[3] = static_cast<std::uint8_t>((alpha + n / 2) / n);
       }
     }
