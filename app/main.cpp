@@ -4,7 +4,7 @@
 #include "app/startup.h"
 
 int main(int argc, char** argv) {
-  if (const auto status = app::RunPdfCommand(argc, argv)) return *status;
-  if (const auto status = app::RunOalCommand(argc, argv)) return *status;
+  if (const auto status = cli::RunPdfCommand(argc, argv)) return *status;
+  if (const auto status = cli::RunOalCommand(argc, argv)) return *status;
   return app::RunOrvenne(argc, argv);
 }

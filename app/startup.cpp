@@ -151,7 +151,7 @@ bool EnterMenuDataFolder() {
 }
 
 int RunOrvenne(int argc, char** argv, StartupObserver observer) {
-  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  const cli::CommandLine line = cli::ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   std::fputs(line.out.c_str(), stdout);
   std::fputs(line.err.c_str(), stderr);
   if (line.exitStatus) return *line.exitStatus;

@@ -8,6 +8,10 @@
 
 namespace app {
 
+// The statuses the program ends with, as the windowless commands give them.
+using cli::ExitStatus;
+using enum cli::ExitStatus;
+
 // Milestones of the start-up sequence, reported to an observer (tests watch
 // the order and the state of the windows at each one).
 enum class StartupPhase {

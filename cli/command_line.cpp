@@ -13,7 +13,7 @@
 #error "ORVENNE_VERSION must hold the project's version"
 #endif
 
-namespace app {
+namespace cli {
 namespace {
 
 using Operands = std::span<const std::string>;
@@ -144,4 +144,4 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   return line;
 }
 
-}  // namespace app
+}  // namespace cli

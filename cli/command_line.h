@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace cli {
 
 // How the window program is to start.
 struct LaunchSettings {
@@ -30,4 +30,4 @@ std::string UsageText();
 // "Orvenne 1.0.0 (Béta 1)".
 std::string VersionText();
 
-}  // namespace app
+}  // namespace cli

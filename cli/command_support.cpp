@@ -5,7 +5,7 @@
 
 #include "store/failure_text.h"
 
-namespace app {
+namespace cli {
 
 int FailCommand(const std::string& text) {
   std::fputs(("orvenne : " + text + "\n").c_str(), stderr);
@@ -29,4 +29,4 @@ std::string OpenFailureText(const std::string& file, const store::StoreStatus& s
   return "le fichier " + file + " est inutilisable : " + status.message;
 }
 
-}  // namespace app
+}  // namespace cli

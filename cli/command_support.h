@@ -7,7 +7,7 @@
 
 #include "store/sheet_store.h"
 
-namespace app {
+namespace cli {
 
 // Writes « orvenne : TEXT » on stderr and gives the failing status, 1.
 int FailCommand(const std::string& text);
@@ -19,4 +19,4 @@ bool ReadSheetId(const std::string& text, std::int64_t& id);
 // busy, never unusable, so that nobody deletes or "repairs" a good file.
 std::string OpenFailureText(const std::string& file, const store::StoreStatus& status);
 
-}  // namespace app
+}  // namespace cli

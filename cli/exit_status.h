@@ -2,7 +2,7 @@
 // The statuses the program ends with, shared by the windowless commands and the window program.
 #pragma once
 
-namespace app {
+namespace cli {
 
 enum ExitStatus : int {
   ExitOk = 0,           // close box, or "Quitter" answered Yes
@@ -13,4 +13,4 @@ enum ExitStatus : int {
   ExitUsage = 64,       // an argument the program does not know
 };
 
-}  // namespace app
+}  // namespace cli

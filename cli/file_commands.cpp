@@ -9,7 +9,7 @@
 #include "toolkit/files.h"
 #include "toolkit/paths.h"
 
-namespace app {
+namespace cli {
 namespace {
 
 FileCommandResult Failed(const std::string& text) { return {1, "", "orvenne : " + text + "\n"}; }
@@ -64,4 +64,4 @@ FileCommandResult BackupCommand(const std::string& folder, bool fromMenu) {
   return result;
 }
 
-}  // namespace app
+}  // namespace cli

@@ -7,7 +7,7 @@
 
 #include "store/backup.h"
 
-namespace app {
+namespace cli {
 
 struct FileCommandResult {
   int status = 0;    // 0, or 1 after a failure
@@ -26,4 +26,4 @@ FileCommandResult ExportCsvCommand(const std::string& out, bool fromMenu = false
 FileCommandResult BackupCommand(const std::string& folder, bool fromMenu = false);
 
 
-}  // namespace app
+}  // namespace cli

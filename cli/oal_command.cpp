@@ -13,7 +13,7 @@
 #include "toolkit/files.h"
 #include "toolkit/paths.h"
 
-namespace app {
+namespace cli {
 namespace {
 
 constexpr const char* kExportUsage = "usage : orvenne --export-oal SORTIE.xml [NUMÉRO…]";
@@ -83,4 +83,4 @@ std::optional<int> RunOalCommand(int argc, char** argv) {
   return Import(database, args[1]);
 }
 
-}  // namespace app
+}  // namespace cli

@@ -5,10 +5,10 @@
 #pragma once
 #include <optional>
 
-namespace app {
+namespace cli {
 
 // The exit status (0, or 1 after a French message on standard error) when
 // the arguments ask for an OAL export or import; nothing otherwise.
 std::optional<int> RunOalCommand(int argc, char** argv);
 
-}  // namespace app
+}  // namespace cli

@@ -12,7 +12,7 @@
 #include "toolkit/document.h"
 #include "toolkit/files.h"
 
-namespace app {
+namespace cli {
 namespace {
 
 constexpr const char* kUsage = "usage : orvenne --pdf NUMÉRO SORTIE.pdf";
@@ -49,4 +49,4 @@ std::optional<int> RunPdfCommand(int argc, char** argv) {
   return WriteSheetPdf(argc, argv, argv[2], argv[3]);
 }
 
-}  // namespace app
+}  // namespace cli

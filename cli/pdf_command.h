@@ -3,7 +3,7 @@
 #pragma once
 #include <optional>
 
-namespace app {
+namespace cli {
 
 // `orvenne --pdf ID OUT.pdf`: writes sheet ID of Orvenne.sqlite in the
 // working directory to OUT.pdf. Returns the exit status (0, or 1 after a
@@ -11,4 +11,4 @@ namespace app {
 // nothing when the window program should start.
 std::optional<int> RunPdfCommand(int argc, char** argv);
 
-}  // namespace app
+}  // namespace cli

@@ -43,7 +43,7 @@ class Options : public testing::TestWithParam<OptionCase> {};
 
 TEST_P(Options, Parse) {
   const OptionCase& c = GetParam();
-  const app::CommandLine line = app::ParseCommandLine(c.arguments);
+  const cli::CommandLine line = cli::ParseCommandLine(c.arguments);
   EXPECT_EQ(line.exitStatus.value_or(-1), c.status) << c.name;
   EXPECT_EQ(line.settings.fromMenu, c.fromMenu) << c.name;
   EXPECT_EQ(line.out.substr(0, std::string(c.out).size()), c.out) << c.name << ": standard output was\n" << line.out;
@@ -84,14 +84,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<OptionCase>& p) { return std::string(p.param.name); });
 
 TEST(Version, MatchesTheVersionInTheMainWindowTitle) {
-  const std::string version = app::VersionText();
+  const std::string version = cli::VersionText();
   ASSERT_EQ(version.rfind("Orvenne ", 0), 0u) << version;
   const std::string expectedTitle = "Orvenne - Version " + version.substr(8) + ".";
   EXPECT_EQ(std::string(ui::kMainTitle), expectedTitle);
 }
 
 TEST(Help, EveryOptionLineIsShortAndNamesAKnownOption) {
-  const std::string help = app::UsageText();
+  const std::string help = cli::UsageText();
   std::size_t start = help.find("Options :\n");
   ASSERT_NE(start, std::string::npos) << help;
   int options = 0;
@@ -105,7 +105,7 @@ TEST(Help, EveryOptionLineIsShortAndNamesAKnownOption) {
     ++options;
     const std::string name = line.substr(2, line.find_first_of(", ", 2) - 2);
     // Alone, an option that needs operands is refused for want of them, never as unknown.
-    const app::CommandLine alone = app::ParseCommandLine({name});
+    const cli::CommandLine alone = cli::ParseCommandLine({name});
     EXPECT_EQ(alone.err.find("option inconnue"), std::string::npos)
         << "the help shows " << name << " but the program does not know it: " << alone.err;
   }
@@ -133,7 +133,7 @@ TEST(WithoutDisplay, VersionAndHelpPrintAndEndWithStatusZero) {
   EXPECT_EQ(RunWithoutDisplay("--version", status), kVersionLine);
   EXPECT_EQ(status, 0);
   const std::string help = RunWithoutDisplay("--help", status);
-  EXPECT_EQ(help, app::UsageText());
+  EXPECT_EQ(help, cli::UsageText());
   EXPECT_EQ(status, 0);
   const std::string refused = RunWithoutDisplay("--inconnue", status);
   EXPECT_EQ(refused.rfind("orvenne : option inconnue « --inconnue »", 0), 0u) << refused;
@@ -195,7 +195,7 @@ class Launch : public apptest::ShellTest {
 TEST_F(Launch, FileCommandsAfterTheMenuOptionUseTheDataFolder) {
   const fs::path folder = directory.path() / "Documents" / "Orvenne";
   ChosenPaths paths(folder.string());
-  app::CommandLine line = app::ParseCommandLine({"--depuis-menu", "--export-csv", "fiches.csv"});
+  cli::CommandLine line = cli::ParseCommandLine({"--depuis-menu", "--export-csv", "fiches.csv"});
   EXPECT_EQ(line.exitStatus.value_or(-1), 1);
   EXPECT_EQ(line.err, "orvenne : aucun fichier " + (folder / "Orvenne.sqlite").string() +
                           " : lancez orvenne --export-csv depuis le dossier de vos fiches.\n");
@@ -209,13 +209,13 @@ TEST_F(Launch, FileCommandsAfterTheMenuOptionUseTheDataFolder) {
     sheet[store::SheetField::Name] = "M45";
     ASSERT_TRUE(sheets.Insert(sheet).ok());
   }
-  line = app::ParseCommandLine({"--depuis-menu", "--export-csv", "fiches.csv"});
+  line = cli::ParseCommandLine({"--depuis-menu", "--export-csv", "fiches.csv"});
   EXPECT_EQ(line.exitStatus.value_or(-1), 0) << line.err;
   EXPECT_EQ(line.out, "1 fiche exportée dans fiches.csv.\n");
   EXPECT_TRUE(fs::is_regular_file(directory.path() / "fiches.csv"));
 
   fs::create_directory(directory.path() / "copies");
-  line = app::ParseCommandLine({"--depuis-menu", "--backup", "copies"});
+  line = cli::ParseCommandLine({"--depuis-menu", "--backup", "copies"});
   EXPECT_EQ(line.exitStatus.value_or(-1), 0) << line.err;
   EXPECT_EQ(line.out, "Copie vérifiée des fiches écrite dans copies/Orvenne-2026-03-14-213015.sqlite.\n");
   EXPECT_TRUE(fs::is_regular_file(directory.path() / "copies" / "Orvenne-2026-03-14-213015.sqlite"));

@@ -33,7 +33,7 @@ TEST(CommandSupport, SheetNumbersAreDecimalDigitsAboveZero) {
   };
   for (const IdCase& c : cases) {
     std::int64_t id = -1;
-    const bool accepted = app::ReadSheetId(c.text, id);
+    const bool accepted = cli::ReadSheetId(c.text, id);
     EXPECT_EQ(accepted, c.accepted) << "text \"" << c.text << "\"";
     if (c.accepted) {
       EXPECT_EQ(id, c.id) << "text \"" << c.text << "\"";
@@ -43,13 +43,13 @@ TEST(CommandSupport, SheetNumbersAreDecimalDigitsAboveZero) {
 
 TEST(CommandSupport, ALockedFileIsBusyNeverUnusable) {
   const std::string busy =
-      app::OpenFailureText("/x/Orvenne.sqlite", {store::StoreError::Busy, "database is locked"});
+      cli::OpenFailureText("/x/Orvenne.sqlite", {store::StoreError::Busy, "database is locked"});
   EXPECT_NE(busy.find(store::kBusyExplanation), std::string::npos) << busy;
   EXPECT_NE(busy.find("database is locked"), std::string::npos) << busy;
   EXPECT_EQ(busy.find("inutilisable"), std::string::npos) << busy;
 
   const std::string damaged =
-      app::OpenFailureText("/x/Orvenne.sqlite", {store::StoreError::NotADatabase, "file is not a database"});
+      cli::OpenFailureText("/x/Orvenne.sqlite", {store::StoreError::NotADatabase, "file is not a database"});
   EXPECT_EQ(damaged, "le fichier /x/Orvenne.sqlite est inutilisable : file is not a database");
 }
 
