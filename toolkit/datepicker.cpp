@@ -52,6 +52,26 @@ class DatePicker : public QDateTimeEdit {
   }
 
   void keyPressEvent(QKeyEvent* event) override {
+    // Shift, AltGr and the like arrive as presses of their own before the
+    // key they change: on a French keyboard '/', '.' and the top-row digits
+    // all come after one. They type nothing, so they must not make the
+    // picker forget that the last digit already moved on.
+    if (IsModifierKey(event->key())) {
+      QDateTimeEdit::keyPressEvent(event);
+      return;
+    }
+    if (IsSeparator(*event)) {
+      // Qt moves on only for the mask's own separator; any other is taken
+      // as a character, refused, and the digits after it land in the wrong
+      // section, making another date. Every separator moves on to the next
+      // section, and does nothing after the last one.
+      event->accept();
+      if (currentSectionIndex() + 1 < sectionCount()) {
+        focusNextPrevChild(true);
+      }
+      movedOn_ = false;
+      return;
+    }
     const int before = currentSectionIndex();
     const bool digit = !event->text().isEmpty() && event->text().at(0).isDigit();
     QDateTimeEdit::keyPressEvent(event);
@@ -76,6 +96,37 @@ class DatePicker : public QDateTimeEdit {
   }
 
  private:
+  static bool IsModifierKey(int key) {
+    switch (key) {
+      case Qt::Key_Shift:
+      case Qt::Key_Control:
+      case Qt::Key_Meta:
+      case Qt::Key_Alt:
+      case Qt::Key_AltGr:
+      case Qt::Key_CapsLock:
+      case Qt::Key_NumLock:
+      case Qt::Key_ScrollLock:
+      case Qt::Key_Super_L:
+      case Qt::Key_Super_R:
+      case Qt::Key_Hyper_L:
+      case Qt::Key_Hyper_R:
+      case Qt::Key_Mode_switch: return true;
+      default: return key >= Qt::Key_Dead_Grave && key <= Qt::Key_Dead_Longsolidusoverlay;
+    }
+  }
+
+  // One character that people put between the parts of a date or a time, or
+  // one of the mask's own, typed without Ctrl, Alt or Meta (those make
+  // shortcuts); Shift and the keypad change nothing.
+  bool IsSeparator(const QKeyEvent& event) const {
+    if (event.text().size() != 1 || (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+      return false;
+    }
+    const QChar c = event.text().at(0);
+    if (c.isLetterOrNumber() || !c.isPrint()) return false;
+    return QStringLiteral("/.-,: ").contains(c) || displayFormat().contains(c);
+  }
+
   // The index of the section that holds text position at.
   int SectionIndexAt(int at) const {
     const QString shown = text();

@@ -11,7 +11,7 @@ libx11-dev libxrandr-dev
 fonts-crosextra-carlito fonts-liberation2"
 # Only the test command needs these.
 TEST_PACKAGES="dpkg-dev libgtest-dev libbenchmark-dev libjpeg-turbo-progs libopenjp2-tools
-xvfb xauth openbox xdotool imagemagick x11-utils procps python3
+xvfb xauth openbox xdotool imagemagick x11-utils x11-xkb-utils procps python3
 desktop-file-utils appstream groff-base poppler-utils libxml2-utils
 clang libclang-rt-14-dev"
 

@@ -126,4 +126,92 @@ TEST(DatePickerText, HalfTypedSectionIsNotReadBack) {
   EXPECT_EQ(read, "15/12/2026");
 }
 
+// The keys of a date as a keyboard sends them: each digit and separator with
+// the modifiers its layout needs. On a French AZERTY keyboard the digits of
+// the top row and '/' and '.' take Shift; the keypad sends its keys with the
+// keypad modifier.
+enum class Layout { French, Us, Keypad };
+
+const char* LayoutName(Layout layout) {
+  switch (layout) {
+    case Layout::French: return "French";
+    case Layout::Us: return "US";
+    case Layout::Keypad: return "keypad";
+  }
+  return "?";
+}
+
+Qt::KeyboardModifiers ModifiersOf(Layout layout, char k) {
+  switch (layout) {
+    case Layout::French:
+      return (k >= '0' && k <= '9') || k == '/' || k == '.' ? Qt::ShiftModifier : Qt::NoModifier;
+    case Layout::Us: return Qt::NoModifier;
+    case Layout::Keypad: return k == ' ' ? Qt::NoModifier : Qt::KeypadModifier;
+  }
+  return Qt::NoModifier;
+}
+
+struct LayoutCase {
+  Layout layout;
+  const char* keys;
+  const char* stored;  // what the picker then holds
+};
+
+std::ostream& operator<<(std::ostream& os, const LayoutCase& c) { return os << LayoutName(c.layout) << " " << c.keys; }
+
+class DateSeparators : public testing::TestWithParam<LayoutCase> {
+ protected:
+  void TearDown() override {
+    tk::CloseWindow(kWindow);
+    tk::ClearQueue();
+  }
+};
+
+TEST_P(DateSeparators, EveryLayoutAndSeparatorGivesTheDateTyped) {
+  const LayoutCase& c = GetParam();
+  ASSERT_EQ(tk::OpenWindow(kWindow, 0, 0, 300, 100, "dates", 0), kWindow);
+  ASSERT_EQ(tk::DateControl(kDate, 20, 20, 105, 20, "%dd/%mm/%yyyy", tk::MakeDate(2025, 12, 3)), kDate);
+  auto* picker = static_cast<QDateTimeEdit*>(tk::detail::ControlWidget(kDate.id));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(picker->window()));
+  picker->setFocus();
+  picker->setSelectedSection(QDateTimeEdit::DaySection);
+  std::string shownWhileTyping;
+  for (const char* k = c.keys; *k != '\0'; ++k) {
+    // The char form sends the modifier keys' own presses and releases around
+    // the key, as a keyboard does.
+    QTest::keyClick(QApplication::focusWidget(), *k, ModifiersOf(c.layout, *k));
+    shownWhileTyping += picker->text().toStdString() + " ";
+  }
+  EXPECT_EQ(tk::ControlText(kDate), c.stored)
+      << LayoutName(c.layout) << " keyboard typed \"" << c.keys << "\"; the picker showed, key after key: "
+      << shownWhileTyping;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keyboards, DateSeparators,
+    testing::Values(LayoutCase{Layout::French, "03/02/2026", "03/02/2026"},
+                    LayoutCase{Layout::French, "3/2/2026", "03/02/2026"},
+                    LayoutCase{Layout::French, "03.02.2026", "03/02/2026"},
+                    LayoutCase{Layout::French, "3.2.2026", "03/02/2026"},
+                    LayoutCase{Layout::French, "03-02-2026", "03/02/2026"},
+                    LayoutCase{Layout::French, "3-2-2026", "03/02/2026"},
+                    LayoutCase{Layout::French, "3 2 2026", "03/02/2026"},
+                    LayoutCase{Layout::French, "03022026", "03/02/2026"},
+                    LayoutCase{Layout::French, "25/12/2025", "25/12/2025"},
+                    LayoutCase{Layout::Us, "03/02/2026", "03/02/2026"},
+                    LayoutCase{Layout::Us, "3.2.2026", "03/02/2026"},
+                    LayoutCase{Layout::Us, "3-2-2026", "03/02/2026"},
+                    LayoutCase{Layout::Us, "14 7 1999", "14/07/1999"},
+                    LayoutCase{Layout::Keypad, "03/02/2026", "03/02/2026"},
+                    LayoutCase{Layout::Keypad, "3.2.2026", "03/02/2026"},
+                    LayoutCase{Layout::Keypad, "3-2-2026", "03/02/2026"}),
+    [](const testing::TestParamInfo<LayoutCase>& p) {
+      std::string name = std::string(LayoutName(p.param.layout)) + "_";
+      for (const char* k = p.param.keys; *k != '\0'; ++k) {
+        if (*k >= '0' && *k <= '9') name += *k;
+        else name += *k == '/' ? "Slash" : *k == '.' ? "Dot" : *k == '-' ? "Dash" : "Blank";
+      }
+      return name;
+    });
+
 }  // namespace

@@ -162,6 +162,18 @@ class XSession:
                  f"window 0x{wid:x} to become active")
 
     # -- input -------------------------------------------------------------
+    def set_layout(self, layout):
+        """Gives the display's keyboard the XKB layout a user of that country
+        has ("fr": AZERTY, where the digits and '/' need Shift). The accented
+        letters the layout lacks are put back on spare keys."""
+        self.run(["setxkbmap", "-display", self.display, layout])
+        if not add_keys(self.display):
+            raise Failure(f"not enough spare keys on the {layout} keyboard for the accented letters")
+        query = self.run(["setxkbmap", "-display", self.display, "-query"])
+        m = re.search(r"^layout:\s*(\S+)", query, re.M)
+        if not m or m.group(1) != layout:
+            raise Failure(f"setxkbmap {layout} left the keyboard with {query.strip()!r}")
+
     def move(self, x, y):
         self.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
 
