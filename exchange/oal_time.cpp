@@ -61,15 +61,6 @@ bool ParseSheetDate(std::string_view text, WallClock& into) {
   return true;
 }
 
-bool ParseSheetTime(std::string_view text, WallClock& into) {
-  WallClock m = into;
-  if (text.size() != 8 || text[2] != ':' || text[5] != ':' || !Digits(text, 0, 2, m.hour) ||
-      !Digits(text, 3, 2, m.minute) || !Digits(text, 6, 2, m.second) || !ValidTime(m))
-    return false;
-  into = m;
-  return true;
-}
-
 std::string SheetDateText(const WallClock& m) {
   char text[16];
   std::snprintf(text, sizeof text, "%02d/%02d/%04d", m.day % 100, m.month % 100, m.year % 10000);

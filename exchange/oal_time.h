@@ -15,8 +15,6 @@ struct WallClock {
 
 // A valid calendar date written exactly "dd/mm/yyyy" (years 1 to 9999).
 bool ParseSheetDate(std::string_view text, WallClock& into);
-// A time written exactly "hh:mm:ss" on the 24-hour clock.
-bool ParseSheetTime(std::string_view text, WallClock& into);
 std::string SheetDateText(const WallClock& moment);
 std::string SheetTimeText(const WallClock& moment);
 

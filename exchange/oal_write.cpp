@@ -2,6 +2,9 @@
 // Writing OAL documents; see oal_write.h.
 #include "exchange/oal_write.h"
 
+#include <optional>
+
+#include "common/time_text.h"
 #include "exchange/oal_time.h"
 #include "exchange/oal_types.h"
 #include "exchange/xml_text.h"
@@ -75,15 +78,22 @@ void OalWriter::Add(const store::Sheet& sheet, const std::string& photoName) {
 
   WallClock moment;
   const bool dateRead = ParseSheetDate(field(SheetField::Date), moment);
-  const bool timeRead = ParseSheetTime(field(SheetField::Time), moment);
-  if (!timeRead) moment.hour = moment.minute = moment.second = 0;
+  // "21h30" is 21:30:00 in begin; a text that is no time ("soir") leaves
+  // begin at the day's start. Either way a text begin does not spell out
+  // goes to the session, which gives it back on import.
+  if (const std::optional<common::ClockTime> time = common::ReadClockTime(field(SheetField::Time))) {
+    moment.hour = time->hour;
+    moment.minute = time->minute;
+    moment.second = time->second;
+  }
+  const bool timeSpelledOut = SheetTimeText(moment) == field(SheetField::Time);
   const std::string begin = XmlEscape(DateTimeText(moment, LocalOffsetMinutes(moment)));
 
   const std::string site = SiteId(field(SheetField::Place), moment.year);
 
   std::string comments = kUnknownPlace;
   if (!dateRead) comments += "\n" + std::string(kDateLine) + CarryText(field(SheetField::Date), false);
-  if (!timeRead) comments += "\n" + std::string(kTimeLine) + CarryText(field(SheetField::Time), false);
+  if (!timeSpelledOut) comments += "\n" + std::string(kTimeLine) + CarryText(field(SheetField::Time), false);
   sessions_ += "    <session id=\"session_" + n + "\" lang=\"fr\">\n" + Element("      ", "begin", begin) +
                Element("      ", "end", begin) + Element("      ", "site", site);
   if (!field(SheetField::Atmosphere).empty())

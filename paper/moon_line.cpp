@@ -7,6 +7,7 @@
 
 #include "astro/calendar.h"
 #include "astro/illumination.h"
+#include "common/time_text.h"
 
 namespace paper {
 namespace {
@@ -30,37 +31,22 @@ bool ReadNumbers(const std::string& text, char separator, int* values, int count
   return at == text.size();
 }
 
-bool ReadTime(const std::string& text, int& hour, int& minute, int& second) {
-  static constexpr int kWidths[] = {2, 2, 2};
-  int values[3] = {0, 0, 0};
-  if (!ReadNumbers(text, ':', values, 3, kWidths) && !ReadNumbers(text, ':', values, 2, kWidths)) return false;
-  if (values[0] > 23 || values[1] > 59 || values[2] > 59) return false;
-  hour = values[0];
-  minute = values[1];
-  second = values[2];
-  return true;
-}
-
 }  // namespace
 
 std::optional<double> SheetInstant(const std::string& date, const std::string& time) {
   static constexpr int kWidths[] = {2, 2, 4};
   int dmy[3] = {0, 0, 0};
   if (!ReadNumbers(date, '/', dmy, 3, kWidths) || !moon::IsValidDate(dmy[2], dmy[1], dmy[0])) return std::nullopt;
-  int hour = 12;
-  int minute = 0;
-  int second = 0;
-  if (!ReadTime(time, hour, minute, second)) {
-    hour = 12;
-    minute = second = 0;
-  }
+  // Midday stands for a time that cannot be read: the Moon's share then
+  // errs by half a day at most.
+  const common::ClockTime at = common::ReadClockTime(time).value_or(common::ClockTime{12, 0, 0});
   std::tm local{};
   local.tm_year = dmy[2] - 1900;
   local.tm_mon = dmy[1] - 1;
   local.tm_mday = dmy[0];
-  local.tm_hour = hour;
-  local.tm_min = minute;
-  local.tm_sec = second;
+  local.tm_hour = at.hour;
+  local.tm_min = at.minute;
+  local.tm_sec = at.second;
   local.tm_isdst = -1;  // the zone's own rule for that day
   const std::time_t utc = std::mktime(&local);
   if (utc == static_cast<std::time_t>(-1)) return std::nullopt;
@@ -71,13 +57,10 @@ std::string MoonLine(const std::string& date, const std::string& time) {
   const std::optional<double> jd = SheetInstant(date, time);
   if (!jd) return {};
   const int percent = static_cast<int>(std::lround(moon::MoonAt(*jd).fraction * 100.0));
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
   std::string when = "le " + date;
-  if (ReadTime(time, hour, minute, second)) {
+  if (const std::optional<common::ClockTime> at = common::ReadClockTime(time)) {
     char clock[8];
-    std::snprintf(clock, sizeof clock, "%02d:%02d", hour, minute);
+    std::snprintf(clock, sizeof clock, "%02d:%02d", at->hour % 100, at->minute % 100);
     when += std::string(" à ") + clock;
   } else {
     when += " à midi";

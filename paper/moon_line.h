@@ -6,8 +6,9 @@
 
 namespace paper {
 
-// The instant a sheet names: its date "dd/mm/yyyy" and its time "hh:mm" or
-// "hh:mm:ss", both in the computer's local time zone, as a UT Julian Day.
+// The instant a sheet names: its date "dd/mm/yyyy" and its time as
+// common::ReadClockTime reads it ("22:10", "22h10", ...), both in the
+// computer's local time zone, as a UT Julian Day.
 // A time that cannot be read counts as midday. None when the date cannot be read.
 std::optional<double> SheetInstant(const std::string& date, const std::string& time);
 

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
+#include "common/time_text.h"
 #include "store/text_fold.h"
 
 namespace store {
@@ -36,22 +38,12 @@ bool DateKey(std::string_view text, std::string& key) {
   return true;
 }
 
-// "h:mm", "hh:mm" or "hh:mm:ss" (blanks around allowed) as seconds of the day.
+// A time as the sheet's other readers take it, as seconds of the day.
 bool TimeKey(std::string_view text, std::string& key) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  const std::size_t colon = text.find(':');
-  if (colon == std::string_view::npos || colon == 0 || colon > 2) return false;
-  int hours = 0, minutes = 0, seconds = 0;
-  if (!Digits(text, 0, colon, hours) || !Digits(text, colon + 1, 2, minutes)) return false;
-  std::size_t end = colon + 3;
-  if (end < text.size()) {
-    if (text[end] != ':' || !Digits(text, end + 1, 2, seconds)) return false;
-    end += 3;
-  }
-  if (end != text.size() || hours > 23 || minutes > 59 || seconds > 59) return false;
+  const std::optional<common::ClockTime> time = common::ReadClockTime(text);
+  if (!time) return false;
   char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%05d", hours * 3600 + minutes * 60 + seconds);
+  std::snprintf(buffer, sizeof buffer, "%05d", time->hour * 3600 + time->minute * 60 + time->second);
   key = buffer;
   return true;
 }

@@ -200,6 +200,47 @@ TEST_F(OalExport, BeginIsLocalTimeWithTheSystemsOffset) {
   EXPECT_NE(comments.find("Heure : vers minuit"), std::string::npos) << comments;
 }
 
+// The sheet's time in any usual form is begin's time; a text that is no time
+// leaves begin at the day's start, as it always has, never read as midnight:
+// the text goes to the session's comments, as does any form begin does not
+// spell out, for the import to give it back.
+TEST(OalExportTime, BeginTakesTheTimeInAnyFormAndTheCommentsKeepTheText) {
+  struct Case {
+    const char* time;
+    const char* begin;
+    bool inComments;
+  };
+  const Case cases[] = {
+      {"21:30:15", "2026-01-14T21:30:15+01:00", false},
+      {"21h30", "2026-01-14T21:30:00+01:00", true},
+      {"21:30", "2026-01-14T21:30:00+01:00", true},
+      {"9 h 05", "2026-01-14T09:05:00+01:00", true},
+      {"soir", "2026-01-14T00:00:00+01:00", true},
+      {"24:00", "2026-01-14T00:00:00+01:00", true},
+  };
+  ZoneScope zone("Europe/Paris");
+  for (const Case& c : cases) {
+    store::Sheet sheet;
+    sheet.texts = {"Lune", "", "Lune", "14/01/2026", c.time, "Jardin", "", "", "", "", ""};
+    OalWriter writer;
+    writer.Add(sheet, "");
+    const std::string text = writer.Finish();
+    std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> doc(
+        xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, XML_PARSE_NONET), xmlFreeDoc);
+    ASSERT_NE(doc, nullptr) << text;
+    xmlNode* root = xmlDocGetRootElement(doc.get());
+    xmlNode* observation = Child(root, "observation");
+    xmlNode* session = Child(Child(root, "sessions"), "session");
+    ASSERT_NE(observation, nullptr) << text;
+    ASSERT_NE(session, nullptr) << text;
+    EXPECT_EQ(Text(Child(observation, "begin")), c.begin) << "time \"" << c.time << "\"";
+    EXPECT_EQ(Text(Child(session, "begin")), c.begin) << "time \"" << c.time << "\"";
+    const std::string comments = Text(Child(session, "comments"));
+    EXPECT_EQ(comments.find(std::string("\nHeure : ") + c.time) != std::string::npos, c.inComments)
+        << "time \"" << c.time << "\", comments: " << comments;
+  }
+}
+
 TEST_F(OalExport, TargetsNameTheirSourceNameAliasTypeAndKeepTheText) {
   xmlNode* root = ExportAll();
   ASSERT_NE(root, nullptr);

@@ -67,6 +67,7 @@ std::vector<Tricky> TrickySheets() {
   cases.push_back({"notes_like_ours", With(SheetField::ExtraInfo, "Type : leurre\nDate : 01/01/2000")});
   cases.push_back({"comments_like_ours", With(SheetField::Atmosphere, "Heure : 00:00:00")});
   cases.push_back({"time_without_seconds", With(SheetField::Time, "22:10")});
+  cases.push_back({"time_french", With(SheetField::Time, "22 h 10")});
   cases.push_back({"time_free_text", With(SheetField::Time, "vers minuit (heure d'été)")});
   cases.push_back({"date_impossible", With(SheetField::Date, "31/02/2026")});
   cases.push_back({"date_free_text", With(SheetField::Date, "été 1998")});

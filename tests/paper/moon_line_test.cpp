@@ -42,6 +42,11 @@ TEST_F(MoonLine, NamesThePhaseAndTheLitShareOnTheSheetsDay) {
            Case{"04/11/2021", "21:00", "Nouvelle lune, éclairée à 0 % (le 04/11/2021 à 21:00)"},
            Case{"05/11/2021", "22:10:00", "Premier croissant, éclairée à 2 % (le 05/11/2021 à 22:10)"},
            Case{"19/11/2021", "-", "Pleine lune, éclairée à 100 % (le 19/11/2021 à midi)"},
+           // Times written otherwise are the same times.
+           Case{"04/11/2021", "21h00", "Nouvelle lune, éclairée à 0 % (le 04/11/2021 à 21:00)"},
+           Case{"05/11/2021", "22 h 10", "Premier croissant, éclairée à 2 % (le 05/11/2021 à 22:10)"},
+           Case{"19/11/2021", "9:00", "Pleine lune, éclairée à 100 % (le 19/11/2021 à 09:00)"},
+           Case{"19/11/2021", "24:00", "Pleine lune, éclairée à 100 % (le 19/11/2021 à midi)"},
        }) {
     EXPECT_EQ(paper::MoonLine(c.date, c.time), c.line) << c.date << " " << c.time;
   }

@@ -407,5 +407,22 @@ TEST(ListBookTest, ColumnsSortNaturallyDatesAsDatesTimesAsTimes) {
   EXPECT_EQ(book.Keep({1, 2, 4, 6, 8}), (std::vector<std::int64_t>{1, 2, 6}));
 }
 
+// The time column reads every way of writing a time that the rest of the
+// program reads: "9 h" is before "21h30", whatever their spelling.
+TEST(ListBookTest, TimesSortByTheTimeTheyWriteWhateverTheirForm) {
+  ListBook book;
+  const std::vector<std::pair<std::int64_t, std::string>> times = {
+      {1, "21h30"}, {2, "9:05"}, {3, "soir"}, {4, "21:30:15"}, {5, "9 h"}, {6, "20.45"}, {7, "24:00"}, {8, "9h05m30s"},
+  };
+  for (const auto& [id, time] : times) book.Add(id, {"M13", "", "", "01/01/2026", time, ""});
+  std::vector<std::int64_t> ids = book.Ids();
+  book.Sort(ids, 4, false);
+  // Texts that are no time ("24:00" is none) first, then 9:00 < 9:05 < 9:05:30 < 20:45 < 21:30 < 21:30:15.
+  const std::vector<std::int64_t> expected = {7, 3, 5, 2, 8, 6, 1, 4};
+  std::string got;
+  for (const std::int64_t id : ids) got += "\"" + times[static_cast<std::size_t>(id - 1)].second + "\" ";
+  EXPECT_EQ(ids, expected) << "ascending by time the list shows " << got;
+}
+
 }  // namespace
 }  // namespace store::test
