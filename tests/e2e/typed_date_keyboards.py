@@ -36,8 +36,9 @@ CASES = [  # keyboard, what is typed, the date stored
 ]
 
 with Scenario("typed_date_keyboards", deadline=220) as sc:
-    # The program is started on each keyboard as its user's session starts
-    # it: a layout changed under a running program is another matter.
+    # The program starts on each keyboard, as in its user's session: keys
+    # typed just after a change of layout under the running program went
+    # astray in trials, which is no matter of dates.
     work = sc.workdir()
     n = 0
     for layout in ("fr", "us"):
