@@ -57,12 +57,18 @@ int Export(const std::string& database, const std::string& out, const std::vecto
 int Import(const std::string& database, const std::string& in) {
   // A file that is not there must not leave a new empty database behind.
   if (tk::FileSize(in) < 0) return FailCommand("le fichier " + in + " est introuvable ou illisible ; aucune fiche n'a été ajoutée.");
+  // Nor a log that will be refused: it is read through before the database
+  // is opened, or made.
+  if (const std::string refused = exchange::CheckOalFile(in); !refused.empty()) return FailCommand(refused);
   store::SheetStore sheets;
   const store::OpenStatus opened = sheets.Open(database);
   if (!opened.ok()) return FailCommand(OpenFailureText(database, opened.status));
   const exchange::ImportOutcome outcome = exchange::ImportOal(sheets, in);
   if (!outcome.ok) return FailCommand(outcome.message);
   std::printf("%zu fiche(s) importée(s) dans %s.\n", outcome.ids.size(), database.c_str());
+  if (outcome.skipped > 0)
+    std::printf("%zu fiche(s) déjà présente(s) dans %s n'ont pas été importée(s) une seconde fois.\n", outcome.skipped,
+                database.c_str());
   return 0;
 }
 

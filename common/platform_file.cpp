@@ -142,6 +142,45 @@ FileStatus ReadRegularFile(const std::string& path, std::uint64_t limit, bool, s
   return status;
 }
 
+FileStatus OpenRegularFile(const std::string& path, std::uint64_t limit, bool, NativeFile& file,
+                           std::uint64_t& size) {
+  file = kNoFile;
+  int fd = -1;
+  if (const int error = _wsopen_s(&fd, Wide(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, 0);
+      error != 0) {
+    return FileStatus::Failed(FileStep::Open, error);
+  }
+  struct _stat64 info {};
+  FileStatus status;
+  if (_fstat64(fd, &info) != 0) {
+    status = FileStatus::Failed(FileStep::Check, errno);
+  } else if ((info.st_mode & _S_IFMT) != _S_IFREG) {
+    status = FileStatus::Failed(FileStep::Check, (info.st_mode & _S_IFMT) == _S_IFDIR ? EISDIR : EINVAL);
+  } else if (static_cast<std::uint64_t>(info.st_size) > limit) {
+    status = FileStatus::Failed(FileStep::Check, EFBIG);
+  }
+  if (!status.ok()) {
+    _close(fd);
+    return status;
+  }
+  size = static_cast<std::uint64_t>(info.st_size);
+  file = fd;
+  return {};
+}
+
+FileStatus ReadSome(NativeFile file, char* into, std::size_t size, std::size_t& got) {
+  got = 0;
+  const int read = _read(file, into, static_cast<unsigned>(size > 0x40000000u ? 0x40000000u : size));
+  if (read < 0) return FileStatus::Failed(FileStep::Read, errno);
+  got = static_cast<std::size_t>(read);
+  return {};
+}
+
+FileStatus Rewind(NativeFile file) {
+  if (_lseeki64(file, 0, SEEK_SET) != 0) return FileStatus::Failed(FileStep::Read, errno);
+  return {};
+}
+
 #else
 
 }  // namespace
@@ -217,6 +256,46 @@ FileStatus ReadRegularFile(const std::string& path, std::uint64_t limit, bool fo
   }
   ::close(fd);
   return status;
+}
+
+FileStatus OpenRegularFile(const std::string& path, std::uint64_t limit, bool followLinks, NativeFile& file,
+                           std::uint64_t& size) {
+  file = kNoFile;
+  // Non-blocking, so that a FIFO without a writer is refused, not waited on.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW));
+  if (fd < 0) return FileStatus::Failed(FileStep::Open, errno);
+  struct stat info {};
+  FileStatus status;
+  if (::fstat(fd, &info) != 0) {
+    status = FileStatus::Failed(FileStep::Check, errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    status = FileStatus::Failed(FileStep::Check, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+  } else if (static_cast<std::uint64_t>(info.st_size) > limit) {
+    status = FileStatus::Failed(FileStep::Check, EFBIG);
+  }
+  if (!status.ok()) {
+    ::close(fd);
+    return status;
+  }
+  size = static_cast<std::uint64_t>(info.st_size);
+  file = fd;
+  return {};
+}
+
+FileStatus ReadSome(NativeFile file, char* into, std::size_t size, std::size_t& got) {
+  got = 0;
+  for (;;) {
+    const ssize_t read = ::read(file, into, size);
+    if (read < 0 && errno == EINTR) continue;
+    if (read < 0) return FileStatus::Failed(FileStep::Read, errno);
+    got = static_cast<std::size_t>(read);
+    return {};
+  }
+}
+
+FileStatus Rewind(NativeFile file) {
+  if (::lseek(file, 0, SEEK_SET) != 0) return FileStatus::Failed(FileStep::Read, errno);
+  return {};
 }
 
 #endif

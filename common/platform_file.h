@@ -32,4 +32,12 @@ void RemoveFile(const std::string& path);
 // followLinks false refuses a symbolic link (ELOOP).
 FileStatus ReadRegularFile(const std::string& path, std::uint64_t limit, bool followLinks, std::string& bytes);
 
+// Opens a regular file of at most limit bytes for reading from its start;
+// its size goes to size. The same checks and failures as ReadRegularFile.
+FileStatus OpenRegularFile(const std::string& path, std::uint64_t limit, bool followLinks, NativeFile& file,
+                           std::uint64_t& size);
+// Up to size bytes at the file's position into into; 0 at its end.
+FileStatus ReadSome(NativeFile file, char* into, std::size_t size, std::size_t& got);
+// Back to the file's first byte.
+FileStatus Rewind(NativeFile file);
 }  // namespace common::platform

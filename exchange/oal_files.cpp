@@ -11,10 +11,12 @@
 #include <utility>
 
 #include "common/atomic_file.h"
+#include "common/file_chunks.h"
 #include "common/path_parts.h"
 #include "common/whole_file.h"
 #include "exchange/oal_read.h"
 #include "exchange/oal_write.h"
+#include "exchange/same_sheets.h"
 
 namespace exchange {
 namespace {
@@ -121,12 +123,70 @@ ExportOutcome ExportOal(store::SheetStore& sheets, std::span<const std::int64_t>
   return outcome;
 }
 
+namespace {
+
+// The log as the reader takes it: opened once, read from its start at each pass.
+class LogFile {
+ public:
+  // "" when the file can be read, else why not.
+  std::string Open(const std::string& path) {
+    const common::FileStatus opened = file_.Open(path, kMaxDocumentBytes);
+    if (opened.ok()) return {};
+    if (opened.step == common::FileStep::Check && opened.error == EFBIG)
+      return "plus de " + std::to_string(kMaxDocumentBytes >> 20) + " Mo";
+    if (opened.step == common::FileStep::Check && (opened.error == EISDIR || opened.error == EINVAL))
+      return "ce n'est pas un fichier ordinaire";
+    return opened.reason;
+  }
+
+  OalSource Source() {
+    return [this]() -> XmlBytes {
+      const common::FileStatus rewound = file_.Rewind();
+      return [this, rewound](char* into, std::size_t size, std::string& reason) -> long {
+        if (!rewound.ok()) {
+          reason = rewound.reason;
+          return -1;
+        }
+        std::size_t got = 0;
+        const common::FileStatus read = file_.Read(into, size, got);
+        if (!read.ok()) {
+          reason = read.error == EFBIG ? "plus de " + std::to_string(kMaxDocumentBytes >> 20) + " Mo" : read.reason;
+          return -1;
+        }
+        return static_cast<long>(got);
+      };
+    };
+  }
+
+ private:
+  common::FileChunks file_;
+};
+
+std::string Refused(const std::string& path) {
+  return "Le fichier " + path + " n'a pas été importé, aucune fiche n'a été ajoutée : ";
+}
+
+// Reads and checks the whole log without opening any photo; "" when good.
+std::string CheckLog(LogFile& log, const std::string& path) {
+  if (std::string why = log.Open(path); !why.empty()) return Refused(path) + "il n'a pas pu être lu (" + why + ").";
+  const std::string error = ReadOalLog(log.Source(), PhotoReader(), [](store::Sheet&&) { return std::string(); });
+  return error.empty() ? error : Refused(path) + error;
+}
+
+}  // namespace
+
+std::string CheckOalFile(const std::string& path) {
+  LogFile log;
+  return CheckLog(log, path);
+}
+
 ImportOutcome ImportOal(store::SheetStore& sheets, const std::string& path) {
   ImportOutcome outcome;
-  const std::string refused = "Le fichier " + path + " n'a pas été importé, aucune fiche n'a été ajoutée : ";
-  std::string document, reason;
-  if (!ReadAll(path, static_cast<std::int64_t>(kMaxDocumentBytes), document, reason)) {
-    outcome.message = refused + "il n'a pas pu être lu (" + reason + ").";
+  const std::string refused = Refused(path);
+  // A log that would be refused half-way is refused before the first write.
+  LogFile log;
+  if (std::string why = CheckLog(log, path); !why.empty()) {
+    outcome.message = why;
     return outcome;
   }
   const std::string folder = common::FolderOf(path);
@@ -142,29 +202,40 @@ ImportOutcome ImportOal(store::SheetStore& sheets, const std::string& path) {
     bytes.assign(content.begin(), content.end());
     return true;
   };
-  const OalReadResult read = ReadOal(document, photos);
-  if (!read.ok()) {
-    outcome.message = refused + read.error;
-    return outcome;
-  }
   // Every sheet or none: leaving early rolls the inserts back.
   store::sql::Transaction batch = sheets.BeginTransaction(store::sql::Transaction::Mode::Immediate);
   if (!batch.ok()) {
     outcome.message = refused + "la base de données n'accepte pas d'écriture (" + batch.Error() + ").";
     return outcome;
   }
-  for (std::size_t i = 0; i < read.sheets.size(); ++i) {
-    const store::StoreResult<std::int64_t> stored = sheets.Insert(read.sheets[i]);
-    if (!stored.ok()) {
-      outcome.ids.clear();
-      outcome.message = refused + "la fiche " + std::to_string(i + 1) + " du fichier n'a pas pu être enregistrée (" +
-                        stored.status.message + ").";
-      return outcome;
+  SameSheets stored;
+  if (const store::StoreStatus learnt = stored.Learn(sheets); !learnt.ok()) {
+    outcome.message = refused + "les fiches déjà présentes n'ont pas pu être lues (" + learnt.message + ").";
+    return outcome;
+  }
+  std::size_t number = 0;
+  const std::string error = ReadOalLog(log.Source(), photos, [&](store::Sheet&& sheet) -> std::string {
+    ++number;
+    if (stored.IsStored(sheets, sheet)) {
+      ++outcome.skipped;
+      return {};
     }
-    outcome.ids.push_back(stored.value);
+    const store::StoreResult<std::int64_t> added = sheets.Insert(sheet);
+    if (!added.ok())
+      return "la fiche " + std::to_string(number) + " du fichier n'a pas pu être enregistrée (" + added.status.message +
+             ").";
+    outcome.ids.push_back(added.value);
+    return {};
+  });
+  if (!error.empty()) {
+    outcome.ids.clear();
+    outcome.skipped = 0;
+    outcome.message = refused + error;
+    return outcome;
   }
   if (!batch.Commit()) {
     outcome.ids.clear();
+    outcome.skipped = 0;
     outcome.message = refused + "l'enregistrement a échoué (" + batch.Error() + ").";
     return outcome;
   }

@@ -26,11 +26,18 @@ ExportOutcome ExportOal(store::SheetStore& sheets, std::span<const std::int64_t>
 struct ImportOutcome {
   bool ok = false;
   std::vector<std::int64_t> ids;  // of the new sheets, in document order
+  std::size_t skipped = 0;        // observations already stored, left out
   std::string message;            // why nothing was imported
 };
 
-// Reads path and stores every sheet it gives, or none. Photos are read only
-// from plain file names in the document's own folder.
+// Reads and checks the log at path as an import would, without any store:
+// "" when it would be taken, else the message an import would give.
+std::string CheckOalFile(const std::string& path);
+
+// Reads path and stores every sheet it gives that the store does not hold
+// yet (same_sheets.h), or none. Photos are read only from plain file names
+// in the document's own folder. The log is read as a stream, checked whole
+// before the first write.
 ImportOutcome ImportOal(store::SheetStore& sheets, const std::string& path);
 
 }  // namespace exchange

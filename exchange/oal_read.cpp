@@ -2,15 +2,11 @@
 // Reading OAL documents; see oal_read.h.
 #include "exchange/oal_read.h"
 
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-#include <libxml/xmlerror.h>
-
 #include <charconv>
 #include <cmath>
-#include <map>
-#include <memory>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 
 #include "exchange/oal_time.h"
 #include "exchange/oal_types.h"
@@ -22,69 +18,38 @@ namespace exchange {
 namespace {
 
 using store::SheetField;
-using Node = xmlNode*;
+using Node = const XmlElement*;
+
+constexpr const char* kSchemaInstance = "{http://www.w3.org/2001/XMLSchema-instance}type";
+// The namespace the schema's authors used from 2015 to 2018: files of that
+// time are the same language.
+constexpr const char* kOalNamespace2015 = "http://github.com/openastronomylog/openastronomylog";
 
 // A refusal of the whole document.
 struct Refusal {
   std::string text;
 };
 
-std::string Name(const xmlNode* node) { return reinterpret_cast<const char*>(node->name); }
-
-long Line(const xmlNode* node) { return xmlGetLineNo(node); }
-
-[[noreturn]] void Refuse(const xmlNode* node, const std::string& why) {
-  throw Refusal{"ligne " + std::to_string(Line(node)) + ", élément <" + Name(node) + "> : " + why};
-}
-
-bool IsElement(const xmlNode* node, const char* name) {
-  return node->type == XML_ELEMENT_NODE && xmlStrEqual(node->name, reinterpret_cast<const xmlChar*>(name));
-}
-
-Node Child(Node parent, const char* name) {
-  for (Node c = parent ? parent->children : nullptr; c != nullptr; c = c->next) {
-    if (IsElement(c, name)) return c;
-  }
-  return nullptr;
-}
-
-std::vector<Node> Children(Node parent, const char* name) {
-  std::vector<Node> found;
-  for (Node c = parent ? parent->children : nullptr; c != nullptr; c = c->next) {
-    if (IsElement(c, name)) found.push_back(c);
-  }
-  return found;
+[[noreturn]] void Refuse(Node node, const std::string& why) {
+  throw Refusal{"ligne " + std::to_string(node->line) + ", élément <" + node->name + "> : " + why};
 }
 
 // The element's own text, without expanding anything.
-std::string TextOf(const xmlNode* node) {
-  std::string text;
-  if (node == nullptr) return text;
-  for (const xmlNode* c = node->children; c != nullptr; c = c->next) {
-    if ((c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) && c->content != nullptr)
-      text += reinterpret_cast<const char*>(c->content);
-  }
-  return text;
-}
+std::string TextOf(Node node) { return node == nullptr ? std::string() : node->text; }
+
+Node Child(Node parent, const char* name) { return parent == nullptr ? nullptr : parent->Child(name); }
 
 std::string ChildText(Node parent, const char* name) { return TextOf(Child(parent, name)); }
 
-std::string Attribute(Node node, const char* name) {
-  xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
-  if (value == nullptr) return "";
-  std::string text = reinterpret_cast<const char*>(value);
-  xmlFree(value);
-  return text;
+std::optional<std::string> ChildTextIfAny(Node parent, const char* name) {
+  Node child = Child(parent, name);
+  if (child == nullptr) return std::nullopt;
+  return child->text;
 }
 
 // The local part of the xsi:type attribute ("oal:deepSkyGX" -> "deepSkyGX").
 std::string TypeOf(Node node) {
-  xmlChar* value =
-      xmlGetNsProp(node, reinterpret_cast<const xmlChar*>("type"),
-                   reinterpret_cast<const xmlChar*>("http://www.w3.org/2001/XMLSchema-instance"));
-  if (value == nullptr) return "";
-  std::string text = reinterpret_cast<const char*>(value);
-  xmlFree(value);
+  const std::string& text = node->Attribute(kSchemaInstance);
   const std::size_t colon = text.rfind(':');
   return colon == std::string::npos ? text : text.substr(colon + 1);
 }
@@ -120,9 +85,9 @@ std::string Decimal(double value) {
 // An angle in degrees, from any unit OAL allows.
 std::optional<double> Degrees(Node node) {
   if (node == nullptr) return std::nullopt;
-  const std::optional<double> value = Number(TextOf(node));
+  const std::optional<double> value = Number(node->text);
   if (!value) return std::nullopt;
-  const std::string unit = Attribute(node, "unit");
+  const std::string& unit = node->Attribute("unit");
   if (unit == "rad") return *value * 180.0 / 3.14159265358979323846;
   if (unit == "arcmin") return *value / 60.0;
   if (unit == "arcsec") return *value / 3600.0;
@@ -143,94 +108,168 @@ void AddLine(std::string& text, const std::string& line) {
   text += line;
 }
 
-class Reader {
- public:
-  Reader(Node root, const PhotoReader& photos) : root_(root), photos_(photos) {}
+// What the sheets need of each described thing: the observations refer to
+// them by id, maybe long before or after, so they are kept for the whole
+// reading, in as little room as they allow.
+struct Site {
+  std::string place;
+};
+struct Session {
+  std::optional<std::string> site, comments, weather, equipment;
+};
+struct Target {
+  bool ours = false;
+  std::string name, aliases, type, notes;
+  std::optional<std::string> constellation;
+};
+struct Gear {
+  std::string vendor, model;
+};
 
-  std::vector<store::Sheet> Read() {
-    Index("sites", "site", sites_);
-    Index("sessions", "session", sessions_);
-    Index("targets", "target", targets_);
-    Index("scopes", "scope", scopes_);
-    Index("eyepieces", "eyepiece", eyepieces_);
-    Index("lenses", "lens", lenses_);
-    Index("filters", "filter", filters_);
-    Index("imagers", "imager", imagers_);
-    std::vector<store::Sheet> sheets;
-    for (Node observation : Children(root_, "observation")) sheets.push_back(SheetOf(observation));
-    return sheets;
+std::string PlaceOf(Node site) {
+  std::string place = ChildText(site, "name");
+  const std::optional<double> longitude = Degrees(Child(site, "longitude"));
+  const std::optional<double> latitude = Degrees(Child(site, "latitude"));
+  // Zero for both is how a site of unknown position is written (ours
+  // always are): it is no place on Earth worth naming.
+  if (latitude && longitude && (*latitude != 0 || *longitude != 0)) {
+    place += " (" + Decimal(std::fabs(*latitude)) + "° " + (*latitude < 0 ? "S" : "N") + ", " +
+             Decimal(std::fabs(*longitude)) + "° " + (*longitude < 0 ? "O" : "E") + ")";
   }
+  return place;
+}
+
+std::string Aliases(Node target) {
+  std::string aliases;
+  for (Node alias : target->Children("alias")) aliases += (aliases.empty() ? "" : "; ") + alias->text;
+  return aliases;
+}
+
+template <class T>
+using Index = std::unordered_map<std::string, T>;
+
+// Everything but the observations, from the first pass.
+class Catalogue {
+ public:
+  // Keeps one described thing; refuses an id given twice in the document.
+  void Keep(std::string_view container, XmlElement&& item) {
+    const std::string& id = item.Attribute("id");
+    Claim(item, id);
+    if (container == "sites" && item.name == "site") {
+      sites_.emplace(id, Site{PlaceOf(&item)});
+    } else if (container == "sessions" && item.name == "session") {
+      sessions_.emplace(id, Session{Reference(Child(&item, "site")), ChildTextIfAny(&item, "comments"),
+                                    ChildTextIfAny(&item, "weather"), ChildTextIfAny(&item, "equipment")});
+    } else if (container == "targets" && item.name == "target") {
+      Target target;
+      target.ours = Trim(ChildText(&item, "datasource")) == kOurDataSource;
+      target.name = ChildText(&item, "name");
+      target.aliases = Aliases(&item);
+      target.type = TypeOf(&item);
+      target.notes = ChildText(&item, "notes");
+      target.constellation = ChildTextIfAny(&item, "constellation");
+      targets_.emplace(id, std::move(target));
+    } else if (Index<Gear>* gear = GearOf(container, item.name)) {
+      gear->emplace(id, Gear{ChildText(&item, "vendor"), ChildText(&item, "model")});
+    }
+  }
+
+  // An observation's id is a document id too.
+  void Claim(const XmlElement& element, const std::string& id) {
+    if (id.empty()) return;
+    const auto [at, fresh] = ids_.emplace(id, element.line);
+    if (!fresh)
+      Refuse(&element, "l'identifiant « " + id + " » est déjà celui d'un autre élément (ligne " +
+                           std::to_string(at->second) + ").");
+  }
+
+  // A dangling reference is let through by the schema: nothing then.
+  static std::optional<std::string> Reference(Node reference) {
+    if (reference == nullptr) return std::nullopt;
+    return Trim(reference->text);
+  }
+  template <class T>
+  static const T* Find(const Index<T>& in, const std::optional<std::string>& id) {
+    if (!id) return nullptr;
+    const auto found = in.find(*id);
+    return found == in.end() ? nullptr : &found->second;
+  }
+
+  const Index<Site>& sites() const { return sites_; }
+  const Index<Session>& sessions() const { return sessions_; }
+  const Index<Target>& targets() const { return targets_; }
+  const Index<Gear>& scopes() const { return scopes_; }
+  const Index<Gear>& eyepieces() const { return eyepieces_; }
+  const Index<Gear>& lenses() const { return lenses_; }
+  const Index<Gear>& filters() const { return filters_; }
+  const Index<Gear>& imagers() const { return imagers_; }
 
  private:
-  void Index(const char* container, const char* item, std::map<std::string, Node>& into) {
-    for (Node c : Children(root_, container)) {
-      for (Node node : Children(c, item)) into.emplace(Attribute(node, "id"), node);
-    }
+  Index<Gear>* GearOf(std::string_view container, std::string_view item) {
+    if (container == "scopes" && item == "scope") return &scopes_;
+    if (container == "eyepieces" && item == "eyepiece") return &eyepieces_;
+    if (container == "lenses" && item == "lens") return &lenses_;
+    if (container == "filters" && item == "filter") return &filters_;
+    if (container == "imagers" && item == "imager") return &imagers_;
+    return nullptr;
   }
 
-  static Node Find(const std::map<std::string, Node>& in, Node reference) {
-    if (reference == nullptr) return nullptr;
-    const auto found = in.find(Trim(TextOf(reference)));
-    return found == in.end() ? nullptr : found->second;
-  }
+  Index<long> ids_;
+  Index<Site> sites_;
+  Index<Session> sessions_;
+  Index<Target> targets_;
+  Index<Gear> scopes_, eyepieces_, lenses_, filters_, imagers_;
+};
 
-  static std::string PlaceOf(Node site) {
-    std::string place = TextOf(Child(site, "name"));
-    const std::optional<double> longitude = Degrees(Child(site, "longitude"));
-    const std::optional<double> latitude = Degrees(Child(site, "latitude"));
-    // Zero for both is how a site of unknown position is written (ours
-    // always are): it is no place on Earth worth naming.
-    if (latitude && longitude && (*latitude != 0 || *longitude != 0)) {
-      place += " (" + Decimal(std::fabs(*latitude)) + "° " + (*latitude < 0 ? "S" : "N") + ", " +
-               Decimal(std::fabs(*longitude)) + "° " + (*longitude < 0 ? "O" : "E") + ")";
-    }
-    return place;
-  }
+bool IsContainer(std::string_view name) {
+  return name == "sites" || name == "sessions" || name == "targets" || name == "scopes" || name == "eyepieces" ||
+         name == "lenses" || name == "filters" || name == "imagers";
+}
 
-  store::Sheet SheetOf(Node observation) {
+class SheetMaker {
+ public:
+  SheetMaker(const Catalogue& known, const PhotoReader& photos) : known_(known), photos_(photos) {}
+
+  store::Sheet SheetOf(Node observation) const {
     Node targetRef = Child(observation, "target");
     if (targetRef == nullptr) Refuse(observation, "l'observation ne désigne aucune cible (<target>).");
-    Node target = Find(targets_, targetRef);
+    const Target* target = Catalogue::Find(known_.targets(), Catalogue::Reference(targetRef));
     if (target == nullptr)
-      Refuse(targetRef, "la cible « " + Trim(TextOf(targetRef)) + " » n'est décrite nulle part dans <targets>.");
+      Refuse(targetRef, "la cible « " + Trim(targetRef->text) + " » n'est décrite nulle part dans <targets>.");
     Node beginNode = Child(observation, "begin");
     if (beginNode == nullptr) Refuse(observation, "l'observation n'a pas de date (<begin>).");
     DateTime begin;
-    if (!ParseDateTime(Trim(TextOf(beginNode)), begin))
-      Refuse(beginNode, "la date et l'heure « " + TextOf(beginNode) + " » sont illisibles.");
+    if (!ParseDateTime(Trim(beginNode->text), begin))
+      Refuse(beginNode, "la date et l'heure « " + beginNode->text + " » sont illisibles.");
 
-    // A dangling session reference is let through by the schema: no session then.
-    Node session = Find(sessions_, Child(observation, "session"));
-    Node site = Find(sites_, Child(observation, "site"));
-    if (site == nullptr && session != nullptr) site = Find(sites_, Child(session, "site"));
-    Node scope = Find(scopes_, Child(observation, "scope"));
-
-    const bool ours = Trim(ChildText(target, "datasource")) == kOurDataSource;
-    return ours ? OurSheet(observation, target, begin.wall, session, site, scope)
-                : TheirSheet(observation, target, begin, session, site, scope);
+    const Session* session = Catalogue::Find(known_.sessions(), Catalogue::Reference(Child(observation, "session")));
+    const Site* site = Catalogue::Find(known_.sites(), Catalogue::Reference(Child(observation, "site")));
+    if (site == nullptr && session != nullptr) site = Catalogue::Find(known_.sites(), session->site);
+    const Gear* scope = Catalogue::Find(known_.scopes(), Catalogue::Reference(Child(observation, "scope")));
+    return target->ours ? OurSheet(observation, *target, begin.wall, session, site, scope)
+                        : TheirSheet(observation, *target, begin, session, site, scope);
   }
 
-  store::Sheet OurSheet(Node observation, Node target, const WallClock& begin, Node session, Node site,
-                        Node scope) {
+ private:
+  store::Sheet OurSheet(Node observation, const Target& target, const WallClock& begin, const Session* session,
+                        const Site* site, const Gear* scope) const {
     store::Sheet sheet;
-    sheet[SheetField::Name] = UncarryText(ChildText(target, "name"));
-    std::string aliases;
-    for (Node alias : Children(target, "alias")) aliases += (aliases.empty() ? "" : "; ") + TextOf(alias);
-    sheet[SheetField::OtherName] = UncarryText(aliases);
-    const std::string notes = ChildText(target, "notes");
+    sheet[SheetField::Name] = UncarryText(target.name);
+    sheet[SheetField::OtherName] = UncarryText(target.aliases);
+    const std::string& notes = target.notes;
     if (notes.rfind(kTypeLine, 0) == 0) {
       const std::size_t end = notes.find('\n');
       const std::size_t typeStart = std::string_view(kTypeLine).size();
       sheet[SheetField::Type] = UncarryText(notes.substr(typeStart, end == std::string::npos ? end : end - typeStart));
       sheet[SheetField::ExtraInfo] = end == std::string::npos ? "" : UncarryText(notes.substr(end + 1));
     } else {
-      sheet[SheetField::Type] = SheetTypeOf(TypeOf(target));
+      sheet[SheetField::Type] = SheetTypeOf(target.type);
       sheet[SheetField::ExtraInfo] = UncarryText(notes);
     }
     // The wall clock as written: the sheet's texts, whatever this system's zone.
     sheet[SheetField::Date] = SheetDateText(begin);
     sheet[SheetField::Time] = SheetTimeText(begin);
-    const std::string comments = ChildText(session, "comments");
+    const std::string comments = session && session->comments ? *session->comments : "";
     for (std::size_t at = 0; at <= comments.size();) {
       std::size_t end = comments.find('\n', at);
       if (end == std::string::npos) end = comments.size();
@@ -239,69 +278,70 @@ class Reader {
       if (line.starts_with(kTimeLine)) sheet[SheetField::Time] = UncarryText(line.substr(std::string_view(kTimeLine).size()));
       at = end + 1;
     }
-    sheet[SheetField::Place] = site ? UncarryText(PlaceOf(site)) : "";
-    sheet[SheetField::Atmosphere] = UncarryText(ChildText(session, "weather"));
-    sheet[SheetField::Instruments] = UncarryText(ChildText(scope, "model"));
+    sheet[SheetField::Place] = site ? UncarryText(site->place) : "";
+    sheet[SheetField::Atmosphere] = UncarryText(session && session->weather ? *session->weather : "");
+    sheet[SheetField::Instruments] = UncarryText(scope ? scope->model : "");
     sheet[SheetField::Equipment] = UncarryText(ChildText(observation, "accessories"));
     std::string details;
-    for (Node result : Children(observation, "result")) {
+    for (Node result : observation->Children("result")) {
       if (!details.empty()) details += "\r\n\r\n";
-      details += TextOf(Child(result, "description"));
+      details += ChildText(result, "description");
     }
     sheet[SheetField::Details] = UncarryText(details);
-    for (Node image : Children(observation, "image")) {
+    for (Node image : observation->Children("image")) {
+      if (!photos_) break;
       std::string reason;
-      if (!photos_(UncarryText(TextOf(image)), sheet.photo, reason))
-        Refuse(image, "la photo « " + TextOf(image) + " » n'a pas pu être lue (" + reason + ").");
+      if (!photos_(UncarryText(image->text), sheet.photo, reason))
+        Refuse(image, "la photo « " + image->text + " » n'a pas pu être lue (" + reason + ").");
       break;
     }
     return sheet;
   }
 
-  store::Sheet TheirSheet(Node observation, Node target, const DateTime& begin, Node session, Node site, Node scope) {
+  store::Sheet TheirSheet(Node observation, const Target& target, const DateTime& begin, const Session* session,
+                          const Site* site, const Gear* scope) const {
     store::Sheet sheet;
-    sheet[SheetField::Name] = OneLine(ChildText(target, "name"));
-    std::string aliases;
-    for (Node alias : Children(target, "alias")) aliases += (aliases.empty() ? "" : "; ") + TextOf(alias);
-    sheet[SheetField::OtherName] = OneLine(aliases);
-    sheet[SheetField::Type] = SheetTypeOf(TypeOf(target));
+    sheet[SheetField::Name] = OneLine(target.name);
+    sheet[SheetField::OtherName] = OneLine(target.aliases);
+    sheet[SheetField::Type] = SheetTypeOf(target.type);
     const WallClock local = ToLocalClock(begin);
     sheet[SheetField::Date] = SheetDateText(local);
     sheet[SheetField::Time] = SheetTimeText(local);
-    sheet[SheetField::Place] = site ? OneLine(PlaceOf(site)) : "";
+    sheet[SheetField::Place] = site ? OneLine(site->place) : "";
     sheet[SheetField::Instruments] = OneLine(Labelled("", scope));
 
-    std::string extra = ChildText(target, "notes");
-    if (Node constellation = Child(target, "constellation")) AddLine(extra, "Constellation : " + TextOf(constellation));
-    if (Node comments = Child(session, "comments")) AddLine(extra, "Séance : " + TextOf(comments));
-    std::string atmosphere = ChildText(session, "weather");
-    if (Node seeing = Child(observation, "seeing")) AddLine(atmosphere, "Seeing (Antoniadi) : " + TextOf(seeing));
+    std::string extra = target.notes;
+    if (target.constellation) AddLine(extra, "Constellation : " + *target.constellation);
+    if (session && session->comments) AddLine(extra, "Séance : " + *session->comments);
+    std::string atmosphere = session && session->weather ? *session->weather : "";
+    if (Node seeing = Child(observation, "seeing")) AddLine(atmosphere, "Seeing (Antoniadi) : " + seeing->text);
     if (Node faintest = Child(observation, "faintestStar"))
-      AddLine(atmosphere, "Magnitude limite à l'œil nu : " + TextOf(faintest));
+      AddLine(atmosphere, "Magnitude limite à l'œil nu : " + faintest->text);
     if (Node sky = Child(observation, "sky-quality"))
-      AddLine(atmosphere, "Qualité du ciel : " + TextOf(sky) + " " + Attribute(sky, "unit"));
+      AddLine(atmosphere, "Qualité du ciel : " + sky->text + " " + sky->Attribute("unit"));
     std::string equipment = ChildText(observation, "accessories");
-    if (Node used = Child(session, "equipment")) AddLine(equipment, "Matériel de la séance : " + TextOf(used));
-    AddLine(equipment, Labelled("Oculaire : ", Find(eyepieces_, Child(observation, "eyepiece"))));
-    AddLine(equipment, Labelled("Lentille : ", Find(lenses_, Child(observation, "lens"))));
-    AddLine(equipment, Labelled("Filtre : ", Find(filters_, Child(observation, "filter"))));
-    AddLine(equipment, Labelled("Imageur : ", Find(imagers_, Child(observation, "imager"))));
+    if (session && session->equipment) AddLine(equipment, "Matériel de la séance : " + *session->equipment);
+    AddLine(equipment, Labelled("Oculaire : ", GearOf(known_.eyepieces(), observation, "eyepiece")));
+    AddLine(equipment, Labelled("Lentille : ", GearOf(known_.lenses(), observation, "lens")));
+    AddLine(equipment, Labelled("Filtre : ", GearOf(known_.filters(), observation, "filter")));
+    AddLine(equipment, Labelled("Imageur : ", GearOf(known_.imagers(), observation, "imager")));
     if (Node magnification = Child(observation, "magnification"))
-      AddLine(equipment, "Grossissement : " + TextOf(magnification));
+      AddLine(equipment, "Grossissement : " + magnification->text);
     std::string details;
-    for (Node result : Children(observation, "result")) {
+    for (Node result : observation->Children("result")) {
       if (!details.empty()) details += "\n\n";
-      details += TextOf(Child(result, "description"));
+      details += ChildText(result, "description");
     }
     // Parsers hand over LF line breaks; multi-line fields keep CR LF.
     sheet[SheetField::ExtraInfo] = store::ToStoredText(extra);
     sheet[SheetField::Atmosphere] = store::ToStoredText(atmosphere);
     sheet[SheetField::Equipment] = store::ToStoredText(equipment);
     sheet[SheetField::Details] = store::ToStoredText(details);
-    for (Node image : Children(observation, "image")) {
+    for (Node image : observation->Children("image")) {
+      if (!photos_) break;
       std::string reason;
       std::vector<unsigned char> bytes;
-      if (photos_(Trim(TextOf(image)), bytes, reason)) {
+      if (photos_(Trim(image->text), bytes, reason)) {
         sheet.photo = std::move(bytes);
         break;
       }
@@ -309,67 +349,79 @@ class Reader {
     return sheet;
   }
 
-  static std::string Labelled(const char* label, Node equipment) {
-    if (equipment == nullptr) return "";
-    const std::string vendor = Trim(ChildText(equipment, "vendor"));
-    const std::string model = Trim(ChildText(equipment, "model"));
+  static const Gear* GearOf(const Index<Gear>& in, Node observation, const char* name) {
+    return Catalogue::Find(in, Catalogue::Reference(Child(observation, name)));
+  }
+
+  static std::string Labelled(const char* label, const Gear* gear) {
+    if (gear == nullptr) return "";
+    const std::string vendor = Trim(gear->vendor);
+    const std::string model = Trim(gear->model);
     return label + (vendor.empty() ? model : vendor + " " + model);
   }
 
-  Node root_;
+  const Catalogue& known_;
   const PhotoReader& photos_;
-  std::map<std::string, Node> sites_, sessions_, targets_, scopes_, eyepieces_, lenses_, filters_, imagers_;
 };
 
-long LineAt(std::string_view document, std::size_t offset) {
-  long line = 1;
-  for (std::size_t i = 0; i < offset && i < document.size(); ++i) line += document[i] == '\n';
-  return line;
+std::string RootCheck(const XmlElement& root) {
+  if (root.name == "observations" && (root.space == kOalNamespace || root.space == kOalNamespace2015)) return "";
+  return std::string("ce n'est pas un journal OAL (la racine attendue est oal:observations de l'espace ") +
+         kOalNamespace + ").";
 }
 
-// The elements open while parsing, kept beside libxml2's own handlers so a
-// document that is not well formed can be named by the element at fault.
-struct OpenElements {
-  std::vector<std::string> names;
-  // The first error: later ones follow from it.
-  bool failed = false;
-  long line = 1;
-  std::string message, element;
-  startElementNsSAX2Func start = nullptr;
-  endElementNsSAX2Func end = nullptr;
-};
+constexpr const char* kNoDoctype = "un journal OAL ne déclare pas de DTD ; celle-ci est refusée.";
 
-void StartElement(void* context, const xmlChar* name, const xmlChar* prefix, const xmlChar* uri, int namespaces,
-                  const xmlChar** namespaceList, int attributes, int defaulted, const xmlChar** attributeList) {
-  auto* open = static_cast<OpenElements*>(static_cast<xmlParserCtxt*>(context)->_private);
-  open->names.emplace_back(reinterpret_cast<const char*>(name));
-  open->start(context, name, prefix, uri, namespaces, namespaceList, attributes, defaulted, attributeList);
+// Runs one handler, turning a refusal into the answer the stream stops with.
+template <class F>
+std::string Answer(F&& handle) {
+  try {
+    handle();
+    return {};
+  } catch (const Refusal& refusal) {
+    return refusal.text;
+  }
 }
-
-void EndElement(void* context, const xmlChar* name, const xmlChar* prefix, const xmlChar* uri) {
-  auto* open = static_cast<OpenElements*>(static_cast<xmlParserCtxt*>(context)->_private);
-  if (!open->names.empty()) open->names.pop_back();
-  open->end(context, name, prefix, uri);
-}
-
-// libxml2 hands its parser context to the handler.
-void KeepFirstError(void* context, xmlErrorPtr error) {
-  auto* open = static_cast<OpenElements*>(static_cast<xmlParserCtxt*>(context)->_private);
-  if (open->failed || error == nullptr || error->level < XML_ERR_ERROR) return;
-  open->failed = true;
-  open->line = error->line > 0 ? error->line : 1;
-  open->message = error->message != nullptr ? Trim(error->message) : "erreur inconnue";
-  open->element = open->names.empty() ? "" : open->names.back();
-}
-
-struct ParserContext {
-  void operator()(xmlParserCtxt* context) const { xmlFreeParserCtxt(context); }
-};
-struct Document {
-  void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
 
 }  // namespace
+
+std::string ReadOalLog(const OalSource& source, const PhotoReader& photos, const SheetSink& sink) {
+  // First every described thing, then the observations, which may name
+  // targets and sites written after them.
+  Catalogue known;
+  XmlHandlers index;
+  index.root = RootCheck;
+  index.noDoctype = kNoDoctype;
+  // Nothing is asked about inside a wanted element, so the last container
+  // seen is the one of the element handed over next.
+  std::string container;
+  index.wants = [&container](const XmlPath& path, std::string_view name) {
+    container = path.size() == 2 ? path[1] : "";
+    return (path.size() == 2 && IsContainer(path[1])) || (path.size() == 1 && name == "observation");
+  };
+  index.element = [&known, &container](XmlElement&& element) {
+    return Answer([&] {
+      if (container.empty()) {
+        known.Claim(element, element.Attribute("id"));
+      } else {
+        known.Keep(container, std::move(element));
+      }
+    });
+  };
+  if (std::string error = ReadXmlStream(source(), index); !error.empty()) return error;
+
+  const SheetMaker maker(known, photos);
+  XmlHandlers sheets;
+  sheets.root = RootCheck;
+  sheets.noDoctype = kNoDoctype;
+  sheets.wants = [](const XmlPath& path, std::string_view name) { return path.size() == 1 && name == "observation"; };
+  sheets.element = [&maker, &sink](XmlElement&& observation) {
+    std::string answer;
+    std::string refusal = Answer([&] { answer = sink(maker.SheetOf(&observation)); });
+    return refusal.empty() ? answer : refusal;
+  };
+  return ReadXmlStream(source(), sheets);
+}
 
 OalReadResult ReadOal(std::string_view document, const PhotoReader& photos) {
   OalReadResult result;
@@ -378,52 +430,12 @@ OalReadResult ReadOal(std::string_view document, const PhotoReader& photos) {
                    std::to_string(kMaxDocumentBytes >> 20) + " Mo, la taille acceptée.";
     return result;
   }
-  std::unique_ptr<xmlParserCtxt, ParserContext> context(xmlNewParserCtxt());
-  if (!context) {
-    result.error = "ligne 1, élément <observations> : mémoire insuffisante pour lire le fichier.";
-    return result;
-  }
-  OpenElements open;
-  open.start = context->sax->startElementNs;
-  open.end = context->sax->endElementNs;
-  context->sax->startElementNs = StartElement;
-  context->sax->endElementNs = EndElement;
-  context->_private = &open;
-  // Errors come here instead of being printed.
-  context->sax->serror = KeepFirstError;
-  // No network, no DTD loading, no entity substitution.
-  const int options = XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_BIG_LINES;
-  std::unique_ptr<xmlDoc, Document> doc(xmlCtxtReadMemory(context.get(), document.data(),
-                                                          static_cast<int>(document.size()), nullptr, nullptr,
-                                                          options));
-  if (!doc || !context->wellFormed || open.failed) {
-    if (!open.failed) KeepFirstError(context.get(), &context->lastError);
-    result.error = "ligne " + std::to_string(open.line) +
-                   (open.element.empty() ? std::string(", avant tout élément") : ", élément <" + open.element + ">") +
-                   " : le XML est mal formé (" + open.message + ").";
-    return result;
-  }
-  if (doc->intSubset != nullptr || doc->extSubset != nullptr) {
-    const std::size_t at = document.find("<!DOCTYPE");
-    result.error = "ligne " + std::to_string(LineAt(document, at)) +
-                   ", élément <!DOCTYPE> : un journal OAL ne déclare pas de DTD ; celle-ci est refusée.";
-    return result;
-  }
-  Node root = xmlDocGetRootElement(doc.get());
-  if (root == nullptr || !IsElement(root, "observations") || root->ns == nullptr ||
-      !xmlStrEqual(root->ns->href, reinterpret_cast<const xmlChar*>(kOalNamespace))) {
-    result.error = "ligne " + std::to_string(root ? Line(root) : 1) + ", élément <" +
-                   (root ? Name(root) : std::string("?")) +
-                   "> : ce n'est pas un journal OAL (la racine attendue est oal:observations de l'espace " +
-                   kOalNamespace + ").";
-    return result;
-  }
-  try {
-    result.sheets = Reader(root, photos).Read();
-  } catch (const Refusal& refusal) {
-    result.sheets.clear();
-    result.error = refusal.text;
-  }
+  result.error = ReadOalLog([document] { return BytesOf(document); }, photos,
+                            [&result](store::Sheet&& sheet) {
+                              result.sheets.push_back(std::move(sheet));
+                              return std::string();
+                            });
+  if (!result.ok()) result.sheets.clear();
   return result;
 }
 

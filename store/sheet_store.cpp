@@ -243,6 +243,30 @@ StoreStatus SheetStore::ForEachListRow(const std::function<void(const ListRowVie
   }
 }
 
+StoreStatus SheetStore::ForEachSheetTexts(const std::function<void(std::int64_t, const SheetTexts&)>& visit) {
+  std::string columns = "id_orvenne";
+  for (const SheetField field : kSheetFields) columns += std::string(", ") + ColumnName(field);
+  sql::Statement query(db_, "SELECT " + columns + " FROM orvenne ORDER BY id_orvenne");
+  if (!query.ok()) return StatusOf(db_);
+  SheetTexts texts;
+  for (;;) {
+    switch (query.Next()) {
+      case sql::Statement::Step::Row:
+        try {
+          for (std::size_t i = 0; i < kSheetFieldCount; ++i) texts[i] = query.ColumnText(static_cast<int>(i) + 1);
+        } catch (const std::bad_alloc&) {
+          return Failure(StoreError::NoMemory, std::strerror(ENOMEM));
+        }
+        visit(query.ColumnInt64(0), texts);
+        break;
+      case sql::Statement::Step::Done:
+        return Ok();
+      case sql::Statement::Step::Error:
+        return StatusOf(db_);
+    }
+  }
+}
+
 StoreResult<std::vector<ListRow>> SheetStore::ListRows() {
   StoreResult<std::vector<ListRow>> result;
   try {

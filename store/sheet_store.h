@@ -99,6 +99,9 @@ class SheetStore {
   // may come after some rows were handed out.
   StoreStatus ForEachListRow(const std::function<void(const ListRowView&)>& visit);
   StoreResult<std::vector<ListRow>> ListRows();
+  // Every sheet's eleven texts in ascending id; never reads a photo. A
+  // failure may come after some sheets were handed out.
+  StoreStatus ForEachSheetTexts(const std::function<void(std::int64_t id, const SheetTexts& texts)>& visit);
   // One sheet's list row; NotFound when no sheet has that id.
   StoreResult<ListRow> ReadListRow(std::int64_t id);
 

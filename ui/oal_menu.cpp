@@ -64,6 +64,9 @@ void ImportOalFile(SheetPresenter& sheets) {
   if (hidden > 0)
     text += " " + std::to_string(hidden) + (hidden > 1 ? " n'apparaissent" : " n'apparaît") +
             " pas dans la recherche en cours.";
+  if (outcome.skipped > 0)
+    text += " " + Sheets(outcome.skipped) + (outcome.skipped > 1 ? " déjà présentes n'ont pas été importées" : " déjà présente n'a pas été importée") +
+            " une seconde fois.";
   Tell(text);
 }
 

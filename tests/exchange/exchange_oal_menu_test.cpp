@@ -45,6 +45,12 @@ class OalMenu : public apptest::StartedShell {
   void RightClick(int row) { ui::HandleEvent(program->window, ControlEvent(ListSheets, row, tk::TypeRightClick)); }
   std::string Out(const std::string& name) const { return (directory.path() / name).string(); }
 
+  // The stored sheets' details change behind the window, as another program
+  // would change them: a log written before is then no copy of them.
+  static void TouchStoredSheets() {
+    apptest::ExecuteOnDatabaseFile("UPDATE orvenne SET orvenne_detailsobserv = orvenne_detailsobserv || ' (relu)'");
+  }
+
   // Writes every sheet to file through the menu.
   void ExportAll(const std::string& file) {
     dialogs.QueueMenuChoice(kExportAll);
@@ -94,6 +100,7 @@ TEST_F(OalMenu, AnImportShowsItsSheetsInTheList) {
   apptest::SaveSheet(*program, dialogs, "M31");
   apptest::SaveSheet(*program, dialogs, "Saturne");
   ExportAll("carnet.xml");
+  TouchStoredSheets();
   dialogs.messages.clear();
 
   Import("carnet.xml");
@@ -115,6 +122,7 @@ TEST_F(OalMenu, UnderASearchOnlyMatchingSheetsAppearAndTheRestIsCounted) {
   apptest::SaveSheet(*program, dialogs, "M31");
   apptest::SaveSheet(*program, dialogs, "Saturne");
   ExportAll("carnet.xml");
+  TouchStoredSheets();
   dialogs.messages.clear();
   program->window.sheets.ApplySheetSearch("saturne");
   ASSERT_EQ(Names(), std::vector<std::string>{"Saturne"});

@@ -83,7 +83,19 @@ std::vector<Tricky> TrickySheets() {
   return cases;
 }
 
-class OalRoundTrip : public ScratchStore {};
+class OalRoundTrip : public ScratchStore {
+ protected:
+  // An import leaves out what the store holds already: once the stored
+  // sheets' details change, every observation of a log written before is new.
+  void MakeTheLogNew() {
+    for (const std::int64_t id : Ids()) {
+      store::StoreResult<store::Sheet> sheet = sheets_.Read(id);
+      ASSERT_TRUE(sheet.ok()) << sheet.status.message;
+      sheet.value[SheetField::Details] = "Relue";
+      ASSERT_TRUE(sheets_.Update(id, sheet.value).ok());
+    }
+  }
+};
 
 TEST_F(OalRoundTrip, TrickySheetsComeBackExactly) {
   const std::vector<Tricky> cases = TrickySheets();
@@ -188,6 +200,7 @@ TEST_F(OalRoundTrip, AFailedInsertTakesBackTheWholeImport) {
   Insert(Plain());
   Insert(big);
   ASSERT_TRUE(ExportOal(sheets_, {}, Path("carnet.xml")).ok);
+  MakeTheLogNew();
   const std::vector<std::int64_t> before = Ids();
   // The engine now refuses values this long: the third sheet fails, the
   // first two written before it must go too.
@@ -210,6 +223,7 @@ TEST_F(OalRoundTrip, AnotherProgramsLockRefusesTheWholeImport) {
   Insert(Plain());
   Insert(Plain());
   ASSERT_TRUE(ExportOal(sheets_, {}, Path("carnet.xml")).ok);
+  MakeTheLogNew();
   const std::vector<std::int64_t> before = Ids();
   store::sql::Database other;
   ASSERT_TRUE(other.OpenReadWrite(Path("Orvenne.sqlite"))) << other.LastError();
