@@ -65,7 +65,7 @@ constexpr Option kOptions[] = {
      ExportCsv},
     {"--help", "-h", "", 0, "afficher cette aide et quitter", ShowHelp},
     {"--point-virgule", "", "", 0,
-     "avec --export-csv : séparer les champs par « ; » (tableurs en français)",
+     "avec --export-csv : « ; » entre les champs",
      Semicolons},
     {"--version", "", "", 0, "afficher la version et quitter", ShowVersion},
 };
