@@ -38,6 +38,8 @@ void ShowVersion(Operands, CommandLine& line) {
 }
 
 void StartFromMenu(Operands, CommandLine& line) { line.settings.fromMenu = true; }
+// Read before the other options (ParseCommandLine), as it may follow the export it changes.
+void Semicolons(Operands, CommandLine&) {}
 
 void Report(const FileCommandResult& result, CommandLine& line) {
   line.out = result.out;
@@ -47,7 +49,7 @@ void Report(const FileCommandResult& result, CommandLine& line) {
 
 // --depuis-menu before them names the menu data folder's sheets.
 void ExportCsv(Operands operands, CommandLine& line) {
-  Report(ExportCsvCommand(operands[0], line.settings.fromMenu), line);
+  Report(ExportCsvCommand(operands[0], line.settings.fromMenu, line.settings.csvSemicolon), line);
 }
 void Backup(Operands operands, CommandLine& line) { Report(BackupCommand(operands[0], line.settings.fromMenu), line); }
 
@@ -62,6 +64,9 @@ constexpr Option kOptions[] = {
      "écrire toutes les fiches en CSV dans SORTIE et quitter",
      ExportCsv},
     {"--help", "-h", "", 0, "afficher cette aide et quitter", ShowHelp},
+    {"--point-virgule", "", "", 0,
+     "avec --export-csv : « ; » entre les champs",
+     Semicolons},
     {"--version", "", "", 0, "afficher la version et quitter", ShowVersion},
 };
 
@@ -124,6 +129,7 @@ std::string UsageText() {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine line;
+  line.settings.csvSemicolon = std::find(arguments.begin(), arguments.end(), "--point-virgule") != arguments.end();
   for (std::size_t at = 0; at < arguments.size() && !line.exitStatus; ++at) {
     const std::string& argument = arguments[at];
     const Option* option = Find(argument);
@@ -140,6 +146,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     }
     option->apply(Operands(arguments).subspan(at + 1, option->operandCount), line);
     at += option->operandCount;
+  }
+  // Without the export it changes, the option would be dropped unseen.
+  if (!line.exitStatus && line.settings.csvSemicolon) {
+    Refuse(line, "l'option « --point-virgule » ne va qu'avec --export-csv");
   }
   return line;
 }

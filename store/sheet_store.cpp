@@ -164,8 +164,8 @@ void SheetStore::SetJournalDeletionSynced(bool synced) {
   db_.Exec(synced ? "PRAGMA synchronous=EXTRA" : "PRAGMA synchronous=FULL");
 }
 
-StoreStatus SheetStore::ExportCsv(const std::string& path, std::int64_t* rows) {
-  return store::ExportCsv(db_, path, rows);
+StoreStatus SheetStore::ExportCsv(const std::string& path, std::int64_t* rows, CsvSeparator separator) {
+  return store::ExportCsv(db_, path, rows, separator);
 }
 
 BackupResult SheetStore::BackupInto(const std::string& folder, const LocalTime& when) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "store/backup.h"
+#include "store/csv_separator.h"
 #include "store/search_index.h"
 #include "store/sheet.h"
 #include "store/sqlite.h"
@@ -130,7 +131,8 @@ class SheetStore {
   }
 
   // Every sheet as CSV into path (csv_export.h); rows receives the count.
-  StoreStatus ExportCsv(const std::string& path, std::int64_t* rows = nullptr);
+  StoreStatus ExportCsv(const std::string& path, std::int64_t* rows = nullptr,
+                        CsvSeparator separator = CsvSeparator::Comma);
   // A checked copy of the file into folder (backup.h).
   BackupResult BackupInto(const std::string& folder, const LocalTime& when);
 

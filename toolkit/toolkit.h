@@ -17,5 +17,6 @@
 #include "toolkit/programs.h"
 #include "toolkit/screen_fit.h"
 #include "toolkit/shortcuts.h"
+#include "toolkit/tab_order.h"
 #include "toolkit/types.h"
 #include "toolkit/windows.h"

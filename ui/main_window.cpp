@@ -36,7 +36,7 @@ struct ControlEntry {
   const char* name;
 };
 
-// Creation order is also the keyboard's Tab order.
+// Creation order; the Tab order is set apart (BuildMainWindow).
 constexpr ControlEntry kForm[] = {
 #define FORM_CONTROL(number, kind, x, y, w, h, text, face, name) {number, Kind::kind, x, y, w, h, text, Face::face, name},
 #define SEARCH_CONTROL(number, kind, x, y, w, h, text, face, name)
@@ -80,7 +80,7 @@ struct ShortcutEntry {
   bool listOnly;
 };
 constexpr ShortcutEntry kShortcuts[] = {
-    {ItemNew, "Ctrl+N", "Nouveau (Ctrl+N)", false},
+    {ItemNew, "Ctrl+N", "Nouveau (Ctrl+N) – Nouvelle fiche de la même séance (Ctrl+Maj+N)", false},
     {ItemSave, "Ctrl+S", "Enregistrer (Ctrl+S)", false},
     {ItemUpdate, "Ctrl+M", "Mise à jour (Ctrl+M)", false},
     {ItemDelete, "Delete", "Supprimer (Suppr)", true},
@@ -228,6 +228,8 @@ void MakeControl(const ControlEntry& c) {
 void AddShortcuts() {
   tk::AddKeyboardShortcut(WindowMain, "F1", ItemHelp);
   tk::AddKeyboardShortcut(WindowMain, "Ctrl+P", ItemPrintSheet);
+  // No button of its own: the tooltip of « Nouveau » names it.
+  tk::AddKeyboardShortcut(WindowMain, "Ctrl+Shift+N", ItemNewSameSession);
 }
 
 }  // namespace
@@ -240,12 +242,17 @@ tk::Handle BuildMainWindow() {
   MakeStatusBar();
   tk::UseControlWindow(WindowMain);
   for (const ControlEntry& c : kForm) MakeControl(c);
-  // Made last, so that the Tab key reaches it after every field of the form.
   if (tk::SearchControl(kSearch.number, kSearch.x, kSearch.y, kSearch.w, kSearch.h, kSearch.text)) {
     GiveFont(kSearch.number, kSearch.face);
     tk::SetControlName(kSearch.number, kSearch.name);
   }
   MakeShortcuts();
+  // The form is read top to bottom in its left column, then the details, the
+  // photo's controls, the search and the list; creation order would take
+  // Heure before Date and Type last of all.
+  tk::SetTabOrder({FieldName, FieldOtherName, FieldType, FieldDate, FieldTime, ButtonNow, FieldPlace, FieldExtraInfo,
+                   FieldAtmosphere, FieldInstruments, FieldEquipment, FieldDetails, ButtonLoadPhoto,
+                   SwitchNightVision, FieldSearch, ListSheets});
 
   // The user cannot resize the window: no sizing border, and never smaller than now.
   tk::SetWindowMinSize(WindowMain, tk::WindowWidth(WindowMain), tk::WindowHeight(WindowMain));

@@ -95,6 +95,13 @@ void EditsPresenter::FormMatchesStoredSheet() {
   RemoveDraft();
 }
 
+// Compared like a stored sheet: no row is loaded, so a draft of later edits
+// still goes back as a new sheet.
+void EditsPresenter::FormCarriedOver() {
+  baseline_ = StoredBaseline(CurrentForm());
+  RemoveDraft();
+}
+
 void EditsPresenter::EditsAbandoned() { RemoveDraft(); }
 
 bool EditsPresenter::FormHasUnsavedEdits() const { return HasUnsavedEdits(CurrentForm(), baseline_, session_.StartDateText()); }

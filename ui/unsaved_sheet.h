@@ -28,6 +28,9 @@ class EditsPresenter {
   void FormEmptied();
   // The form now shows what the database holds for its sheet (loaded, updated).
   void FormMatchesStoredSheet();
+  // The form was just started from the one before it (same night, same
+  // place): what it carried over is not new work; only changes from here are.
+  void FormCarriedOver();
   // The user gave up the edits: the draft goes; the form is left to the caller.
   void EditsAbandoned();
   bool FormHasUnsavedEdits() const;
