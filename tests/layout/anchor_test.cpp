@@ -228,6 +228,22 @@ TEST_F(AnchorTest, EachWindowLaysOutOnlyItsOwnControls) {
   EXPECT_EQ(PlaceOf(71), (Rect{30, 10, 50, 25}));
 }
 
+// A layout that is gone leaves the size events alone, and the one made after
+// it starts with nothing registered.
+TEST_F(AnchorTest, LayoutThatIsGoneMovesNothing) {
+  OpenSizable(kMain.id, 400, 300);
+  ASSERT_EQ(tk::ButtonControl(tk::Control{70}, 100, 60, 50, 20, "a"), tk::Control{70});
+  {
+    layout::Anchoring earlier;
+    earlier.AnchorRegisterWindow(kMain);
+    earlier.AnchorRegisterControl(kMain, tk::Control{70}, AnchorFollowRight | AnchorGrowHeight);
+  }
+  Resize(kMain.id, 430, 340);
+  EXPECT_EQ(PlaceOf(70), (Rect{100, 60, 50, 20}));
+  EXPECT_TRUE(anchors.Anchors().empty());
+  EXPECT_TRUE(anchors.AnchorWindows().empty());
+}
+
 TEST_F(AnchorTest, WindowRegisteredTwiceIsListedOnceAtItsLastPlace) {
   anchors.AnchorRegisterWindow(kMain);
   anchors.AnchorRegisterWindow(kOther);

@@ -290,6 +290,25 @@ TEST_F(SwitchTest, FreshNumberWhenAskedFor) {
   EXPECT_EQ(Record(made).control, made);
 }
 
+// Switches that are gone hear nothing more and leave no glyphs behind: a click
+// on a canvas they made, or its window's size event, reaches no record.
+TEST_F(SwitchTest, SwitchesThatAreGoneAreUnboundAndFreeTheirGlyphs) {
+  int glyphs[2] = {0, 0};
+  {
+    switchctl::Switches earlier;
+    ASSERT_EQ(earlier.SwitchCreate(60, 10, 10, 60, 20, "", "", switchctl::SwitchAutoSize, -1), 60);
+    glyphs[0] = earlier.ImgSwitchOn();
+    glyphs[1] = earlier.ImgSwitchOff();
+  }
+  for (const int glyph : glyphs) EXPECT_FALSE(tk::IsImage(tk::Image{glyph})) << "glyph " << glyph << " kept";
+  tk::ClearQueue();
+  Click(60);
+  tk::ResizeWindow(kWindow, std::nullopt, std::nullopt, 450, 230);
+  tk::ProcessPending();
+  EXPECT_TRUE(ChangeNotices(Drain()).empty()) << "a click on control 60 was reported";
+  EXPECT_EQ(tk::ControlWidth(tk::Control{60}), 60) << "control 60 followed its window";
+}
+
 // Auto-size: every size event brings all auto-sized switches to their own
 // window's size; fixed switches stay as they are.
 TEST_F(SwitchTest, AutoSizeFollowsItsOwnWindow) {

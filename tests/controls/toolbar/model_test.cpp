@@ -385,6 +385,27 @@ TEST_F(ToolbarTest, ToolbarWhoseCanvasIsGoneKeepsItsHeight) {
   EXPECT_EQ(toolbars.Paints().fullRedraws, paints);
 }
 
+// Toolbars that are gone hear nothing more: a click on the canvas they made
+// posts nothing, and its window's size event leaves the canvas as it was.
+TEST_F(ToolbarTest, ToolbarsThatAreGoneAreUnbound) {
+  window_ = OpenTestWindow();
+  {
+    Toolbars earlier;
+    ASSERT_EQ(earlier.ToolbarCreate(kToolbar, tk::kKeep, tk::kKeep, tk::kKeep, tk::kKeep, ToolbarFollowWindow, window_),
+              kToolbar);
+    earlier.ToolbarAddButton(kToolbar, MakeIcon(kRed), 5, "", "", 0);
+  }
+  tk::ClearQueue();
+  Move(20, 20);
+  Down(20, 20);
+  Up(20, 20);
+  tk::ResizeWindow(tk::Window{window_}, std::nullopt, std::nullopt, 700, std::nullopt);
+  tk::ProcessPending();
+  EXPECT_TRUE(Posted().empty());
+  EXPECT_EQ(tk::ControlWidth(tk::Control{kToolbar}), 600) << "the canvas followed its window";
+  EXPECT_EQ(toolbars.FindToolbar(kToolbar), nullptr);
+}
+
 TEST_F(ToolbarTest, EventKindIsStored) {
   MakeToolbar(0);
   EXPECT_EQ(toolbars.ToolbarSetEventKind(kToolbar, tk::EventMenu), 0);
