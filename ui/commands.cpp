@@ -119,7 +119,7 @@ LoopStep RunCommand(MainWindowContext& w, tk::MenuItem item) {
     case ItemDelete.id: DeleteSheet(w.sheets); break;
     case ItemSheetForm.id: OpenSheetDocument(); break;
     case ItemMoonPhases.id: StartMoonPhases(); break;
-    case ItemHelp.id: OpenHelp(); break;
+    case ItemHelp.id: OpenHelp(*w.anchors); break;
     case ItemPrintSheet.id: PrintSelectedSheet(w.sheets); break;
     case ItemAbout.id: OpenAbout(); break;
     case ItemQuit.id: {

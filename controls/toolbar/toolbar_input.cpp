@@ -70,7 +70,7 @@ void ReportClick(const ToolbarRecord& rec, Index index) {
   tk::PostEvent(tk::EventFirstCustom, window, canvas, ToolbarEventButton, index);
 }
 
-void HoverButton(ToolbarRecord& rec, Index index) {
+void HoverButton(ToolbarRecord& rec, Index index, PaintCounts& paints) {
   const ToolbarItem& item = rec.items[static_cast<std::size_t>(index)];
   rec.hoverIndex = index;
   rec.lastHovered = index;
@@ -80,12 +80,12 @@ void HoverButton(ToolbarRecord& rec, Index index) {
   } else {
     HideTooltip(rec);
   }
-  ToolbarRedraw(rec, 0);
+  ToolbarRedraw(rec, 0, paints);
 }
 
 }  // namespace
 
-void ToolbarOnMouseMove(const tk::Event& event) {
+void Toolbars::ToolbarOnMouseMove(const tk::Event& event) {
   ToolbarRecord* rec = LookUpToolbar(event.object);
   if (rec == nullptr) return;
   const Index previous = rec->hoverIndex;
@@ -103,7 +103,7 @@ void ToolbarOnMouseMove(const tk::Event& event) {
           rec->hoverIndex = -1;
           HideTooltip(*rec);
         } else {
-          HoverButton(*rec, index);
+          HoverButton(*rec, index, paints_);
         }
       } else if (item.kind == ToolbarKindSeparator) {
         HideTooltip(*rec);
@@ -116,19 +116,19 @@ void ToolbarOnMouseMove(const tk::Event& event) {
 
   if (rec->hoverIndex == -1 && previous != -1) {
     HideTooltip(*rec);
-    ToolbarDrawItem(*rec, rec->lastHovered, ToolbarDrawNormal);
+    ToolbarDrawItem(*rec, rec->lastHovered, ToolbarDrawNormal, paints_);
   }
 }
 
-void ToolbarOnMouseLeave(const tk::Event& event) {
+void Toolbars::ToolbarOnMouseLeave(const tk::Event& event) {
   ToolbarRecord* rec = LookUpToolbar(event.object);
   if (rec == nullptr) return;
   rec->hoverIndex = -1;
   HideTooltip(*rec);
-  ToolbarDrawItem(*rec, rec->lastHovered, ToolbarDrawNormal);
+  ToolbarDrawItem(*rec, rec->lastHovered, ToolbarDrawNormal, paints_);
 }
 
-void ToolbarOnLeftDown(const tk::Event& event) {
+void Toolbars::ToolbarOnLeftDown(const tk::Event& event) {
   ToolbarRecord* rec = LookUpToolbar(event.object);
   if (rec == nullptr) return;
   ClearPress(*rec);
@@ -138,10 +138,10 @@ void ToolbarOnLeftDown(const tk::Event& event) {
   if (item.kind != ToolbarKindButton || IsDisabled(item)) return;
   rec->pressKind = ToolbarEventButton;
   rec->pressedIndex = index;
-  ToolbarDrawItem(*rec, index, ToolbarDrawPressed);
+  ToolbarDrawItem(*rec, index, ToolbarDrawPressed, paints_);
 }
 
-void ToolbarOnLeftUp(const tk::Event& event) {
+void Toolbars::ToolbarOnLeftUp(const tk::Event& event) {
   ToolbarRecord* rec = LookUpToolbar(event.object);
   if (rec == nullptr) return;
   const Index index = FirstHit(*rec, event.x, event.y);
@@ -155,13 +155,13 @@ void ToolbarOnLeftUp(const tk::Event& event) {
   ClearPress(*rec);
 }
 
-void ToolbarOnResize(const tk::Event& event) {
+void Toolbars::ToolbarOnResize(const tk::Event& event) {
   ToolbarRecord* rec = LookUpToolbar(event.object);
   if (rec == nullptr) return;
-  ToolbarRedraw(*rec, 0);
+  ToolbarRedraw(*rec, 0, paints_);
 }
 
-void ToolbarOnWindowSize(const tk::Event&) {
+void Toolbars::ToolbarOnWindowSize(const tk::Event&) {
   for (auto& entry : ToolbarRegistry()) {
     ToolbarRecord& rec = entry.second;
     if (!(rec.flags & ToolbarFollowWindow)) continue;
@@ -177,7 +177,7 @@ void ToolbarOnWindowSize(const tk::Event&) {
     rec.windowHeight += static_cast<std::int64_t>(dH);
     tk::ResizeControl(canvas, std::nullopt, std::nullopt,
                       static_cast<int>(RoundHalfEven(tk::ControlWidth(canvas) + dW)), std::nullopt);
-    if (dW != 0.0f || dH != 0.0f) ToolbarRedraw(rec, 0);
+    if (dW != 0.0f || dH != 0.0f) ToolbarRedraw(rec, 0, paints_);
   }
 }
 
