@@ -138,10 +138,15 @@ void SheetPresenter::OfferPhotoRemoval() {
   // No is the default: Return alone must not take the photo away.
   if (tk::MessageRequester(kAskRemoveTitle, kAskRemove, tk::MessageYesNo | tk::MessageDefaultNo) != tk::AnswerYes)
     return;
+  RemovePhoto();
+}
+
+void SheetPresenter::RemovePhoto() {
   tk::SetControlImage(form::ImagePhoto, form::ImgNoPhoto);
   if (previewImage_) tk::FreeImage(previewImage_);
   previewImage_ = tk::Image{};
   ClearPhoto();
+  // It showed what is no longer the sheet's photo.
   photoWindow_.Close();
 }
 

@@ -69,6 +69,8 @@ class SheetPresenter {
   // A click event of the preview: a right click offers to remove the photo
   // (asking first), a double click shows it in its own window.
   void PreviewClicked(int type);
+  // Takes the photo off the form, unasked, showing the placeholder.
+  void RemovePhoto();
   // The window a double click on the preview opens.
   const tk::PictureWindow& PhotoWindow() const { return photoWindow_; }
 
