@@ -270,7 +270,7 @@ std::vector<unsigned char> TinyBitmap() {
   b[0] = 'B', b[1] = 'M';
   put32(2, 62), put32(10, 54), put32(14, 40), put32(18, 2), put32(22, 1);
   b[26] = 1, b[28] = 24;
-  b[54 + 2] = 255, b[54 + 3] = 255;  // blue, then white... as BGR
+  b[54 + 2] = 255, b[54 + 3] = 255;  // a red pixel, then a blue one (stored blue, green, red)
   return b;
 }
 
