@@ -172,6 +172,7 @@ void RunControlAction(MainWindowContext& w, const tk::Event& event) {
       if (event.type == tk::TypeChange) w.sheets.ApplySheetSearch(tk::ControlText(FieldSearch));
       break;
     case ButtonLoadPhoto.id: w.sheets.LoadPhoto(); break;
+    case ImagePhoto.id: w.sheets.PreviewClicked(event.type); break;
     case SwitchNightVision.id: NightVision(w.companions, event.data); break;
     case ButtonNow.id: tk::SetControlText(FieldTime, tk::FormatDate(kTimeMask, tk::Now())); break;
     case LinkAboutIcons.id: OpenProjectWebPage(); break;

@@ -14,6 +14,7 @@ struct Draft {
   std::int64_t sheetId = 0;  // the stored sheet being edited, 0 for a new one
   store::SheetTexts texts;   // as the form's controls give them
   std::vector<unsigned char> photo;  // a photo chosen since; empty for none
+  bool photoRemoved = false;         // the stored sheet's own photo was taken off
 
   bool operator==(const Draft&) const = default;
 };

@@ -75,10 +75,15 @@ caméra.</p>
 <p>Cliquez sur « Charger » sous le cadre de la photo et choisissez une image PNG, JPEG, JPEG 2000 ou
 BMP. Elle s'affiche réduite dans le cadre ; le fichier lui-même est gardé tel quel, octet pour
 octet, avec la fiche lorsque vous l'enregistrez ou la mettez à jour.</p>
+<h2 id="voir">Voir la photo en grand</h2>
+<p>Un double clic sur la photo l'ouvre dans sa propre fenêtre, avec ses vraies proportions, ajustée
+à la fenêtre. La touche « 1 » (ou un double clic dans la fenêtre) la montre à 100 %, « F » l'ajuste
+de nouveau ; la molette zoome sous le pointeur, un glisser la déplace, Échap ferme la fenêtre. Une
+très grande image y est montrée réduite, à 16 mégapixels au plus.</p>
 <h2 id="retirer">Retirer une photo</h2>
-<p>« Nouveau » vide le formulaire et sa photo. Pour ôter la photo d'une fiche, chargez la fiche,
-cliquez sur « Nouveau », saisissez-la à nouveau sans photo et enregistrez-la, puis supprimez
-l'ancienne.</p>
+<p>Un clic droit sur la photo propose « Retirer la photo » ; après confirmation, le formulaire n'a
+plus de photo. La fiche enregistrée la perd lorsque vous cliquez sur « Mise à jour ». « Nouveau »
+vide aussi le formulaire et sa photo.</p>
 )"},
     {"compagnons.html", "Vision nocturne et Selvane", R"(
 <h2 id="vision">Vision nocturne</h2>

@@ -13,6 +13,7 @@
 #include "ui/main_window_ids.h"
 #include "ui/image_ids.h"
 #include "ui/sheet_list.h"
+#include "toolkit/image_clicks.h"
 #include "toolkit/list_order.h"
 #include "toolkit/search_field.h"
 #include "toolkit/toolkit.h"
@@ -211,7 +212,9 @@ void MakeControl(const ControlEntry& c, switchctl::Switches& switches) {
       if (tk::ImageButtonControl(c.number, c.x, c.y, c.w, c.h, ImgClock))
         tk::SetControlTooltip(c.number, kNowTooltip);
       break;
-    case Kind::Image: tk::ImageControl(c.number, c.x, c.y, c.w, c.h, ImgNoPhoto); break;
+    case Kind::Image:
+      if (tk::ImageControl(c.number, c.x, c.y, c.w, c.h, ImgNoPhoto)) tk::ReportImageClicks(c.number);
+      break;
     case Kind::Button: tk::ButtonControl(c.number, c.x, c.y, c.w, c.h, c.text); break;
     case Kind::Switch:
       // No window: the switch joins the window that is receiving controls.

@@ -47,6 +47,8 @@ Draft EditsPresenter::DraftOf(const FormSnapshot& form) const {
   // since has to travel in the draft.
   if (form.hasPhoto && (!stored || form.photoRevision != baseline_.snapshot.photoRevision))
     draft.photo = sheets_.CurrentPhoto();
+  // Without a word about it, the restored sheet would bring its photo back.
+  draft.photoRemoved = stored && !form.hasPhoto && baseline_.snapshot.hasPhoto;
   return draft;
 }
 
@@ -81,6 +83,7 @@ void EditsPresenter::Restore(Draft& draft) {
     }
   }
   if (!draft.photo.empty()) sheets_.RestorePhoto(std::move(draft.photo));
+  else if (draft.photoRemoved && row >= 0) sheets_.RemovePhoto();
 }
 
 std::string DraftPathFor(const std::string& databasePath) { return databasePath + ".brouillon"; }

@@ -296,6 +296,55 @@ TEST_F(DraftAtStart, ADraftOfAStoredSheetSelectsItsRow) {
   EXPECT_FALSE(DraftExists()) << "the update stored the edits but the draft stayed";
 }
 
+// A 2 x 1 Windows bitmap, written by hand: the smallest photo a sheet can hold.
+std::vector<unsigned char> TinyBitmap() {
+  std::vector<unsigned char> b(62, 0);
+  const auto put32 = [&b](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(v >> (8 * i));
+  };
+  b[0] = 'B', b[1] = 'M';
+  put32(2, 62), put32(10, 54), put32(14, 40), put32(18, 2), put32(22, 1);
+  b[26] = 1, b[28] = 24;
+  b[54 + 2] = 255, b[54 + 3] = 255;  // a red pixel, then a blue one (stored blue, green, red)
+  return b;
+}
+
+// A photo taken off a stored sheet stays off when its draft is restored, and
+// the next update stores the sheet without it.
+TEST_F(DraftAtStart, ARemovedPhotoStaysRemovedWhenTheDraftComesBack) {
+  Start();
+  program->window.sheets.RestorePhoto(TinyBitmap());
+  apptest::SaveSheet(*program, dialogs, "M3");
+  tk::SelectListRow(ListSheets, 0);
+  ui::HandleEvent(program->window, ControlEvent(ListSheets, tk::kCanvasEventData, tk::TypeLeftClick));
+  ASSERT_EQ(program->window.sheets.CurrentPhoto(), TinyBitmap()) << "the sheet was not stored with its photo";
+  dialogs.QueueMenuChoice(0);
+  dialogs.QueueAnswer(tk::AnswerYes);
+  ui::HandleEvent(program->window, ControlEvent(ImagePhoto, 0, tk::TypeRightClick));
+  ASSERT_TRUE(program->window.sheets.CurrentPhoto().empty());
+  ASSERT_TRUE(clock.FireTimer(WindowMain, TimerDraft));
+  const ui::Draft draft = ReadDraft();
+  EXPECT_TRUE(draft.photoRemoved);
+  EXPECT_TRUE(draft.photo.empty());
+  app::Shutdown(*program, app::ExitOk);
+
+  WriteDraftFile(ui::EncodeDraft(draft));
+  dialogs.QueueAnswer(tk::AnswerYes);
+  Start();
+  EXPECT_EQ(program->window.sheets.LastLoadedRow(), 0);
+  EXPECT_TRUE(program->window.sheets.CurrentPhoto().empty()) << "the restored sheet brought its photo back";
+  EXPECT_TRUE(program->window.edits.FormHasUnsavedEdits());
+  dialogs.QueueAnswer(tk::AnswerOk);
+  ui::HandleEvent(program->window, MenuEvent(ItemUpdate));
+  app::Shutdown(*program, app::ExitOk);
+
+  Start();
+  tk::SelectListRow(ListSheets, 0);
+  ui::HandleEvent(program->window, ControlEvent(ListSheets, tk::kCanvasEventData, tk::TypeLeftClick));
+  EXPECT_EQ(tk::ControlText(FieldName), "M3");
+  EXPECT_TRUE(program->window.sheets.CurrentPhoto().empty()) << "the update kept the photo";
+}
+
 TEST_F(DraftAtStart, NoOrADamagedDraftStartsWithAnEmptyFormAndRemovesIt) {
   ui::Draft draft;
   draft.texts[0] = "Orion";
