@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/command_support.h"
@@ -57,12 +58,17 @@ int Export(const std::string& database, const std::string& out, const std::vecto
 int Import(const std::string& database, const std::string& in) {
   // A file that is not there must not leave a new empty database behind.
   if (tk::FileSize(in) < 0) return FailCommand("le fichier " + in + " est introuvable ou illisible ; aucune fiche n'a été ajoutée.");
+  // Nor must a log that is refused: it is read and checked before the sheet
+  // file is opened, let alone made.
+  exchange::ReadLog log = exchange::ReadOalLog(in, exchange::ImportPhotoLimit());
+  if (!log.ok) return FailCommand(log.message);
   store::SheetStore sheets;
   const store::OpenStatus opened = sheets.Open(database);
   if (!opened.ok()) return FailCommand(OpenFailureText(database, opened.status));
-  const exchange::ImportOutcome outcome = exchange::ImportOal(sheets, in);
+  const exchange::ImportOutcome outcome = exchange::StoreOalLog(sheets, in, std::move(log));
   if (!outcome.ok) return FailCommand(outcome.message);
   std::printf("%zu fiche(s) importée(s) dans %s.\n", outcome.ids.size(), database.c_str());
+  for (const std::string& note : outcome.photoNotes) std::printf("%s\n", note.c_str());
   return 0;
 }
 

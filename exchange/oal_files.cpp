@@ -13,6 +13,7 @@
 #include "common/atomic_file.h"
 #include "common/path_parts.h"
 #include "common/whole_file.h"
+#include "exchange/logged_photo.h"
 #include "exchange/oal_read.h"
 #include "exchange/oal_write.h"
 
@@ -44,12 +45,6 @@ bool ReadAll(const std::string& path, std::int64_t limit, std::string& into, std
     reason = read.status.reason;
   }
   return false;
-}
-
-// A name an <image> may give: a file of the document's folder, nothing else.
-bool PlainFileName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-         name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
 }
 
 // Written aside, then put in place: a failure (a full disk) never leaves half
@@ -121,30 +116,47 @@ ExportOutcome ExportOal(store::SheetStore& sheets, std::span<const std::int64_t>
   return outcome;
 }
 
-ImportOutcome ImportOal(store::SheetStore& sheets, const std::string& path) {
-  ImportOutcome outcome;
-  const std::string refused = "Le fichier " + path + " n'a pas été importé, aucune fiche n'a été ajoutée : ";
+namespace {
+
+std::string RefusedText(const std::string& path) {
+  return "Le fichier " + path + " n'a pas été importé, aucune fiche n'a été ajoutée : ";
+}
+
+}  // namespace
+
+std::int64_t ImportPhotoLimit() { return kMaxPhotoBytes; }
+
+ReadLog ReadOalLog(const std::string& path, std::int64_t photoLimit) {
+  ReadLog log;
   std::string document, reason;
   if (!ReadAll(path, static_cast<std::int64_t>(kMaxDocumentBytes), document, reason)) {
-    outcome.message = refused + "il n'a pas pu être lu (" + reason + ").";
-    return outcome;
+    log.message = RefusedText(path) + "il n'a pas pu être lu (" + reason + ").";
+    return log;
   }
   const std::string folder = common::FolderOf(path);
-  const std::int64_t photoLimit = std::min(kMaxPhotoBytes, sheets.PhotoSizeLimit());
-  const PhotoReader photos = [&folder, photoLimit](const std::string& name, std::vector<unsigned char>& bytes,
-                                                    std::string& why) {
-    if (!PlainFileName(name)) {
-      why = "seul un nom de fichier du dossier du journal est accepté";
-      return false;
-    }
-    std::string content;
-    if (!ReadAll(folder + "/" + name, photoLimit, content, why)) return false;
-    bytes.assign(content.begin(), content.end());
-    return true;
+  std::vector<std::string>& notes = log.photoNotes;
+  const PhotoReader photos = [&folder, &notes, photoLimit](const std::string& name, std::vector<unsigned char>& bytes,
+                                                           std::string& why) {
+    if (ReadLoggedPhoto(folder, name, photoLimit, bytes, why)) return true;
+    notes.push_back("Photo " + name + " non reprise : " + why + ".");
+    return false;
   };
-  const OalReadResult read = ReadOal(document, photos);
+  OalReadResult read = ReadOal(document, photos);
   if (!read.ok()) {
-    outcome.message = refused + read.error;
+    log.photoNotes.clear();
+    log.message = RefusedText(path) + read.error;
+    return log;
+  }
+  log.ok = true;
+  log.sheets = std::move(read.sheets);
+  return log;
+}
+
+ImportOutcome StoreOalLog(store::SheetStore& sheets, const std::string& path, ReadLog log) {
+  ImportOutcome outcome;
+  const std::string refused = RefusedText(path);
+  if (!log.ok) {
+    outcome.message = log.message;
     return outcome;
   }
   // Every sheet or none: leaving early rolls the inserts back.
@@ -153,8 +165,8 @@ ImportOutcome ImportOal(store::SheetStore& sheets, const std::string& path) {
     outcome.message = refused + "la base de données n'accepte pas d'écriture (" + batch.Error() + ").";
     return outcome;
   }
-  for (std::size_t i = 0; i < read.sheets.size(); ++i) {
-    const store::StoreResult<std::int64_t> stored = sheets.Insert(read.sheets[i]);
+  for (std::size_t i = 0; i < log.sheets.size(); ++i) {
+    const store::StoreResult<std::int64_t> stored = sheets.Insert(log.sheets[i]);
     if (!stored.ok()) {
       outcome.ids.clear();
       outcome.message = refused + "la fiche " + std::to_string(i + 1) + " du fichier n'a pas pu être enregistrée (" +
@@ -169,7 +181,12 @@ ImportOutcome ImportOal(store::SheetStore& sheets, const std::string& path) {
     return outcome;
   }
   outcome.ok = true;
+  outcome.photoNotes = std::move(log.photoNotes);
   return outcome;
+}
+
+ImportOutcome ImportOal(store::SheetStore& sheets, const std::string& path) {
+  return StoreOalLog(sheets, path, ReadOalLog(path, std::min(kMaxPhotoBytes, sheets.PhotoSizeLimit())));
 }
 
 }  // namespace exchange

@@ -27,10 +27,28 @@ struct ImportOutcome {
   bool ok = false;
   std::vector<std::int64_t> ids;  // of the new sheets, in document order
   std::string message;            // why nothing was imported
+  // One sentence for each photo the log names that was left out, e.g.
+  // "Photo photos/x.png non reprise : lien symbolique refusé."
+  std::vector<std::string> photoNotes;
 };
 
-// Reads path and stores every sheet it gives, or none. Photos are read only
-// from plain file names in the document's own folder.
+// A log read and checked, its photos read, with no store involved yet: a
+// refused log never needs the sheet file to exist.
+struct ReadLog {
+  bool ok = false;
+  std::vector<store::Sheet> sheets;
+  std::vector<std::string> photoNotes;  // as in ImportOutcome
+  std::string message;                  // why the log is refused
+};
+
+// Photos are read only from below the log's folder (see logged_photo.h),
+// none larger than photoLimit bytes.
+ReadLog ReadOalLog(const std::string& path, std::int64_t photoLimit);
+// Stores every sheet of a log that was read, or none.
+ImportOutcome StoreOalLog(store::SheetStore& sheets, const std::string& path, ReadLog log);
+// Both at once.
 ImportOutcome ImportOal(store::SheetStore& sheets, const std::string& path);
+// The size above which a photo is left out whatever the store takes.
+std::int64_t ImportPhotoLimit();
 
 }  // namespace exchange

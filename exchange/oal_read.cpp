@@ -251,8 +251,9 @@ class Reader {
     sheet[SheetField::Details] = UncarryText(details);
     for (Node image : Children(observation, "image")) {
       std::string reason;
-      if (!photos_(UncarryText(TextOf(image)), sheet.photo, reason))
-        Refuse(image, "la photo « " + TextOf(image) + " » n'a pas pu être lue (" + reason + ").");
+      // A photo that cannot be taken leaves the sheet without one; the
+      // reader keeps the reason for the user.
+      if (!photos_(UncarryText(TextOf(image)), sheet.photo, reason)) sheet.photo.clear();
       break;
     }
     return sheet;

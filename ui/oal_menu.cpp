@@ -64,6 +64,7 @@ void ImportOalFile(SheetPresenter& sheets) {
   if (hidden > 0)
     text += " " + std::to_string(hidden) + (hidden > 1 ? " n'apparaissent" : " n'apparaît") +
             " pas dans la recherche en cours.";
+  for (const std::string& note : outcome.photoNotes) text += "\n" + note;
   Tell(text);
 }
 

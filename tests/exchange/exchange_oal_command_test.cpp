@@ -87,6 +87,7 @@ TEST_F(OalCommand, FailuresSayWhyAndChangeNothing) {
       {"no_database", Path("other"), "--export-oal x.xml", "aucun fichier"},
       {"missing_input", Path("other"), "--import-oal absent.xml", "absent.xml est introuvable"},
       {"bad_file", dir_, "--import-oal other/bad.xml", "ligne 3, élément <observations>"},
+      {"bad_file_where_no_database_is", Path("other"), "--import-oal bad.xml", "ligne 3, élément <observations>"},
       {"two_inputs", dir_, "--import-oal a.xml b.xml", "usage : orvenne --import-oal"},
   };
   for (const Case& c : cases) {
