@@ -103,6 +103,26 @@ TEST_F(OalCommand, FailuresSayWhyAndChangeNothing) {
   EXPECT_EQ(Ids(), std::vector<std::int64_t>{id_});
 }
 
+// A photo the log names that is a link to a system file: the sheet comes in
+// without it, status 0, and the end of the import says which photo and why.
+TEST_F(OalCommand, ALinkedPhotoIsLeftOutAndSaid) {
+  ASSERT_EQ(Orvenne(dir_, "--export-oal other/journal.xml " + std::to_string(id_)).status, 0);
+  const std::string photo = "journal-" + std::to_string(id_) + ".jpg";
+  ASSERT_TRUE(fs::exists(Path("other/" + photo))) << "no photo beside the export";
+  fs::remove(Path("other/" + photo));
+  fs::create_symlink("/etc/passwd", Path("other/" + photo));
+  const Outcome run = Orvenne(Path("other"), "--import-oal journal.xml");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("Photo " + photo + " non reprise : lien symbolique refusé."), std::string::npos)
+      << "stdout was \"" << run.out << "\"";
+  store::SheetStore copy;
+  ASSERT_TRUE(copy.Open(Path("other/Orvenne.sqlite")).ok());
+  const auto read = copy.Read(1);
+  ASSERT_TRUE(read.ok()) << read.status.message;
+  EXPECT_EQ(read.value[store::SheetField::Name], "M42");
+  EXPECT_EQ(Visible(std::string(read.value.photo.begin(), read.value.photo.end())), "") << "a photo was stored";
+}
+
 TEST_F(OalCommand, FromTheMenuTheDataFolderHoldsTheSheets) {
   // The documents folder is home itself when nothing else names one.
   const std::string env = "-u XDG_DOCUMENTS_DIR HOME='" + Path("home") + "' XDG_CONFIG_HOME='" +
