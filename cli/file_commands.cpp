@@ -6,6 +6,7 @@
 
 #include "store/backup.h"
 #include "store/csv_export.h"
+#include "store/sheet_file_check.h"
 #include "store/sheet_store.h"
 #include "store/sqlite.h"
 #include "toolkit/clock.h"
@@ -32,6 +33,12 @@ bool OpenSheetFile(store::sql::Database& db, const std::string& file, const std:
                    FileCommandResult& failure) {
   if (tk::FileSize(file) < 0) {
     failure = Failed("aucun fichier " + file + " : lancez orvenne " + option + " depuis le dossier de vos fiches.");
+    return false;
+  }
+  // Another program's file is refused here as at start, so that no command
+  // gives the impression it is a sheet file.
+  if (const store::SheetFileCheck check = store::CheckSheetFile(file); check.foreign) {
+    failure = Failed(check.message);
     return false;
   }
   if (!db.OpenReadOnly(file)) {

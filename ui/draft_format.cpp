@@ -5,9 +5,13 @@
 // off (drafts written before that could be done simply lack the line), and "fin".
 #include "ui/draft_format.h"
 
+#include <cerrno>
+
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "common/atomic_file.h"
 
 namespace ui {
 namespace {
@@ -91,6 +95,21 @@ bool DecodeDraft(const std::vector<unsigned char>& bytes, Draft& out) {
   if (!in.Expect(kEnd) || !in.AtEnd()) return false;
   out = std::move(draft);
   return true;
+}
+
+common::FileStatus WriteDraftFile(const std::string& path, const Draft& draft) {
+  const std::vector<unsigned char> bytes = EncodeDraft(draft);
+  return common::ReplaceFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+std::string DraftNotKeptText(const common::FileStatus& status) {
+  // A size limit or a quota stops the writer just as a full disk does.
+  const bool full = status.error == ENOSPC || status.error == EFBIG
+#ifdef EDQUOT
+                    || status.error == EDQUOT
+#endif
+      ;
+  return "Brouillon non enregistré : " + (full ? std::string("disque plein") : status.reason);
 }
 
 }  // namespace ui

@@ -4,8 +4,10 @@
 // is cut short or altered anywhere does not decode.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "common/file_status.h"
 #include "store/sheet.h"
 
 namespace ui {
@@ -22,5 +24,12 @@ struct Draft {
 std::vector<unsigned char> EncodeDraft(const Draft& draft);
 // False (out unchanged) unless bytes are one whole draft.
 bool DecodeDraft(const std::vector<unsigned char>& bytes, Draft& out);
+
+// Replaces the draft file at path as a whole (common/atomic_file.h): on any
+// failure the draft that was there stays byte for byte.
+common::FileStatus WriteDraftFile(const std::string& path, const Draft& draft);
+// The status bar's sentence for a draft that could not be written, e.g.
+// "Brouillon non enregistré : disque plein".
+std::string DraftNotKeptText(const common::FileStatus& status);
 
 }  // namespace ui

@@ -36,7 +36,8 @@ class EditsPresenter {
   bool FormHasUnsavedEdits() const;
 
   // Every 2 s on WindowMain: writes the draft when the form holds edits not yet
-  // in it, removes it when the form holds none.
+  // in it, removes it when the form holds none. A draft that cannot be written
+  // (a full disk) is said in the status bar until one can again.
   void StartDraftTimer();
   void DraftTimerTick();
 
@@ -54,9 +55,16 @@ class EditsPresenter {
   SheetPresenter& sheets_;
   const Session& session_;
   FormBaseline baseline_;
+  void ShowDraftFailure(const std::string& text);
+  void ClearDraftFailure();
+
   // What the draft on disk holds, when this run wrote it.
   FormSnapshot written_;
   bool draftWritten_ = false;
+  // The status bar's sentence while drafts cannot be written, and what the
+  // bar said before it.
+  std::string failureShown_;
+  std::string statusBefore_;
 };
 
 }  // namespace ui
