@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Switch registry, creation and the callbacks bound to each switch's canvas.
 #include "controls/switch/switch.h"
+#include "controls/switch/switch_access.h"
 
 #include <memory>
 #include "common/registry_key.h"
@@ -163,6 +164,7 @@ std::int64_t SwitchCreate(std::int64_t control, int x, int y, int width, int hei
   tk::BindControlEvent(canvas, tk::TypeMouseMove, OnPointerMove);
   tk::BindControlEvent(canvas, tk::TypeLeftClick, OnFlip);
   tk::BindControlEvent(canvas, tk::TypeKeyUp, OnKeyUp);
+  SwitchDescribeAccessibly(number);
 
   if ((flags & SwitchAutoSize) && record.window != -1) {
     tk::FollowWindowSize(tk::Window{static_cast<int>(record.window)}, OnWindowSize, record.windowWidth, record.windowHeight);

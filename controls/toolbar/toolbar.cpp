@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "common/registry_key.h"
+#include "controls/toolbar/toolbar_access.h"
 #include "controls/toolbar/toolbar_record.h"
 #include "toolkit/control_window.h"
 #include "toolkit/controls.h"
@@ -129,6 +130,7 @@ std::int64_t ToolbarCreate(std::int64_t toolbar, int x, int y, int width, int he
   rec = ToolbarRecord{};
   InitRecord(rec, canvas, window, height, flags);
   BindHandlers(rec, flags);
+  ToolbarDescribeAccessibly(canvas);
 
   if (automaticHeight) rec.height = static_cast<float>(ToolbarMeasureHeight(rec));
   rec.drawingEnabled = 1;
