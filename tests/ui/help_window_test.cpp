@@ -104,12 +104,13 @@ std::string AsTheGuideWritesIt(const std::string& portable) {
 // fails here until the guide names it.
 TEST_F(Help, TheGuideNamesEveryKeyTheProgramDefines) {
   ASSERT_TRUE(ui::OpenHelp());
-  std::vector<std::string> keys = tk::WindowShortcutKeys(WindowMain);
-  const std::vector<std::string> helpKeys = tk::WindowShortcutKeys(form::WindowHelp);
-  keys.insert(keys.end(), helpKeys.begin(), helpKeys.end());
+  std::set<std::string> keys;
+  for (const tk::Window window : {WindowMain, form::WindowHelp}) {
+    for (const std::string& key : tk::WindowShortcutKeys(window)) keys.insert(key);
+  }
   // The ones the window is built with, so that an empty reading cannot pass.
   for (const char* made : {"Ctrl+N", "Ctrl+S", "Ctrl+M", "Del", "Ctrl+Q", "Ctrl+P", "F1", "Ctrl+F"}) {
-    EXPECT_NE(std::find(keys.begin(), keys.end(), made), keys.end()) << made << " was not read from the window";
+    EXPECT_EQ(keys.count(made), 1u) << made << " was not read from the window";
   }
   std::string guide;
   for (const auto& page : ui::GuidePages()) guide += page.html;
