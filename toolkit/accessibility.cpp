@@ -44,6 +44,7 @@ bool SetAccessibleView(Control canvas, AccessibleView view) {
 void AccessibleStateChanged(Control canvas, int part) {
   QWidget* widget = detail::WidgetOf(canvas.id, detail::ControlKind::Canvas);
   if (widget == nullptr || !QAccessible::isActive()) return;
+  // The two states of a view that change while it is shown.
   QAccessible::State changed;
   changed.checked = true;
   changed.disabled = true;

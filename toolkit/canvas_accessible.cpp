@@ -49,8 +49,9 @@ QString ActionOf(const AccessiblePart& part) {
   return Q(part.role == AccessibleRole::CheckBox ? kToggleActionName : kPressActionName);
 }
 
-// Qt's own names, with which Qt-side tools ask for the same action.
-bool Names(const QString& asked, const AccessiblePart& part) {
+// Whether asked names the part's action: by its name, or by Qt's own name for
+// it, with which Qt-side tools ask.
+bool Asks(const QString& asked, const AccessiblePart& part) {
   const QString action = ActionOf(part);
   if (action.isEmpty() || asked.isEmpty()) return false;
   if (asked == action) return true;
@@ -117,7 +118,7 @@ class PartAccessible : public QAccessibleInterface, public QAccessibleActionInte
   QString localizedActionName(const QString& action) const override { return action; }
   void doAction(const QString& action) override {
     const std::optional<AccessiblePart> part = Part();
-    if (part && Names(action, *part)) part->press();
+    if (part && Asks(action, *part)) part->press();
   }
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
@@ -184,7 +185,7 @@ class CanvasAccessible : public QAccessibleWidget {
   }
   void doAction(const QString& action) override {
     const AccessiblePart self = Self();
-    if (Names(action, self)) {
+    if (Asks(action, self)) {
       self.press();
       return;
     }
