@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Everything the program uses of the window system.
 #pragma once
+#include "toolkit/accessibility.h"
 #include "toolkit/app.h"
 #include "toolkit/clock.h"
 #include "toolkit/control_names.h"

@@ -225,6 +225,9 @@ void MakeControl(const ControlEntry& c, switchctl::Switches& switches) {
   }
   GiveFont(c.number, c.face);
   tk::SetControlName(c.number, c.name);
+  // A screen reader says a frame's or a label's own text; every other
+  // control is read by the name the user knows it by, its label's.
+  if (c.kind != Kind::Frame && c.kind != Kind::Text) tk::SetAccessibleName(c.number, c.name);
 }
 
 // Keys that stand for toolbar commands and menu choices.
@@ -248,6 +251,7 @@ tk::Handle BuildMainWindow(layout::Anchoring& anchors, toolbar::Toolbars& toolba
   if (tk::SearchControl(kSearch.number, kSearch.x, kSearch.y, kSearch.w, kSearch.h, kSearch.text)) {
     GiveFont(kSearch.number, kSearch.face);
     tk::SetControlName(kSearch.number, kSearch.name);
+    tk::SetAccessibleName(kSearch.number, kSearch.name);
   }
   MakeShortcuts(toolbars);
   // The form is read top to bottom in its left column, then the details, the

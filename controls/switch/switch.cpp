@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Switch registry, creation and the callbacks bound to each switch's canvas.
 #include "controls/switch/switch.h"
+#include "controls/switch/switch_access.h"
 
 #include "common/registry_key.h"
 #include "common/rounding.h"
@@ -44,6 +45,7 @@ Switches::Switches() {
 
 Switches::~Switches() {
   for (const tk::Binding binding : bindings_) tk::Unbind(binding);
+  for (const int control : described_) SwitchForgetAccessibly(control);
   FreeGlyph(imageOn_);
   FreeGlyph(imageOff_);
 }
@@ -164,7 +166,11 @@ std::int64_t Switches::SwitchCreate(std::int64_t control, int x, int y, int widt
     bind(tk::TypeMouseMove, &Switches::OnPointerMove);
     bind(tk::TypeLeftClick, &Switches::OnFlip);
     bind(tk::TypeKeyUp, &Switches::OnKeyUp);
+    for (const int type : {tk::TypeLeftClick, tk::TypeKeyUp})
+      bindings_.push_back(tk::BindControlCallback(canvas, type, SwitchTellFlip));
   }
+  SwitchDescribeAccessibly(*this, number);
+  described_.insert(static_cast<int>(number));
 
   const tk::Window followed{static_cast<int>(record.window)};
   if ((flags & SwitchAutoSize) && record.window != -1 &&

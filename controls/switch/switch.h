@@ -101,6 +101,7 @@ class Switches {
   int imageOff_ = 0;
   std::vector<tk::Binding> bindings_;
   std::unordered_set<int> boundCanvases_;
+  std::unordered_set<int> described_;  // canvases told to screen readers
   std::unordered_set<int> boundWindows_;
 };
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "common/registry_key.h"
+#include "controls/toolbar/toolbar_access.h"
 #include "controls/toolbar/toolbar_record.h"
 #include "toolkit/control_window.h"
 #include "toolkit/controls.h"
@@ -66,6 +67,7 @@ Toolbars::Toolbars() : registry_(std::make_unique<ToolbarMap>(kRegistrySlots)) {
 
 Toolbars::~Toolbars() {
   for (const tk::Binding binding : bindings_) tk::Unbind(binding);
+  for (const std::int64_t canvas : described_) ToolbarForgetAccessibly(canvas);
 }
 
 void Toolbars::BindHandlers(ToolbarRecord& rec, int flags) {
@@ -139,6 +141,8 @@ std::int64_t Toolbars::ToolbarCreate(std::int64_t toolbar, int x, int y, int wid
   rec = ToolbarRecord{};
   InitRecord(rec, canvas, window, height, flags);
   BindHandlers(rec, flags);
+  ToolbarDescribeAccessibly(*this, canvas);
+  described_.insert(canvas);
 
   if (automaticHeight) rec.height = static_cast<float>(ToolbarMeasureHeight(rec));
   rec.drawingEnabled = 1;

@@ -119,6 +119,7 @@ class Toolbars {
   PaintCounts paints_;
   std::vector<tk::Binding> bindings_;
   std::unordered_set<std::int64_t> boundCanvases_;
+  std::unordered_set<std::int64_t> described_;  // canvases told to screen readers
   std::unordered_set<int> boundWindows_;
 };
 

@@ -3,6 +3,7 @@
 // and keeping the toolbar fitted to its canvas and its window.
 #include <cstddef>
 
+#include "controls/toolbar/toolbar_access.h"
 #include "controls/toolbar/toolbar_record.h"
 #include "toolkit/control_window.h"
 #include "toolkit/controls.h"
@@ -180,5 +181,7 @@ void Toolbars::ToolbarOnWindowSize(const tk::Event&) {
     if (dW != 0.0f || dH != 0.0f) ToolbarRedraw(rec, 0, paints_);
   }
 }
+
+void ToolbarReportClick(const ToolbarRecord& rec, std::int64_t index) { ReportClick(rec, index); }
 
 }  // namespace toolbar
