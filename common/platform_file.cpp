@@ -310,44 +310,6 @@ FileStatus ReadOpened(int fd, std::uint64_t limit, std::string& bytes) {
   return status;
 }
 
-FileStatus OpenRegularFile(const std::string& path, std::uint64_t limit, bool followLinks, NativeFile& file,
-                           std::uint64_t& size) {
-  file = kNoFile;
-  // Non-blocking, so that a FIFO without a writer is refused, not waited on.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW));
-  if (fd < 0) return FileStatus::Failed(FileStep::Open, errno);
-  struct stat info {};
-  FileStatus status;
-  if (::fstat(fd, &info) != 0) {
-    status = FileStatus::Failed(FileStep::Check, errno);
-  } else if (!S_ISREG(info.st_mode)) {
-    status = FileStatus::Failed(FileStep::Check, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
-  } else if (static_cast<std::uint64_t>(info.st_size) > limit) {
-    status = FileStatus::Failed(FileStep::Check, EFBIG);
-  }
-  if (!status.ok()) {
-    ::close(fd);
-    return status;
-  }
-  size = static_cast<std::uint64_t>(info.st_size);
-  file = fd;
-  return {};
-}
-
-FileStatus ReadSome(NativeFile file, char* into, std::size_t size, std::size_t& got) {
-  got = 0;
-  for (;;) {
-    const ssize_t read = ::read(file, into, size);
-    if (read < 0 && errno == EINTR) continue;
-    if (read < 0) return FileStatus::Failed(FileStep::Read, errno);
-    got = static_cast<std::size_t>(read);
-    return {};
-  }
-}
-
-FileStatus Rewind(NativeFile file) {
-  if (::lseek(file, 0, SEEK_SET) != 0) return FileStatus::Failed(FileStep::Read, errno);
-  return {};
 // Opens relative below the folder's descriptor without following any link:
 // openat2 resolves it in one call where the kernel has it, else one step at a
 // time with O_NOFOLLOW. -1 with errno set on failure.
@@ -398,6 +360,46 @@ FileStatus ReadRegularFileBeneath(const std::string& folder, const std::string& 
   ::close(folderFd);
   if (fd < 0) return FileStatus::Failed(FileStep::Open, error);
   return ReadOpened(fd, limit, bytes);
+}
+
+FileStatus OpenRegularFile(const std::string& path, std::uint64_t limit, bool followLinks, NativeFile& file,
+                           std::uint64_t& size) {
+  file = kNoFile;
+  // Non-blocking, so that a FIFO without a writer is refused, not waited on.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW));
+  if (fd < 0) return FileStatus::Failed(FileStep::Open, errno);
+  struct stat info {};
+  FileStatus status;
+  if (::fstat(fd, &info) != 0) {
+    status = FileStatus::Failed(FileStep::Check, errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    status = FileStatus::Failed(FileStep::Check, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+  } else if (static_cast<std::uint64_t>(info.st_size) > limit) {
+    status = FileStatus::Failed(FileStep::Check, EFBIG);
+  }
+  if (!status.ok()) {
+    ::close(fd);
+    return status;
+  }
+  size = static_cast<std::uint64_t>(info.st_size);
+  file = fd;
+  return {};
+}
+
+FileStatus ReadSome(NativeFile file, char* into, std::size_t size, std::size_t& got) {
+  got = 0;
+  for (;;) {
+    const ssize_t read = ::read(file, into, size);
+    if (read < 0 && errno == EINTR) continue;
+    if (read < 0) return FileStatus::Failed(FileStep::Read, errno);
+    got = static_cast<std::size_t>(read);
+    return {};
+  }
+}
+
+FileStatus Rewind(NativeFile file) {
+  if (::lseek(file, 0, SEEK_SET) != 0) return FileStatus::Failed(FileStep::Read, errno);
+  return {};
 }
 
 #endif
