@@ -103,7 +103,7 @@ std::string AsTheGuideWritesIt(const std::string& portable) {
 // Read from the windows themselves, so a key added anywhere, by any means,
 // fails here until the guide names it.
 TEST_F(Help, TheGuideNamesEveryKeyTheProgramDefines) {
-  ASSERT_TRUE(ui::OpenHelp());
+  ASSERT_TRUE(ui::OpenHelp(*program->window.anchors));
   std::set<std::string> keys;
   for (const tk::Window window : {WindowMain, form::WindowHelp}) {
     for (const std::string& key : tk::WindowShortcutKeys(window)) keys.insert(key);
