@@ -105,7 +105,8 @@ const char* Usage() {
   return "Utilisation : Carmelle [--luminosite N] | Carmelle --reset | Carmelle --aide\n"
          "  sans argument    met l'écran en rouge (vision de nuit) jusqu'à SIGTERM, SIGINT ou SIGHUP\n"
          "  --luminosite N   intensité du rouge, de 1 à 100 % (défaut : CARMELLE_LUMINOSITE,\n"
-         "                   sinon « luminosite=N » dans ~/.config/orvenne/carmelle.conf, sinon 100)\n"
+         "                   sinon « luminosite=N » dans ~/.config/orvenne/carmelle.conf, sinon 60) ;\n"
+         "                   un changement de ce fichier s'applique aussitôt\n"
          "  --reset          rend à l'écran les rampes gamma enregistrées, puis s'arrête\n";
 }
 

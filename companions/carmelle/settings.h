@@ -6,8 +6,10 @@
 //   CARMELLE_LUMINOSITE=N                (environment)
 //   luminosite=N in $XDG_CONFIG_HOME/orvenne/carmelle.conf
 //                (or ~/.config/orvenne/carmelle.conf)
-//   100
+//   kDefaultBrightness
 // N is a percentage from 1 to 100 of the red the screen would show unfiltered.
+// A running filter reads the file again whenever it changes (Orvenne writes
+// it), so only the file's value can change while the screen is red.
 #pragma once
 #include <optional>
 #include <string>
@@ -19,9 +21,12 @@ namespace carmelle {
 
 enum class Action { Filter, Reset, Help };
 
+// A full-strength red still dazzles eyes used to the dark.
+inline constexpr int kDefaultBrightness = 60;
+
 struct Settings {
   Action action = Action::Filter;
-  int brightness = 100;
+  int brightness = kDefaultBrightness;
   std::vector<std::string> warnings;  // French, for standard error
 };
 

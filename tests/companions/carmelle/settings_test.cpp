@@ -28,15 +28,15 @@ struct Case {
 
 TEST(Settings, CommandLineEnvironmentAndFileInOrderOfPrecedence) {
   const Case cases[] = {
-      {"nothing", {}, {}, "", true, Action::Filter, 100, 0},
+      {"nothing", {}, {}, "", true, Action::Filter, carmelle::kDefaultBrightness, 0},
       {"command line", {"--luminosite", "40"}, {{"CARMELLE_LUMINOSITE", "20"}}, "luminosite=10", true, Action::Filter, 40, 0},
       {"command line with =", {"--luminosite=7"}, {}, "", true, Action::Filter, 7, 0},
       {"environment over file", {}, {{"CARMELLE_LUMINOSITE", "20"}}, "luminosite=10", true, Action::Filter, 20, 0},
       {"file", {}, {}, "# rouge doux\n luminosite = 35 # le soir\n", true, Action::Filter, 35, 0},
       {"bad environment falls to file", {}, {{"CARMELLE_LUMINOSITE", "0"}}, "luminosite=10", true, Action::Filter, 10, 1},
-      {"bad file line is ignored", {}, {}, "luminosite=200\nautre=3\n", true, Action::Filter, 100, 1},
-      {"reset", {"--reset"}, {}, "", true, Action::Reset, 100, 0},
-      {"help", {"--aide"}, {}, "", true, Action::Help, 100, 0},
+      {"bad file line is ignored", {}, {}, "luminosite=200\nautre=3\n", true, Action::Filter, carmelle::kDefaultBrightness, 1},
+      {"reset", {"--reset"}, {}, "", true, Action::Reset, carmelle::kDefaultBrightness, 0},
+      {"help", {"--aide"}, {}, "", true, Action::Help, carmelle::kDefaultBrightness, 0},
       {"brightness zero", {"--luminosite", "0"}, {}, "", false, Action::Filter, 0, 0},
       {"brightness 101", {"--luminosite", "101"}, {}, "", false, Action::Filter, 0, 0},
       {"brightness with sign", {"--luminosite", "+50"}, {}, "", false, Action::Filter, 0, 0},
