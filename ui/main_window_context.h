@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Everything the main window's commands, timers and event handlers work on:
 // the sheet store, the start-up session values, the sheet and edits
-// presenters and the companion programs. One is built per run, by the wiring.
+// presenters, the companion programs and the windows' night look. One is
+// built per run, by the wiring.
 #pragma once
 #include "store/sheet_store.h"
+#include "toolkit/night_look.h"
 #include "ui/companions.h"
 #include "ui/session.h"
 #include "ui/sheet_form.h"
@@ -22,6 +24,8 @@ struct MainWindowContext {
   SheetPresenter sheets{store};
   EditsPresenter edits{sheets, session};
   Companions companions;
+  // Worn while the night-vision switch is on.
+  tk::NightLook nightLook;
 };
 
 }  // namespace ui

@@ -37,6 +37,11 @@ std::optional<int> ParseBrightness(const std::string& text);
 // comment); nullopt when the file names none. A bad value is a warning.
 std::optional<int> BrightnessFromConfig(const std::string& text, std::vector<std::string>& warnings);
 
+// The settings file's text with its brightness set to `percent`: the last
+// brightness line is rewritten and any before it removed, other lines and
+// comments kept; a file with none gets one at its end.
+std::string ConfigWithBrightness(const std::string& text, int percent);
+
 // The settings file's path, or empty when there is no home to find it in.
 std::string ConfigPath(const EnvLookup& env);
 

@@ -26,6 +26,31 @@ struct Case {
   std::size_t warnings;
 };
 
+// What the notebook writes must read back as the brightness it chose, with
+// the user's other lines and comments still there.
+TEST(Settings, ABrightnessWrittenIntoTheFileReadsBack) {
+  struct Written {
+    const char* name;
+    std::string before;
+    int percent;
+    std::string after;
+  };
+  const Written cases[] = {
+      {"empty file", "", 45, "luminosite=45\n"},
+      {"other lines kept", "# mon réglage\nautre=3", 10, "# mon réglage\nautre=3\nluminosite=10\n"},
+      {"line replaced in place", "# soir\n luminosite = 80 # fort\nautre=1\n", 60, "# soir\nluminosite=60\nautre=1\n"},
+      {"earlier and bad lines go", "luminosite=20\nluminosite=abc\n", 100, "luminosite=100\n"},
+      {"commented-out line kept", "#luminosite=20\n", 30, "#luminosite=20\nluminosite=30\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string written = carmelle::ConfigWithBrightness(c.before, c.percent);
+    EXPECT_EQ(written, c.after) << c.name;
+    std::vector<std::string> warnings;
+    EXPECT_EQ(carmelle::BrightnessFromConfig(written, warnings), c.percent) << c.name << ": " << written;
+    EXPECT_TRUE(warnings.empty()) << c.name << ": " << written;
+  }
+}
+
 TEST(Settings, CommandLineEnvironmentAndFileInOrderOfPrecedence) {
   const Case cases[] = {
       {"nothing", {}, {}, "", true, Action::Filter, carmelle::kDefaultBrightness, 0},

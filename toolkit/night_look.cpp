@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "toolkit/night_look.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QPalette>
+#include <QPointer>
+#include <QWidget>
+
+#include "toolkit/detail/night.h"
+#include "toolkit/night_palette.h"
+
+namespace tk {
+namespace {
+
+// Kept on each widget the look changed, so that the day comes back exactly
+// and nothing outlives the widget.
+constexpr const char* kNightWindow = "tkNightWindow";
+constexpr const char* kDayPalette = "tkDayPalette";
+constexpr const char* kDayOwnPalette = "tkDayOwnPalette";
+constexpr const char* kDayPicture = "tkDayPicture";
+
+QColor Q(Color c) { return QColor(Red(c), Green(c), Blue(c)); }
+
+QPalette NightQPalette() {
+  const NightColors c = NightPalette();
+  QPalette p;
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    const bool off = group == QPalette::Disabled;
+    const QColor ink = Q(off ? c.disabledText : c.text);
+    p.setColor(group, QPalette::Window, Q(c.window));
+    p.setColor(group, QPalette::Base, Q(c.base));
+    p.setColor(group, QPalette::AlternateBase, Q(c.alternateBase));
+    p.setColor(group, QPalette::Button, Q(c.button));
+    // Dimmed text would not stand out on the selection's lighter red.
+    p.setColor(group, QPalette::Highlight, Q(off ? c.base : c.highlight));
+    p.setColor(group, QPalette::ToolTipBase, Q(c.toolTipBase));
+    p.setColor(group, QPalette::WindowText, ink);
+    p.setColor(group, QPalette::Text, ink);
+    p.setColor(group, QPalette::ButtonText, ink);
+    p.setColor(group, QPalette::ToolTipText, ink);
+    p.setColor(group, QPalette::BrightText, ink);
+    p.setColor(group, QPalette::HighlightedText, Q(off ? c.disabledText : c.highlightedText));
+    p.setColor(group, QPalette::PlaceholderText, Q(c.placeholder));
+    p.setColor(group, QPalette::Link, Q(c.link));
+    p.setColor(group, QPalette::LinkVisited, Q(c.link));
+    p.setColor(group, QPalette::Light, Q(c.line));
+    p.setColor(group, QPalette::Midlight, Q(c.line));
+    p.setColor(group, QPalette::Mid, Q(c.line));
+    p.setColor(group, QPalette::Dark, Q(c.line));
+    p.setColor(group, QPalette::Shadow, Q(c.shadow));
+  }
+  return p;
+}
+
+}  // namespace
+
+namespace detail {
+
+bool NightShown(const QWidget* widget) {
+  const QWidget* window = widget != nullptr ? widget->window() : nullptr;
+  return window != nullptr && window->property(kNightWindow).toBool();
+}
+
+QImage NightImage(const QImage& image, bool turnedOver) {
+  QImage out = image.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < out.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < out.width(); ++x) {
+      const QRgb px = line[x];
+      line[x] = qRgba(NightShade(qRed(px), qGreen(px), qBlue(px), turnedOver), 0, 0, qAlpha(px));
+    }
+  }
+  return out;
+}
+
+void SetLabelPicture(QLabel* label, const QPixmap& pixmap) {
+  if (!NightShown(label) || pixmap.isNull()) {
+    label->setProperty(kDayPicture, QVariant());
+    label->setPixmap(pixmap);
+    return;
+  }
+  label->setProperty(kDayPicture, QVariant::fromValue(pixmap));
+  label->setPixmap(QPixmap::fromImage(NightImage(pixmap.toImage(), false)));
+}
+
+}  // namespace detail
+
+// Dresses windows as they show and widgets whose colours change meanwhile.
+class NightLook::Watcher : public QObject {
+ public:
+  bool on = false;
+
+  void DressAll() {
+    for (QWidget* top : QApplication::topLevelWidgets()) Dress(top);
+  }
+  void UndressAll() {
+    for (QWidget* top : QApplication::topLevelWidgets()) Undress(top);
+  }
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (!on || busy_ || !object->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(object);
+    if (event->type() == QEvent::Show && widget->isWindow() && !widget->property(kNightWindow).toBool()) {
+      Dress(widget);
+    } else if (event->type() == QEvent::PaletteChange && widget->testAttribute(Qt::WA_SetPalette) &&
+               detail::NightShown(widget)) {
+      // The program gave this widget colours of its own: they are the day's.
+      busy_ = true;
+      widget->setProperty(kDayPalette, QVariant::fromValue(widget->palette()));
+      widget->setProperty(kDayOwnPalette, true);
+      widget->setPalette(NightQPalette());
+      busy_ = false;
+    }
+    return false;
+  }
+
+ private:
+  void Dress(QWidget* window) {
+    busy_ = true;
+    window->setProperty(kNightWindow, true);
+    DressOne(window);
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+      if (child->isWindow()) continue;  // dressed on its own
+      if (child->testAttribute(Qt::WA_SetPalette)) DressOne(child);
+      if (auto* label = qobject_cast<QLabel*>(child); label != nullptr && !label->pixmap().isNull()) {
+        detail::SetLabelPicture(label, label->pixmap());
+      }
+      child->update();
+    }
+    window->update();
+    busy_ = false;
+  }
+
+  void DressOne(QWidget* widget) {
+    if (widget->property(kDayPalette).isValid()) return;
+    widget->setProperty(kDayOwnPalette, widget->testAttribute(Qt::WA_SetPalette));
+    widget->setProperty(kDayPalette, QVariant::fromValue(widget->palette()));
+    widget->setPalette(NightQPalette());
+  }
+
+  void Undress(QWidget* window) {
+    if (!window->property(kNightWindow).toBool()) return;
+    busy_ = true;
+    window->setProperty(kNightWindow, QVariant());
+    UndressOne(window);
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+      if (child->isWindow()) continue;
+      UndressOne(child);
+      if (auto* label = qobject_cast<QLabel*>(child)) {
+        const QVariant day = label->property(kDayPicture);
+        if (day.isValid()) {
+          label->setPixmap(day.value<QPixmap>());
+          label->setProperty(kDayPicture, QVariant());
+        }
+      }
+      child->update();
+    }
+    window->update();
+    busy_ = false;
+  }
+
+  static void UndressOne(QWidget* widget) {
+    const QVariant day = widget->property(kDayPalette);
+    if (!day.isValid()) return;
+    widget->setPalette(widget->property(kDayOwnPalette).toBool() ? day.value<QPalette>() : QPalette());
+    widget->setProperty(kDayPalette, QVariant());
+    widget->setProperty(kDayOwnPalette, QVariant());
+  }
+
+  bool busy_ = false;
+};
+
+NightLook::NightLook() : watcher_(std::make_unique<Watcher>()) {}
+
+NightLook::~NightLook() { SetOn(false); }
+
+void NightLook::SetOn(bool on) {
+  if (on == watcher_->on) return;
+  watcher_->on = on;
+  if (qApp == nullptr) return;
+  if (on) {
+    qApp->installEventFilter(watcher_.get());
+    watcher_->DressAll();
+  } else {
+    qApp->removeEventFilter(watcher_.get());
+    watcher_->UndressAll();
+  }
+}
+
+bool NightLook::On() const { return watcher_->on; }
+
+}  // namespace tk
