@@ -11,6 +11,7 @@
 #include "companions/selvane/cli/command_line.h"
 #include "companions/selvane/window/local_time.h"
 #include "companions/selvane/window/palette.h"
+#include "companions/selvane/window/red_filter_watch.h"
 #include "companions/selvane/window/selvane_window.h"
 
 int main(int argc, char** argv) {
@@ -26,5 +27,7 @@ int main(int argc, char** argv) {
       [] { return selvane::JulianDayFromDateTime(QDateTime::currentDateTimeUtc()); });
   window.resize(1180, 720);
   window.show();
+  selvane::RedFilterWatch night(selvane::RedFilterFileOfThisDisplay());
+  night.Start();
   return app.exec();
 }
