@@ -83,8 +83,11 @@ l'ancienne.</p>
     {"compagnons.html", "Vision nocturne et Selvane", R"(
 <h2 id="vision">Vision nocturne</h2>
 <p>L'interrupteur sous la photo lance <b>Carmelle</b>, qui teinte tout l'écran en rouge pour
-préserver l'adaptation de vos yeux à l'obscurité. Un second clic sur l'interrupteur rend à l'écran
-ses couleurs. Carmelle reste active si vous quittez Orvenne.</p>
+préserver l'adaptation de vos yeux à l'obscurité. Les fenêtres d'Orvenne et de Selvane passent
+alors en couleurs de nuit, lisibles en rouge seul : fonds sombres, textes rouges. Un second clic sur
+l'interrupteur rend à l'écran et aux fenêtres leurs couleurs. Un clic droit sur l'interrupteur règle
+la « Luminosité du filtre rouge » (de 10 à 100 %, 60 % au départ), appliquée aussitôt. Carmelle
+reste active si vous quittez Orvenne.</p>
 <h2 id="selvane">Selvane, les phases de la Lune</h2>
 <p>Le bouton « Selvane » ouvre un programme compagnon qui montre la Lune de ce soir, sa fraction
 éclairée, son âge et les prochaines phases. La phase de la Lune figure aussi sur chaque
