@@ -276,7 +276,7 @@ void SetControlImage(Control control, Image image) {
   } else if (record->kind == ControlKind::ImageButton) {
     auto* button = static_cast<QPushButton*>(record->widget);
     if (picture != nullptr) {
-      button->setIcon(QIcon(QPixmap::fromImage(*picture)));
+      detail::SetButtonIcon(button, QIcon(QPixmap::fromImage(*picture)));
       button->setIconSize(picture->size());
     } else {
       button->setIcon(QIcon());

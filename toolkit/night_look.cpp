@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/night_look.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
@@ -20,6 +21,7 @@ constexpr const char* kNightWindow = "tkNightWindow";
 constexpr const char* kDayPalette = "tkDayPalette";
 constexpr const char* kDayOwnPalette = "tkDayOwnPalette";
 constexpr const char* kDayPicture = "tkDayPicture";
+constexpr const char* kDayIcon = "tkDayIcon";
 
 QColor Q(Color c) { return QColor(Red(c), Green(c), Blue(c)); }
 
@@ -85,6 +87,17 @@ void SetLabelPicture(QLabel* label, const QPixmap& pixmap) {
   label->setPixmap(QPixmap::fromImage(NightImage(pixmap.toImage(), false)));
 }
 
+void SetButtonIcon(QAbstractButton* button, const QIcon& icon) {
+  if (!NightShown(button) || icon.isNull()) {
+    button->setProperty(kDayIcon, QVariant());
+    button->setIcon(icon);
+    return;
+  }
+  button->setProperty(kDayIcon, QVariant::fromValue(icon));
+  const QImage picture = icon.pixmap(button->iconSize(), button->devicePixelRatioF()).toImage();
+  button->setIcon(QIcon(QPixmap::fromImage(NightImage(picture, false))));
+}
+
 }  // namespace detail
 
 // Dresses windows as they show and widgets whose colours change meanwhile.
@@ -109,8 +122,7 @@ class NightLook::Watcher : public QObject {
                detail::NightShown(widget)) {
       // The program gave this widget colours of its own: they are the day's.
       busy_ = true;
-      widget->setProperty(kDayPalette, QVariant::fromValue(widget->palette()));
-      widget->setProperty(kDayOwnPalette, true);
+      KeepDayColours(widget);
       widget->setPalette(NightQPalette());
       busy_ = false;
     }
@@ -128,10 +140,32 @@ class NightLook::Watcher : public QObject {
       if (auto* label = qobject_cast<QLabel*>(child); label != nullptr && !label->pixmap().isNull()) {
         detail::SetLabelPicture(label, label->pixmap());
       }
+      if (auto* button = qobject_cast<QAbstractButton*>(child); button != nullptr && !button->icon().isNull()) {
+        detail::SetButtonIcon(button, button->icon());
+      }
       child->update();
     }
     window->update();
     busy_ = false;
+  }
+
+  // Code that sets a colour usually takes the widget's palette (the night's
+  // now), changes a role and sets it back: only the roles that differ from
+  // the night's were chosen, and they go into the day's palette.
+  static void KeepDayColours(QWidget* widget) {
+    const QVariant saved = widget->property(kDayPalette);
+    QPalette day = saved.isValid() ? saved.value<QPalette>() : QApplication::palette(widget);
+    const QPalette now = widget->palette();
+    const QPalette night = NightQPalette();
+    for (int g = 0; g < QPalette::NColorGroups; ++g) {
+      const auto group = static_cast<QPalette::ColorGroup>(g);
+      for (int r = 0; r < QPalette::NColorRoles; ++r) {
+        const auto role = static_cast<QPalette::ColorRole>(r);
+        if (now.brush(group, role) != night.brush(group, role)) day.setBrush(group, role, now.brush(group, role));
+      }
+    }
+    widget->setProperty(kDayPalette, QVariant::fromValue(day));
+    widget->setProperty(kDayOwnPalette, true);
   }
 
   void DressOne(QWidget* widget) {
@@ -154,6 +188,13 @@ class NightLook::Watcher : public QObject {
         if (day.isValid()) {
           label->setPixmap(day.value<QPixmap>());
           label->setProperty(kDayPicture, QVariant());
+        }
+      }
+      if (auto* button = qobject_cast<QAbstractButton*>(child)) {
+        const QVariant day = button->property(kDayIcon);
+        if (day.isValid()) {
+          button->setIcon(day.value<QIcon>());
+          button->setProperty(kDayIcon, QVariant());
         }
       }
       child->update();

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "tests/app/app_fixture.h"
+#include "toolkit/controls.h"
 #include "toolkit/detail/qt_access.h"
 #include "toolkit/night_palette.h"
 #include "ui/help_ids.h"
@@ -89,7 +90,19 @@ TEST_F(NightLook, EveryFieldStaysReadableInRedAloneAndTheDayComesBackPixelForPix
                                   << dayName.background << ")";
 
   Switch(1);
-  const QImage night = RedOnly(main->grab().toImage());
+  const QImage shown = main->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  int coloured = 0;
+  QPoint first;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x)
+      if (qGreen(shown.pixel(x, y)) > 40 || qBlue(shown.pixel(x, y)) > 40) {
+        if (coloured++ == 0) first = QPoint(x, y);
+      }
+  // Any control left in its day colours would show hundreds; the style's
+  // blended corners of the list header show a few.
+  EXPECT_LT(coloured, shown.width() * shown.height() / 10000) << "pixels with green or blue at night, the first at (" << first.x() << ", " << first.y()
+                         << ") #" << std::hex << (shown.pixel(first) & 0xFFFFFF) << std::dec << " of " << coloured;
+  const QImage night = RedOnly(shown);
   for (const tk::Control field : SheetFields) {
     QWidget* widget = tk::detail::ControlWidget(field.id);
     ASSERT_NE(widget, nullptr) << tk::ControlName(field);
@@ -127,6 +140,25 @@ TEST_F(NightLook, AWindowOpenedAtNightWearsTheNightLookUntilMorning) {
 
   Switch(0);
   EXPECT_EQ(help->palette(), QApplication::palette(help)) << "the help window kept a night colour";
+}
+
+// The form colours a field while the night look is on (the toolkit takes the
+// widget's palette, changes one role and sets it back): the night look stays,
+// and the colour is the field's once the day comes back.
+TEST_F(NightLook, AColourGivenAtNightIsTheFieldsByDay) {
+  QWidget* field = tk::detail::ControlWidget(FieldName.id);
+  ASSERT_NE(field, nullptr);
+  const QPalette day = field->palette();
+  Switch(1);
+  tk::SetControlColor(FieldName, tk::ColorFront, tk::Rgb(0, 128, 0));
+  const tk::NightColors colours = tk::NightPalette();
+  EXPECT_EQ(field->palette().color(QPalette::Text), QColor(tk::Red(colours.text), 0, 0))
+      << "the colour given at night showed at night";
+  Switch(0);
+  EXPECT_EQ(field->palette().color(QPalette::Text), QColor(0, 128, 0)) << "the colour given at night was lost";
+  for (auto role : {QPalette::Base, QPalette::Window, QPalette::Highlight, QPalette::HighlightedText}) {
+    EXPECT_EQ(field->palette().color(role), day.color(role)) << "role " << role << " kept a night colour";
+  }
 }
 
 class RedFilterBrightness : public apptest::StartedShell {

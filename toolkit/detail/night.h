@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPixmap>
 
+class QAbstractButton;
+class QIcon;
 class QLabel;
 class QWidget;
 
@@ -17,5 +19,7 @@ QImage NightImage(const QImage& image, bool turnedOver);
 // Shows `pixmap` on a picture label, in red when the label is shown at night
 // (its day picture kept for the morning).
 void SetLabelPicture(QLabel* label, const QPixmap& pixmap);
+// The same for a button's icon.
+void SetButtonIcon(QAbstractButton* button, const QIcon& icon);
 
 }  // namespace tk::detail
