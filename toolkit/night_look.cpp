@@ -4,12 +4,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QGraphicsEffect>
+#include <QPainter>
 #include <QLabel>
 #include <QPalette>
 #include <QPointer>
 #include <QWidget>
 
 #include "toolkit/detail/night.h"
+#include "toolkit/night_drawing.h"
 #include "toolkit/night_palette.h"
 
 namespace tk {
@@ -22,6 +25,33 @@ constexpr const char* kDayPalette = "tkDayPalette";
 constexpr const char* kDayOwnPalette = "tkDayOwnPalette";
 constexpr const char* kDayPicture = "tkDayPicture";
 constexpr const char* kDayIcon = "tkDayIcon";
+constexpr const char* kOwnDarkDrawing = "tkOwnDarkDrawing";
+
+// Shows what the widget painted in lifted shades of red.
+class LiftedRed : public QGraphicsEffect {
+ public:
+  using QGraphicsEffect::QGraphicsEffect;
+
+ protected:
+  void draw(QPainter* painter) override {
+    QPoint offset;
+    const QPixmap drawn = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::NoPad);
+    if (drawn.isNull()) return;
+    QImage red = drawn.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < red.height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(red.scanLine(y));
+      for (int x = 0; x < red.width(); ++x) {
+        const QRgb px = line[x];
+        line[x] = qRgba(NightShadeLifted(qRed(px), qGreen(px), qBlue(px)), 0, 0, qAlpha(px));
+      }
+    }
+    red.setDevicePixelRatio(drawn.devicePixelRatio());
+    painter->save();
+    painter->setWorldTransform(QTransform());
+    painter->drawImage(offset, red);
+    painter->restore();
+  }
+};
 
 QColor Q(Color c) { return QColor(Red(c), Green(c), Blue(c)); }
 
@@ -100,6 +130,8 @@ void SetButtonIcon(QAbstractButton* button, const QIcon& icon) {
 
 }  // namespace detail
 
+void MarkOwnDarkDrawing(QWidget* widget) { widget->setProperty(kOwnDarkDrawing, true); }
+
 // Dresses windows as they show and widgets whose colours change meanwhile.
 class NightLook::Watcher : public QObject {
  public:
@@ -142,6 +174,9 @@ class NightLook::Watcher : public QObject {
       }
       if (auto* button = qobject_cast<QAbstractButton*>(child); button != nullptr && !button->icon().isNull()) {
         detail::SetButtonIcon(button, button->icon());
+      }
+      if (child->property(kOwnDarkDrawing).toBool() && child->graphicsEffect() == nullptr) {
+        child->setGraphicsEffect(new LiftedRed(child));
       }
       child->update();
     }
@@ -196,6 +231,9 @@ class NightLook::Watcher : public QObject {
           button->setIcon(day.value<QIcon>());
           button->setProperty(kDayIcon, QVariant());
         }
+      }
+      if (child->property(kOwnDarkDrawing).toBool() && dynamic_cast<LiftedRed*>(child->graphicsEffect()) != nullptr) {
+        child->setGraphicsEffect(nullptr);
       }
       child->update();
     }

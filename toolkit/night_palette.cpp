@@ -44,4 +44,12 @@ int NightShade(int r, int g, int b, bool turnedOver) {
   return turnedOver ? 255 - luma : luma;
 }
 
+int NightShadeLifted(int r, int g, int b) {
+  // The darkest cell and the dimmest text such drawings use.
+  constexpr int kFloor = 26;
+  constexpr int kCeiling = 118;
+  const int luma = NightShade(r, g, b, false);
+  return std::clamp((luma - kFloor) * 255 / (kCeiling - kFloor), 0, 255);
+}
+
 }  // namespace tk

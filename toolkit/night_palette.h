@@ -30,4 +30,9 @@ double RedContrast(Color a, Color b);
 // over, so that their light faces go dark and their ink goes bright.
 int NightShade(int r, int g, int b, bool turnedOver);
 
+// The red level at night of a drawing made for a dark window (a companion's
+// own night colours): its dim greys on dark cells are lifted, darkest cells
+// to black and dim text to full red, so that text keeps 4.5:1.
+int NightShadeLifted(int r, int g, int b);
+
 }  // namespace tk

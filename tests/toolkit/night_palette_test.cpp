@@ -74,4 +74,24 @@ TEST(NightPalette, PicturesKeepTheirLuminanceAndControlsTurnOver) {
   for (const auto& c : cases) EXPECT_EQ(tk::NightShade(c.r, c.g, c.b, c.turnedOver), c.want) << c.name;
 }
 
+TEST(NightPalette, DrawingsForADarkWindowKeepTheirTextReadable) {
+  struct Pair {
+    const char* name;
+    tk::Color text, cell;
+  };
+  const auto lifted = [](tk::Color c) { return tk::Rgb(tk::NightShadeLifted(tk::Red(c), tk::Green(c), tk::Blue(c)), 0, 0); };
+  const Pair pairs[] = {
+      {"dim grey on a dark cell", tk::Rgb(110, 120, 138), tk::Rgb(20, 26, 36)},
+      {"dim grey on a lighter cell", tk::Rgb(110, 120, 138), tk::Rgb(34, 44, 66)},
+      {"text on the window", tk::Rgb(170, 180, 196), tk::Rgb(11, 14, 20)},
+      {"bright text on a lighter cell", tk::Rgb(214, 220, 230), tk::Rgb(34, 44, 66)},
+  };
+  for (const auto& p : pairs) {
+    EXPECT_GE(tk::RedContrast(lifted(p.text), lifted(p.cell)), 4.5)
+        << p.name << ": red " << tk::Red(lifted(p.text)) << " on red " << tk::Red(lifted(p.cell));
+    // Unlifted, the filter leaves them too close: why lifting is needed.
+    EXPECT_LT(tk::RedContrast(p.text, p.cell), 4.5) << p.name;
+  }
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include "companions/selvane/window/local_time.h"
 #include "companions/selvane/window/month_calendar.h"
 #include "companions/selvane/window/palette.h"
+#include "toolkit/night_drawing.h"
 
 namespace selvane {
 namespace {
@@ -90,6 +91,7 @@ SelvaneWindow::SelvaneWindow(Clock clock, const QString& settingsFile, QWidget* 
   auto* rule = new QFrame(this);
   rule->setFrameShape(QFrame::VLine);
   rule->setStyleSheet("color: rgb(40, 50, 68);");
+  tk::MarkOwnDarkDrawing(rule);  // its colour is a style sheet's, not the palette's
   layout->addWidget(rule);
   layout->addWidget(BuildCalendarPanel(), 1);
 
@@ -126,6 +128,7 @@ QWidget* SelvaneWindow::BuildNowPanel() {
   nowText_->setWordWrap(true);
   v->addWidget(nowText_);
   moon_ = new MoonView(panel);
+  tk::MarkOwnDarkDrawing(moon_);
   moon_->setFixedHeight(280);
   v->addWidget(moon_);
   phaseName_ = MakeLabel(QString(), 6, true, kBrightText, panel);
@@ -173,6 +176,7 @@ QWidget* SelvaneWindow::BuildCalendarPanel() {
   nav->addWidget(today);
   v->addLayout(nav);
   calendar_ = new MonthCalendar(panel);
+  tk::MarkOwnDarkDrawing(calendar_);
   v->addWidget(calendar_, 1);
 
   QObject::connect(prevYear, &QPushButton::clicked, this, [this] { StepMonths(-12); });

@@ -45,6 +45,11 @@ TEST(RedFilterWatch, TheWindowWearsTheNightLookWhileTheFilterKeepsItsFile) {
   EXPECT_EQ(window.palette().color(QPalette::Window), QColor(tk::Red(colours.window), 0, 0));
   const QImage night = window.grab().toImage();
   EXPECT_LT(MeanRed(night), 60) << "the window glows at night";
+  // The Moon and the calendar paint their own colours: at night in red too.
+  int coloured = 0;
+  for (int y = 0; y < night.height(); ++y)
+    for (int x = 0; x < night.width(); ++x) coloured += qGreen(night.pixel(x, y)) > 40 || qBlue(night.pixel(x, y)) > 40;
+  EXPECT_LT(coloured, night.width() * night.height() / 10000) << coloured << " pixels with green or blue at night";
 
   std::filesystem::remove(ramps);
   watch.Check();
