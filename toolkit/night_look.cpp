@@ -4,54 +4,18 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
-#include <QGraphicsEffect>
-#include <QPainter>
 #include <QLabel>
 #include <QPalette>
-#include <QPointer>
 #include <QWidget>
 
 #include "toolkit/detail/night.h"
-#include "toolkit/night_drawing.h"
 #include "toolkit/night_palette.h"
 
 namespace tk {
+
+using namespace detail;  // the widget properties the look keeps
+
 namespace {
-
-// Kept on each widget the look changed, so that the day comes back exactly
-// and nothing outlives the widget.
-constexpr const char* kNightWindow = "tkNightWindow";
-constexpr const char* kDayPalette = "tkDayPalette";
-constexpr const char* kDayOwnPalette = "tkDayOwnPalette";
-constexpr const char* kDayPicture = "tkDayPicture";
-constexpr const char* kDayIcon = "tkDayIcon";
-constexpr const char* kOwnDarkDrawing = "tkOwnDarkDrawing";
-
-// Shows what the widget painted in lifted shades of red.
-class LiftedRed : public QGraphicsEffect {
- public:
-  using QGraphicsEffect::QGraphicsEffect;
-
- protected:
-  void draw(QPainter* painter) override {
-    QPoint offset;
-    const QPixmap drawn = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::NoPad);
-    if (drawn.isNull()) return;
-    QImage red = drawn.toImage().convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < red.height(); ++y) {
-      auto* line = reinterpret_cast<QRgb*>(red.scanLine(y));
-      for (int x = 0; x < red.width(); ++x) {
-        const QRgb px = line[x];
-        line[x] = qRgba(NightShadeLifted(qRed(px), qGreen(px), qBlue(px)), 0, 0, qAlpha(px));
-      }
-    }
-    red.setDevicePixelRatio(drawn.devicePixelRatio());
-    painter->save();
-    painter->setWorldTransform(QTransform());
-    painter->drawImage(offset, red);
-    painter->restore();
-  }
-};
 
 QColor Q(Color c) { return QColor(Red(c), Green(c), Blue(c)); }
 
@@ -87,50 +51,6 @@ QPalette NightQPalette() {
 }
 
 }  // namespace
-
-namespace detail {
-
-bool NightShown(const QWidget* widget) {
-  const QWidget* window = widget != nullptr ? widget->window() : nullptr;
-  return window != nullptr && window->property(kNightWindow).toBool();
-}
-
-QImage NightImage(const QImage& image, bool turnedOver) {
-  QImage out = image.convertToFormat(QImage::Format_ARGB32);
-  for (int y = 0; y < out.height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-    for (int x = 0; x < out.width(); ++x) {
-      const QRgb px = line[x];
-      line[x] = qRgba(NightShade(qRed(px), qGreen(px), qBlue(px), turnedOver), 0, 0, qAlpha(px));
-    }
-  }
-  return out;
-}
-
-void SetLabelPicture(QLabel* label, const QPixmap& pixmap) {
-  if (!NightShown(label) || pixmap.isNull()) {
-    label->setProperty(kDayPicture, QVariant());
-    label->setPixmap(pixmap);
-    return;
-  }
-  label->setProperty(kDayPicture, QVariant::fromValue(pixmap));
-  label->setPixmap(QPixmap::fromImage(NightImage(pixmap.toImage(), false)));
-}
-
-void SetButtonIcon(QAbstractButton* button, const QIcon& icon) {
-  if (!NightShown(button) || icon.isNull()) {
-    button->setProperty(kDayIcon, QVariant());
-    button->setIcon(icon);
-    return;
-  }
-  button->setProperty(kDayIcon, QVariant::fromValue(icon));
-  const QImage picture = icon.pixmap(button->iconSize(), button->devicePixelRatioF()).toImage();
-  button->setIcon(QIcon(QPixmap::fromImage(NightImage(picture, false))));
-}
-
-}  // namespace detail
-
-void MarkOwnDarkDrawing(QWidget* widget) { widget->setProperty(kOwnDarkDrawing, true); }
 
 // Dresses windows as they show and widgets whose colours change meanwhile.
 class NightLook::Watcher : public QObject {
@@ -176,7 +96,7 @@ class NightLook::Watcher : public QObject {
         detail::SetButtonIcon(button, button->icon());
       }
       if (child->property(kOwnDarkDrawing).toBool() && child->graphicsEffect() == nullptr) {
-        child->setGraphicsEffect(new LiftedRed(child));
+        child->setGraphicsEffect(NewLiftedRed(child));
       }
       child->update();
     }
@@ -232,7 +152,7 @@ class NightLook::Watcher : public QObject {
           button->setProperty(kDayIcon, QVariant());
         }
       }
-      if (child->property(kOwnDarkDrawing).toBool() && dynamic_cast<LiftedRed*>(child->graphicsEffect()) != nullptr) {
+      if (child->property(kOwnDarkDrawing).toBool() && IsLiftedRed(child->graphicsEffect())) {
         child->setGraphicsEffect(nullptr);
       }
       child->update();
