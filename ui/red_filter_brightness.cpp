@@ -2,6 +2,7 @@
 #include "ui/red_filter_brightness.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
