@@ -10,6 +10,7 @@
 
 #include "toolkit/controls.h"
 #include "toolkit/detail/canvas_widget.h"
+#include "toolkit/detail/night.h"
 #include "toolkit/detail/common.h"
 #include "toolkit/detail/control_registry.h"
 #include "toolkit/detail/objects.h"
@@ -53,8 +54,11 @@ void CanvasWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   // The widget's pixels are the image's: scaling happens where positions
   // and sizes are given, never here.
-  if (image_.size() != size()) painter.fillRect(rect(), Qt::white);
-  painter.drawImage(0, 0, image_);
+  // At night the control's light faces go dark and its ink red; the image
+  // itself, what the control drew, stays as drawn.
+  const bool night = NightShown(this);
+  if (image_.size() != size()) painter.fillRect(rect(), night ? Qt::black : Qt::white);
+  painter.drawImage(0, 0, night ? NightImage(image_, true) : image_);
   if (border_) {
     painter.setPen(palette().color(QPalette::Dark));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));

@@ -14,6 +14,7 @@
 #include "toolkit/controls.h"
 #include "toolkit/detail/canvas_widget.h"
 #include "toolkit/detail/common.h"
+#include "toolkit/detail/night.h"
 #include "toolkit/detail/control_registry.h"
 #include "toolkit/detail/control_widgets.h"
 #include "toolkit/detail/date_picker.h"
@@ -268,14 +269,14 @@ void SetControlImage(Control control, Image image) {
   if (record->kind == ControlKind::Image) {
     auto* label = static_cast<QLabel*>(record->widget);
     if (picture != nullptr) {
-      label->setPixmap(QPixmap::fromImage(*picture));
+      detail::SetLabelPicture(label, QPixmap::fromImage(*picture));
     } else {
       label->clear();
     }
   } else if (record->kind == ControlKind::ImageButton) {
     auto* button = static_cast<QPushButton*>(record->widget);
     if (picture != nullptr) {
-      button->setIcon(QIcon(QPixmap::fromImage(*picture)));
+      detail::SetButtonIcon(button, QIcon(QPixmap::fromImage(*picture)));
       button->setIconSize(picture->size());
     } else {
       button->setIcon(QIcon());

@@ -4,6 +4,11 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QSpinBox>
+#include <QVBoxLayout>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -142,6 +147,33 @@ class QtDialogs : public Dialogs {
     return -1;
   }
 
+  std::optional<int> AskNumber(const std::string& title, const std::string& label, int value, int minimum,
+                               int maximum, const std::string& unit) override {
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(detail::Q(title));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* caption = new QLabel(detail::Q(label), &dialog);
+    auto* number = new QSpinBox(&dialog);
+    number->setObjectName(QStringLiteral("number"));
+    number->setRange(minimum, maximum);
+    number->setValue(value);
+    number->setSuffix(detail::Q(unit));
+    caption->setBuddy(number);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(caption);
+    layout->addWidget(number);
+    layout->addWidget(buttons);
+    // Typed digits replace the number shown, Return accepts.
+    number->setFocus();
+    number->selectAll();
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    number->interpretText();
+    return number->value();
+  }
+
   PrintResult Print(const DocumentInfo& info, const DrawDocument& draw) override {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(detail::Q(info.title));
@@ -205,6 +237,12 @@ std::string FolderRequester(const std::string& title, const std::string& default
 int PopupMenu(const std::vector<std::string>& items) {
   const Opened opened;
   return CurrentDialogs().PopupMenu(items);
+}
+
+std::optional<int> NumberRequester(const std::string& title, const std::string& label, int value, int minimum,
+                                   int maximum, const std::string& unit) {
+  const Opened opened;
+  return CurrentDialogs().AskNumber(title, label, value, minimum, maximum, unit);
 }
 
 PrintResult PrintDocument(const DocumentInfo& info, const DrawDocument& draw) {

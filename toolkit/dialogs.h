@@ -2,6 +2,7 @@
 // Modal message boxes, the file requesters, pop-up menus and the print
 // dialog, behind a replaceable interface.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ class Dialogs {
   virtual std::string ChooseFolder(const std::string& title, const std::string& defaultPath) = 0;
   // A menu at the pointer; returns the chosen item's index or -1.
   virtual int PopupMenu(const std::vector<std::string>& items) = 0;
+  // A whole number from `minimum` to `maximum`, shown with `unit` after it
+  // (" %"), starting at `value`; nullopt when cancelled.
+  virtual std::optional<int> AskNumber(const std::string& title, const std::string& label, int value, int minimum,
+                                       int maximum, const std::string& unit) = 0;
   // The print dialog; once the user confirms, the pages draw() makes go to
   // the chosen printer on A4 paper.
   virtual PrintResult Print(const DocumentInfo& info, const DrawDocument& draw) = 0;
@@ -52,6 +57,8 @@ std::string SaveFileRequester(const std::string& title, const std::string& defau
                               const std::string& patterns, int patternIndex = 0);
 std::string FolderRequester(const std::string& title, const std::string& defaultPath);
 int PopupMenu(const std::vector<std::string>& items);
+std::optional<int> NumberRequester(const std::string& title, const std::string& label, int value, int minimum,
+                                   int maximum, const std::string& unit);
 PrintResult PrintDocument(const DocumentInfo& info, const DrawDocument& draw);
 
 }  // namespace tk

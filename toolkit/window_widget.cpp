@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QWindowStateChangeEvent>
 
+#include "toolkit/detail/night.h"
 #include "toolkit/detail/screen_scale.h"
 #include "toolkit/events.h"
 #include "toolkit/screen_fit.h"
@@ -33,7 +34,7 @@ class InnerArea : public QWidget {
   void paintEvent(QPaintEvent*) override {
     if (background_.isNull()) return;
     QPainter painter(this);
-    painter.drawImage(0, 0, background_);
+    painter.drawImage(0, 0, NightShown(this) ? NightImage(background_, false) : background_);
   }
 
  private:

@@ -9,6 +9,7 @@
 #include "ui/form.h"
 #include "ui/help_window.h"
 #include "ui/print_commands.h"
+#include "ui/red_filter_brightness.h"
 #include "ui/main_window_context.h"
 #include "ui/main_window_ids.h"
 #include "ui/about_ids.h"
@@ -137,10 +138,16 @@ LoopStep RunCommand(MainWindowContext& w, tk::MenuItem item) {
 }
 
 // The switch reports its new state as data 0 or 1; its canvas's own events
-// carry other data and are not state changes.
-void NightVision(Companions& companions, std::int64_t data) {
-  if (data == 1) companions.StartRedFilter();
-  else if (data == 0) companions.StopRedFilter();
+// carry other data and are not state changes. The windows take the night look
+// with the filter, since the filter leaves only their red to be seen.
+void NightVision(MainWindowContext& w, std::int64_t data) {
+  if (data == 1) {
+    w.companions.StartRedFilter();
+    w.nightLook.SetOn(true);
+  } else if (data == 0) {
+    w.companions.StopRedFilter();
+    w.nightLook.SetOn(false);
+  }
 }
 
 // Another row may only replace edits the user agreed to lose; otherwise the
@@ -173,7 +180,10 @@ void RunControlAction(MainWindowContext& w, const tk::Event& event) {
       break;
     case ButtonLoadPhoto.id: w.sheets.LoadPhoto(); break;
     case ImagePhoto.id: w.sheets.PreviewClicked(event.type); break;
-    case SwitchNightVision.id: NightVision(w.companions, event.data); break;
+    case SwitchNightVision.id:
+      if (event.type == tk::TypeRightClick) AskRedFilterBrightness();
+      else NightVision(w, event.data);
+      break;
     case ButtonNow.id: tk::SetControlText(FieldTime, tk::FormatDate(kTimeMask, tk::Now())); break;
     case LinkAboutIcons.id: OpenProjectWebPage(); break;
     case ButtonAboutOk.id: tk::CloseWindow(WindowAbout); break;

@@ -105,12 +105,14 @@ vide aussi le formulaire et sa photo.</p>
     {"compagnons.html", "Vision nocturne et Selvane", R"(
 <h2 id="vision">Vision nocturne</h2>
 <p>L'interrupteur sous la photo lance <b>Carmelle</b>, qui teinte tout l'écran en rouge pour
-préserver l'adaptation de vos yeux à l'obscurité. Un second clic sur l'interrupteur rend à l'écran
-ses couleurs. Carmelle reste active si vous quittez Orvenne.</p>
+préserver l'adaptation de vos yeux à l'obscurité. Les fenêtres d'Orvenne et de Selvane passent
+alors en couleurs de nuit, lisibles en rouge seul : fonds sombres, textes rouges. Un second clic sur
+l'interrupteur rend à l'écran et aux fenêtres leurs couleurs. Carmelle reste active si vous quittez
+Orvenne.</p>
 <h2 id="luminosite">La luminosité du filtre rouge</h2>
-<p>Un clic droit sur l'interrupteur règle la luminosité du filtre rouge, de 10 % à 100 % ;
-elle est de 60 % tant que vous ne l'avez pas changée. Plus elle est basse, plus l'écran est sombre
-et mieux vos yeux restent adaptés à la nuit.</p>
+<p>Un clic droit sur l'interrupteur règle la « Luminosité du filtre rouge », de 10 % à 100 % ;
+elle est de 60 % tant que vous ne l'avez pas changée et s'applique aussitôt. Plus elle est basse,
+plus l'écran est sombre et mieux vos yeux restent adaptés à la nuit.</p>
 <h2 id="selvane">Selvane, les phases de la Lune</h2>
 <p>Le bouton « Selvane » ouvre un programme compagnon qui montre la Lune de ce soir, sa fraction
 éclairée, son âge et les prochaines phases. La phase de la Lune figure aussi sur chaque

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Everything the main window's commands, timers and event handlers work on:
 // the sheet store, the start-up session values, the sheet and edits
-// presenters, the companion programs, and the anchored layout and self-drawn
-// controls of the windows. One is built per run, by the wiring.
+// presenters, the companion programs, the windows' night look, and the
+// anchored layout and self-drawn controls of the windows. One is built per
+// run, by the wiring.
 #pragma once
 #include <optional>
 
@@ -10,6 +11,7 @@
 #include "controls/toolbar/toolbar.h"
 #include "layout/anchor.h"
 #include "store/sheet_store.h"
+#include "toolkit/night_look.h"
 #include "ui/companions.h"
 #include "ui/session.h"
 #include "ui/sheet_form.h"
@@ -33,6 +35,8 @@ struct MainWindowContext {
   std::optional<layout::Anchoring> anchors;
   std::optional<toolbar::Toolbars> toolbars;
   std::optional<switchctl::Switches> switches;
+  // Worn while the night-vision switch is on.
+  tk::NightLook nightLook;
 };
 
 }  // namespace ui

@@ -117,6 +117,17 @@ Outcome Filter::Refresh() {
   return {};
 }
 
+Outcome Filter::SetBrightness(int percent) {
+  brightness_ = percent;
+  if (!engaged_) return {};
+  bool ok = true;
+  for (const CrtcRamp& original : originals_) {
+    if (applied_.count(original.id)) ok = Apply(original) && ok;
+  }
+  if (!ok) return {false, "l'écran a refusé la nouvelle luminosité du filtre rouge"};
+  return {};
+}
+
 Outcome Filter::Release() {
   if (!engaged_) return {};
   std::vector<CrtcRamp> present;

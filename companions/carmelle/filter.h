@@ -35,6 +35,10 @@ class Filter {
   // Gives every CRTC its saved ramp back and removes the file. On failure the
   // file stays so that the next start or --reset can try again.
   Outcome Release();
+  // A new brightness (1 to 100): every CRTC this filter turned red gets the
+  // filter again at once; before Engage it only takes effect there.
+  Outcome SetBrightness(int percent);
+  int brightness() const { return brightness_; }
 
   bool engaged() const { return engaged_; }
 

@@ -10,6 +10,7 @@
 #include "companions/carmelle/filter.h"
 #include "companions/carmelle/instance_lock.h"
 #include "companions/carmelle/settings.h"
+#include "companions/carmelle/settings_watch.h"
 #include "companions/carmelle/stop_signals.h"
 #include "companions/carmelle/x11_gamma.h"
 
@@ -35,13 +36,34 @@ bool Set(const EnvLookup& env, const char* name) {
 // Under Wayland the X server is only a guest: its gamma reaches no screen.
 bool WaylandSession(const EnvLookup& env) { return Set(env, "WAYLAND_DISPLAY"); }
 
-// Waits for a stop signal, keeping new outputs red meanwhile. Returns the
-// signal, or 0 when the display went away.
-int WaitForStop(StopSignals& signals, X11Gamma& display, Filter& filter) {
+// What the filter needs to read its settings again while it runs.
+struct SettingsSource {
+  const std::vector<std::string>& args;
+  const EnvLookup& env;
+  std::string path;
+};
+
+// The settings file changed: the brightness it now gives (after the command
+// line and the environment, which still win) is applied at once.
+void FollowSettings(const SettingsSource& source, Filter& filter) {
+  const auto settings = ReadSettings(source.args, source.env, ReadSmallFile(source.path));
+  if (!settings || settings->brightness == filter.brightness()) return;
+  for (const std::string& warning : settings->warnings) std::fprintf(stderr, "%s\n", warning.c_str());
+  const Outcome applied = filter.SetBrightness(settings->brightness);
+  if (!applied.ok) std::fprintf(stderr, "Carmelle : %s.\n", applied.message.c_str());
+}
+
+// Waits for a stop signal, keeping new outputs red and following the
+// settings file meanwhile. Returns the signal, or 0 when the display went away.
+int WaitForStop(StopSignals& signals, X11Gamma& display, Filter& filter, const SettingsSource& source) {
   display.WatchOutputs();
+  SettingsWatch watch;
+  if (!source.path.empty() && !watch.Open(source.path)) {
+    std::fprintf(stderr, "Carmelle : les changements de « %s » ne seront pas suivis.\n", source.path.c_str());
+  }
   for (;;) {
-    pollfd fds[2] = {{signals.fd(), POLLIN, 0}, {display.ConnectionFd(), POLLIN, 0}};
-    if (poll(fds, 2, -1) < 0) {
+    pollfd fds[3] = {{signals.fd(), POLLIN, 0}, {display.ConnectionFd(), POLLIN, 0}, {watch.fd(), POLLIN, 0}};
+    if (poll(fds, 3, -1) < 0) {
       if (errno == EINTR) continue;
       return 0;
     }
@@ -56,13 +78,15 @@ int WaitForStop(StopSignals& signals, X11Gamma& display, Filter& filter) {
         if (!refreshed.ok) std::fprintf(stderr, "Carmelle : %s.\n", refreshed.message.c_str());
       }
     }
+    if ((fds[2].revents & POLLIN) && watch.Changed()) FollowSettings(source, filter);
   }
 }
 
 }  // namespace
 
 int RunCarmelle(const std::vector<std::string>& args, const EnvLookup& env) {
-  auto settings = ReadSettings(args, env, ReadSmallFile(ConfigPath(env)));
+  const std::string configPath = ConfigPath(env);
+  auto settings = ReadSettings(args, env, ReadSmallFile(configPath));
   if (!settings) {
     std::fputs(Usage(), stderr);
     return 2;
@@ -117,7 +141,7 @@ int RunCarmelle(const std::vector<std::string>& args, const EnvLookup& env) {
   const Outcome engaged = filter.Engage();
   if (!engaged.ok) return Fail(engaged.message);
 
-  if (WaitForStop(signals, *display, filter) == 0) {
+  if (WaitForStop(signals, *display, filter, SettingsSource{args, env, configPath}) == 0) {
     // The server is gone and its ramps with it; the saved file stays for
     // a server that comes back under the same name.
     return Fail("l'affichage X a disparu");

@@ -13,6 +13,13 @@ std::string Trim(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
+// True for a line that sets the brightness, valid or not.
+bool IsBrightnessLine(std::string line) {
+  if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+  const auto equals = line.find('=');
+  return equals != std::string::npos && Trim(line.substr(0, equals)) == "luminosite";
+}
+
 }  // namespace
 
 std::optional<int> ParseBrightness(const std::string& text) {
@@ -48,6 +55,34 @@ std::optional<int> BrightnessFromConfig(const std::string& text, std::vector<std
     }
   }
   return found;
+}
+
+std::string ConfigWithBrightness(const std::string& text, int percent) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    auto end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  // Only the last brightness line counts when the file is read: that one
+  // takes the new value, the earlier ones go.
+  std::size_t last = lines.size();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (IsBrightnessLine(lines[i])) last = i;
+  }
+  const std::string wanted = "luminosite=" + std::to_string(percent);
+  std::string out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i == last) {
+      out += wanted + "\n";
+    } else if (!IsBrightnessLine(lines[i])) {
+      out += lines[i] + "\n";
+    }
+  }
+  if (last == lines.size()) out += wanted + "\n";
+  return out;
 }
 
 std::string ConfigPath(const EnvLookup& env) {
@@ -105,7 +140,8 @@ const char* Usage() {
   return "Utilisation : Carmelle [--luminosite N] | Carmelle --reset | Carmelle --aide\n"
          "  sans argument    met l'écran en rouge (vision de nuit) jusqu'à SIGTERM, SIGINT ou SIGHUP\n"
          "  --luminosite N   intensité du rouge, de 1 à 100 % (défaut : CARMELLE_LUMINOSITE,\n"
-         "                   sinon « luminosite=N » dans ~/.config/orvenne/carmelle.conf, sinon 100)\n"
+         "                   sinon « luminosite=N » dans ~/.config/orvenne/carmelle.conf, sinon 60) ;\n"
+         "                   un changement de ce fichier s'applique aussitôt\n"
          "  --reset          rend à l'écran les rampes gamma enregistrées, puis s'arrête\n";
 }
 

@@ -12,6 +12,7 @@
 #include "companions/selvane/cli/command_line.h"
 #include "companions/selvane/window/local_time.h"
 #include "companions/selvane/window/palette.h"
+#include "companions/selvane/window/red_filter_watch.h"
 #include "companions/selvane/window/selvane_window.h"
 #include "toolkit/screen_fit.h"
 
@@ -45,5 +46,7 @@ int main(int argc, char** argv) {
   window.resize(static_cast<int>(kWidth * fit), static_cast<int>(kHeight * fit));
   if (fit < 1.0) window.move(area.x, area.y);
   window.show();
+  selvane::RedFilterWatch night(selvane::RedFilterFileOfThisDisplay());
+  night.Start();
   return app.exec();
 }

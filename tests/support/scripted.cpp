@@ -18,6 +18,7 @@ void ScriptedDialogs::QueueFile(const std::string& path) { files_.push_back(path
 void ScriptedDialogs::QueueSaveFile(const std::string& path) { saveFiles_.push_back(path); }
 void ScriptedDialogs::QueueFolder(const std::string& path) { folders_.push_back(path); }
 void ScriptedDialogs::QueueMenuChoice(int index) { menuChoices_.push_back(index); }
+void ScriptedDialogs::QueueNumber(std::optional<int> number) { numbers_.push_back(number); }
 void ScriptedDialogs::QueuePrint(const std::string& pdfPath) { printOutputs_.push_back(pdfPath); }
 
 int ScriptedDialogs::MessageBox(const std::string& title, const std::string& text, int flags) {
@@ -68,6 +69,18 @@ std::string ScriptedDialogs::ChooseFolder(const std::string& title, const std::s
   std::string path = folders_.front();
   folders_.pop_front();
   return path;
+}
+
+std::optional<int> ScriptedDialogs::AskNumber(const std::string& title, const std::string& label, int value,
+                                              int minimum, int maximum, const std::string& unit) {
+  numberRequests.push_back({title, label, value, minimum, maximum, unit});
+  if (numbers_.empty()) {
+    ADD_FAILURE() << "unexpected number request: " << title << " / " << label;
+    return std::nullopt;
+  }
+  const std::optional<int> answer = numbers_.front();
+  numbers_.pop_front();
+  return answer;
 }
 
 int ScriptedDialogs::PopupMenu(const std::vector<std::string>& items) {

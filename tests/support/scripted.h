@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -37,6 +38,15 @@ struct OpenFileCall {
   int patternIndex = 0;
 };
 
+struct NumberCall {
+  std::string title;
+  std::string label;
+  int value = 0;
+  int minimum = 0;
+  int maximum = 0;
+  std::string unit;
+};
+
 struct PrintCall {
   std::string title;
   std::string output;  // the PDF the pages went to; "" when cancelled
@@ -60,6 +70,7 @@ class ScriptedDialogs : public tk::Dialogs {
   void QueueFolder(const std::string& path);  // "" for a cancelled requester
   void QueueMenuChoice(int index);           // -1 for a menu closed without a choice
   void QueuePrint(const std::string& pdfPath);  // "" for a cancelled print dialog
+  void QueueNumber(std::optional<int> number);  // nullopt for a cancelled number request
   int PendingAnswers() const { return static_cast<int>(answers_.size()); }
   int PendingFiles() const { return static_cast<int>(files_.size()); }
 
@@ -70,6 +81,8 @@ class ScriptedDialogs : public tk::Dialogs {
                        const std::string& patterns, int patternIndex) override;
   std::string ChooseFolder(const std::string& title, const std::string& defaultPath) override;
   int PopupMenu(const std::vector<std::string>& items) override;
+  std::optional<int> AskNumber(const std::string& title, const std::string& label, int value, int minimum,
+                               int maximum, const std::string& unit) override;
   tk::PrintResult Print(const tk::DocumentInfo& info, const tk::DrawDocument& draw) override;
 
   std::vector<MessageCall> messages;    // in the order asked
@@ -77,6 +90,7 @@ class ScriptedDialogs : public tk::Dialogs {
   std::vector<OpenFileCall> saveRequests;
   std::vector<OpenFileCall> folderRequests;  // title and defaultPath only
   std::vector<std::vector<std::string>> menus;  // the items of each menu shown
+  std::vector<NumberCall> numberRequests;
   std::vector<PrintCall> prints;
   // Runs while the "dialog is open", before the answer is returned.
   std::function<void(const MessageCall&)> onMessage;
@@ -88,6 +102,7 @@ class ScriptedDialogs : public tk::Dialogs {
   std::deque<std::string> saveFiles_;
   std::deque<std::string> folders_;
   std::deque<int> menuChoices_;
+  std::deque<std::optional<int>> numbers_;
   std::deque<std::string> printOutputs_;
 };
 

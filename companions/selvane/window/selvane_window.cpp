@@ -20,6 +20,7 @@
 #include "companions/selvane/window/local_time.h"
 #include "companions/selvane/window/month_calendar.h"
 #include "companions/selvane/window/palette.h"
+#include "toolkit/night_drawing.h"
 
 namespace selvane {
 namespace {
@@ -92,6 +93,7 @@ SelvaneWindow::SelvaneWindow(Clock clock, const QString& settingsFile, QWidget* 
   auto* rule = new QFrame(this);
   rule->setFrameShape(QFrame::VLine);
   rule->setStyleSheet("color: rgb(40, 50, 68);");
+  tk::MarkOwnDarkDrawing(rule);  // its colour is a style sheet's, not the palette's
   layout->addWidget(rule);
   layout->addWidget(BuildCalendarPanel(), 1);
 
@@ -130,6 +132,7 @@ QWidget* SelvaneWindow::BuildNowPanel() {
   nowText_->setWordWrap(true);
   v->addWidget(nowText_);
   moon_ = new MoonView(panel, Scaled(160));
+  tk::MarkOwnDarkDrawing(moon_);
   moon_->setFixedHeight(Scaled(280));
   v->addWidget(moon_);
   phaseName_ = MakeLabel(QString(), 6 * scale_, true, kBrightText, panel);
@@ -177,6 +180,7 @@ QWidget* SelvaneWindow::BuildCalendarPanel() {
   nav->addWidget(today);
   v->addLayout(nav);
   calendar_ = new MonthCalendar(panel);
+  tk::MarkOwnDarkDrawing(calendar_);
   v->addWidget(calendar_, 1);
 
   QObject::connect(prevYear, &QPushButton::clicked, this, [this] { StepMonths(-12); });

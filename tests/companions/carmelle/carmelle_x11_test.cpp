@@ -17,6 +17,7 @@
 #include <map>
 #include <thread>
 
+#include "companions/carmelle/settings.h"
 #include "test_ramps.h"
 #include "xramps.h"
 
@@ -183,7 +184,7 @@ TEST_F(CarmelleOnXvfb, EachStopSignalGivesEveryScreenItsOwnRampsBack) {
       SCOPED_TRACE(std::string(screen.name) + ", signal " + strsignal(sig));
       SetScreen(screen.before);
       Carmelle filter(display(), home_);
-      ASSERT_TRUE(WaitFor([&] { return ShowsFilter(screen.before, 100); })) << "not red:" << Screen()
+      ASSERT_TRUE(WaitFor([&] { return ShowsFilter(screen.before, carmelle::kDefaultBrightness); })) << "not red:" << Screen()
                                                                               << "\nstderr: " << filter.Stderr();
       EXPECT_TRUE(std::filesystem::exists(RampsFile()));
       filter.Signal(sig);
@@ -219,7 +220,8 @@ TEST_F(CarmelleOnXvfb, BrightnessFromCommandLineEnvironmentOrSettingsFile) {
   const Case cases[] = {
       {"command line", {"--luminosite", "40"}, {{"CARMELLE_LUMINOSITE", "90"}}, "", 40},
       {"environment", {}, {{"CARMELLE_LUMINOSITE", "25"}}, "luminosite=60\n", 25},
-      {"settings file", {}, {}, "luminosite=60\n", 60},
+      {"settings file", {}, {}, "luminosite=35\n", 35},
+      {"nothing", {}, {}, "", carmelle::kDefaultBrightness},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -231,6 +233,45 @@ TEST_F(CarmelleOnXvfb, BrightnessFromCommandLineEnvironmentOrSettingsFile) {
     EXPECT_EQ(filter.Wait(), 0) << filter.Stderr();
     EXPECT_TRUE(Shows(IdentityRamp)) << Screen();
   }
+}
+
+// Orvenne changes the brightness by replacing the settings file; an editor may
+// write it in place or remove it. The running filter follows each at once,
+// unless the environment chose the brightness.
+TEST_F(CarmelleOnXvfb, ARunningFilterFollowsItsSettingsFile) {
+  const std::string conf = home_ + "/config/orvenne/carmelle.conf";
+  std::filesystem::remove(conf);
+  std::filesystem::remove(home_ + "/config/orvenne");
+  Carmelle filter(display(), home_);
+  ASSERT_TRUE(WaitFor([&] { return ShowsFilter(ZeroRamp, carmelle::kDefaultBrightness); }))
+      << "not red at the default:" << Screen() << "\nstderr: " << filter.Stderr();
+  struct Step {
+    const char* how;
+    std::function<void()> write;
+    int percent;
+  };
+  const Step steps[] = {
+      {"replaced by rename", [&] { std::ofstream(conf + ".new") << "luminosite=20\n"; std::filesystem::rename(conf + ".new", conf); }, 20},
+      {"written in place", [&] { std::ofstream(conf) << "# doux\nluminosite = 85\n"; }, 85},
+      {"removed", [&] { std::filesystem::remove(conf); }, carmelle::kDefaultBrightness},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.how);
+    step.write();
+    EXPECT_TRUE(WaitFor([&] { return ShowsFilter(ZeroRamp, step.percent); }))
+        << "not red at " << step.percent << " %:" << Screen() << "\nstderr: " << filter.Stderr();
+  }
+  filter.Signal(SIGTERM);
+  EXPECT_EQ(filter.Wait(), 0) << filter.Stderr();
+  EXPECT_TRUE(Shows(IdentityRamp)) << Screen();
+
+  Carmelle pinned(display(), home_, {}, {{"CARMELLE_LUMINOSITE", "30"}});
+  ASSERT_TRUE(WaitFor([&] { return ShowsFilter(ZeroRamp, 30); })) << Screen() << "\nstderr: " << pinned.Stderr();
+  std::ofstream(conf) << "luminosite=90\n";
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(ShowsFilter(ZeroRamp, 30)) << "the file overrode the environment:" << Screen();
+  pinned.Signal(SIGTERM);
+  EXPECT_EQ(pinned.Wait(), 0) << pinned.Stderr();
 }
 
 TEST_F(CarmelleOnXvfb, AfterSigkillTheNextStartRestoresFirstAndResetRestoresAlone) {
@@ -337,7 +378,8 @@ TEST_F(CarmelleOnXvfb, ItEndsWhenItsDisplayGoesAway) {
   Carmelle filter(own.name(), home_);
   ASSERT_TRUE(WaitFor([&] {
     auto r = ReadRamps(own.name());
-    return r && !r->empty() && r->front().ramp.green.back() == 0 && r->front().ramp.red.back() == 65535;
+    return r && !r->empty() && r->front().ramp.green.back() == 0 &&
+           r->front().ramp.red == carmelle::RedFilter(IdentityRamp(r->front().ramp.size()), carmelle::kDefaultBrightness).red;
   })) << filter.Stderr();
   own.Kill();
   EXPECT_EQ(filter.Wait(5s), 1) << filter.Stderr();

@@ -244,3 +244,24 @@ TEST_F(FilterTest, OutputsThatChangeWhileFilteredAreKeptRedAndGivenBackToo) {
 }
 
 }  // namespace
+
+TEST_F(FilterTest, ANewBrightnessReachesEveryRedCrtcAtOnceAndOnlyThem) {
+  FakeDevice device;
+  device.crtcs = {{kFirst, CalibratedRamp(256)}, {kSecond, IdentityRamp(512)}};
+  Filter filter(device, path_, 60);
+  ASSERT_TRUE(filter.SetBrightness(30).ok);
+  EXPECT_EQ(device.writes, 0) << "a filter not yet engaged wrote ramps";
+  ASSERT_TRUE(filter.Engage().ok);
+  EXPECT_TRUE(IsFilter(device.crtcs.at(kFirst), CalibratedRamp(256), 30)) << Sketch(device.crtcs.at(kFirst));
+  ASSERT_TRUE(filter.SetBrightness(90).ok);
+  EXPECT_TRUE(IsFilter(device.crtcs.at(kFirst), CalibratedRamp(256), 90)) << Sketch(device.crtcs.at(kFirst));
+  EXPECT_TRUE(IsFilter(device.crtcs.at(kSecond), IdentityRamp(512), 90)) << Sketch(device.crtcs.at(kSecond));
+  device.refused = {kSecond};
+  EXPECT_FALSE(filter.SetBrightness(40).ok) << "a refused CRTC went unreported";
+  device.refused.clear();
+  ASSERT_TRUE(filter.Release().ok);
+  EXPECT_EQ(device.crtcs.at(kFirst), CalibratedRamp(256)) << Sketch(device.crtcs.at(kFirst));
+  const int writes = device.writes;
+  ASSERT_TRUE(filter.SetBrightness(70).ok);
+  EXPECT_EQ(device.writes, writes) << "a released filter wrote ramps";
+}

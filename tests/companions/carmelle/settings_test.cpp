@@ -26,17 +26,42 @@ struct Case {
   std::size_t warnings;
 };
 
+// What the notebook writes must read back as the brightness it chose, with
+// the user's other lines and comments still there.
+TEST(Settings, ABrightnessWrittenIntoTheFileReadsBack) {
+  struct Written {
+    const char* name;
+    std::string before;
+    int percent;
+    std::string after;
+  };
+  const Written cases[] = {
+      {"empty file", "", 45, "luminosite=45\n"},
+      {"other lines kept", "# mon réglage\nautre=3", 10, "# mon réglage\nautre=3\nluminosite=10\n"},
+      {"line replaced in place", "# soir\n luminosite = 80 # fort\nautre=1\n", 60, "# soir\nluminosite=60\nautre=1\n"},
+      {"earlier and bad lines go", "luminosite=20\nluminosite=abc\n", 100, "luminosite=100\n"},
+      {"commented-out line kept", "#luminosite=20\n", 30, "#luminosite=20\nluminosite=30\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string written = carmelle::ConfigWithBrightness(c.before, c.percent);
+    EXPECT_EQ(written, c.after) << c.name;
+    std::vector<std::string> warnings;
+    EXPECT_EQ(carmelle::BrightnessFromConfig(written, warnings), c.percent) << c.name << ": " << written;
+    EXPECT_TRUE(warnings.empty()) << c.name << ": " << written;
+  }
+}
+
 TEST(Settings, CommandLineEnvironmentAndFileInOrderOfPrecedence) {
   const Case cases[] = {
-      {"nothing", {}, {}, "", true, Action::Filter, 100, 0},
+      {"nothing", {}, {}, "", true, Action::Filter, carmelle::kDefaultBrightness, 0},
       {"command line", {"--luminosite", "40"}, {{"CARMELLE_LUMINOSITE", "20"}}, "luminosite=10", true, Action::Filter, 40, 0},
       {"command line with =", {"--luminosite=7"}, {}, "", true, Action::Filter, 7, 0},
       {"environment over file", {}, {{"CARMELLE_LUMINOSITE", "20"}}, "luminosite=10", true, Action::Filter, 20, 0},
       {"file", {}, {}, "# rouge doux\n luminosite = 35 # le soir\n", true, Action::Filter, 35, 0},
       {"bad environment falls to file", {}, {{"CARMELLE_LUMINOSITE", "0"}}, "luminosite=10", true, Action::Filter, 10, 1},
-      {"bad file line is ignored", {}, {}, "luminosite=200\nautre=3\n", true, Action::Filter, 100, 1},
-      {"reset", {"--reset"}, {}, "", true, Action::Reset, 100, 0},
-      {"help", {"--aide"}, {}, "", true, Action::Help, 100, 0},
+      {"bad file line is ignored", {}, {}, "luminosite=200\nautre=3\n", true, Action::Filter, carmelle::kDefaultBrightness, 1},
+      {"reset", {"--reset"}, {}, "", true, Action::Reset, carmelle::kDefaultBrightness, 0},
+      {"help", {"--aide"}, {}, "", true, Action::Help, carmelle::kDefaultBrightness, 0},
       {"brightness zero", {"--luminosite", "0"}, {}, "", false, Action::Filter, 0, 0},
       {"brightness 101", {"--luminosite", "101"}, {}, "", false, Action::Filter, 0, 0},
       {"brightness with sign", {"--luminosite", "+50"}, {}, "", false, Action::Filter, 0, 0},

@@ -108,7 +108,8 @@ def quadrant_mismatches(preview):
 
 def switch_look(image):
     """'on' when the switch shows its green check in its right half, 'off'
-    when it shows its red cross in its left half, else a description."""
+    when it shows its red cross in its left half, else a description. In the
+    night look (red alone) the same by the side of the bright mark."""
     half = image.width // 2
 
     def count(x0, x1, test):
@@ -118,6 +119,21 @@ def switch_look(image):
         return g > r + 50 and g > b + 50
     def red(r, g, b):
         return r > g + 80 and r > b + 80
+    if all(g == 0 and b == 0 for _, g, b in (image.pixel(x, y) for y in range(image.height)
+                                              for x in range(image.width))):
+        # The night look: in red alone, both glyphs are the bright marks and
+        # only their side tells them apart.
+        # Frame and knob edges are drawn as brightly: only the inside of
+        # each half counts.
+        def marks(x0, x1):
+            return sum(1 for y in range(3, image.height - 3) for x in range(x0 + 3, x1 - 3)
+                       if image.pixel(x, y)[0] >= 120)
+        looks = {"mark right": marks(half, image.width), "mark left": marks(0, half)}
+        if looks["mark right"] >= 10 and looks["mark left"] == 0:
+            return "on"
+        if looks["mark left"] >= 10 and looks["mark right"] == 0:
+            return "off"
+        return f"neither on nor off at night (pixel counts {looks})"
     looks = {"green right": count(half, image.width, green), "red left": count(0, half, red),
              "green left": count(0, half, green), "red right": count(half, image.width, red)}
     if looks["green right"] >= 10 and looks["red left"] + looks["red right"] == 0:
