@@ -111,6 +111,10 @@ std::string UsageText() {
       "ENTRÉE.xml ajoute les fiches d'un fichier OAL. Sans fenêtre ; --depuis-menu\n"
       "peut les précéder.\n"
       "\n"
+      "orvenne --ciel --latitude LAT --longitude LON [--altitude M] [--fuseau ZONE]\n"
+      "--date JJ/MM/AAAA --heure HH:MM:SS [--objet NOM] écrit le ciel de ce lieu à\n"
+      "cet instant (Soleil, Lune, nuit, objet), une ligne clé=valeur chacun.\n"
+      "\n"
       "Options :\n";
   std::size_t column = 0;
   std::vector<std::string> heads;

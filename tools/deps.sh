@@ -6,7 +6,7 @@ set -eu
 
 PACKAGES="build-essential cmake ninja-build pkg-config ccache
 qt6-base-dev qt6-translations-l10n
-libsqlite3-dev sqlite3 libxml2-dev libpng-dev libjpeg62-turbo-dev libopenjp2-7-dev
+libsqlite3-dev sqlite3 libxml2-dev libpng-dev libjpeg62-turbo-dev libopenjp2-7-dev liberfa-dev tzdata
 libx11-dev libxrandr-dev
 fonts-crosextra-carlito fonts-liberation2"
 # Only the test command needs these.

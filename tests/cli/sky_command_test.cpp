@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// orvenne --ciel: every key in its place and form, the hour lived twice
+// said, and each wrong argument refused with status 2 (1 for an unknown
+// object) and a French sentence naming it.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/sky_command.h"
+
+namespace {
+
+std::vector<std::string> Arguments(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  for (std::string word; in >> word;) words.push_back(word == "_" ? "" : word);
+  return words;
+}
+
+std::map<std::string, std::string> Keys(const std::string& out) {
+  std::map<std::string, std::string> keys;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t equals = line.find('=');
+    if (equals != std::string::npos) keys[line.substr(0, equals)] = line.substr(equals + 1);
+  }
+  return keys;
+}
+
+TEST(SkyCommand, EveryKeyIsThereInItsForm) {
+  const cli::SkyCommandResult run = cli::SkyCommand(
+      Arguments("--latitude 43°45'12\"N --longitude 6,9217 --altitude 1270 --fuseau Europe/Paris "
+                "--date 14/03/2026 --heure 22:10:05 --objet saturne"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::map<std::string, std::string> keys = Keys(run.out);
+  const std::map<std::string, std::string> exact = {
+      {"instant", "2026-03-14T21:10:05Z"}, {"ciel", "nuit"}, {"lune.phase", "Dernier croissant"},
+      {"objet.designation", "Saturne"},    {"objet.masse-air", ""}};
+  for (const auto& [key, value] : exact) EXPECT_EQ(keys.count(key) ? keys.at(key) : "<absent>", value) << key;
+  const char* angles[] = {"soleil.hauteur", "soleil.azimut", "lune.hauteur", "lune.azimut", "objet.hauteur",
+                          "objet.azimut"};
+  for (const char* key : angles) {
+    ASSERT_TRUE(keys.count(key)) << key;
+    const std::string& v = keys.at(key);
+    EXPECT_EQ(v.size() - v.find('.'), 5u) << key << "=" << v << ": four decimals after a point";
+  }
+  const char* instants[] = {"soleil.coucher", "soleil.lever", "nuit.debut", "nuit.fin", "lune.lever", "lune.coucher"};
+  for (const char* key : instants) {
+    ASSERT_TRUE(keys.count(key)) << key;
+    EXPECT_EQ(keys.at(key).size(), 20u) << key << "=" << keys.at(key);
+    EXPECT_EQ(keys.at(key).back(), 'Z') << key;
+  }
+  EXPECT_EQ(keys.at("lune.eclairee"), "18.8");
+  EXPECT_NE(run.err.find("sous l'horizon"), std::string::npos) << run.err;
+}
+
+TEST(SkyCommand, NightsWithoutAnEventSayAucunAndTheHourLivedTwiceIsSaid) {
+  cli::SkyCommandResult run = cli::SkyCommand(Arguments(
+      "--latitude 69.6496 --longitude 18.956 --fuseau Europe/Oslo --date 21/06/2026 --heure 23:30:00"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Keys(run.out).at("soleil.coucher"), "aucun");
+  EXPECT_EQ(Keys(run.out).at("nuit.debut"), "aucun");
+  EXPECT_EQ(Keys(run.out).at("ciel"), "jour");
+
+  run = cli::SkyCommand(
+      Arguments("--latitude 48.85 --longitude 2.35 --fuseau Europe/Paris --date 25/10/2026 --heure 02:30:00"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Keys(run.out).at("instant"), "2026-10-25T00:30:00Z");
+  EXPECT_NE(run.err.find("deux fois"), std::string::npos) << run.err;
+}
+
+TEST(SkyCommand, WrongArgumentsAreRefusedAndNamed) {
+  const std::string place = "--latitude 48.85 --longitude 2.35 --fuseau Europe/Paris ";
+  struct Case {
+    std::string arguments;
+    int status;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"--latitude 91 --longitude 2 --date 01/01/2026 --heure 12:00:00", 2, "latitude « 91 »"},
+      {"--latitude 48 --longitude 181 --date 01/01/2026 --heure 12:00:00", 2, "longitude « 181 »"},
+      {place.substr(0, 45) + "--fuseau Europe/Atlantide --date 01/01/2026 --heure 12:00:00", 2, "Europe/Atlantide"},
+      {place + "--date 31/02/2026 --heure 12:00:00", 2, "la date « 31/02/2026 »"},
+      {place + "--date 2026-02-01 --heure 12:00:00", 2, "JJ/MM/AAAA"},
+      {place + "--date 01/01/2026 --heure 25:00", 2, "l'heure « 25:00 »"},
+      {place + "--date 29/03/2026 --heure 02:30:00", 2, "n'existe pas"},
+      {place + "--date 01/01/2026", 2, "--heure manque"},
+      {place + "--date 01/01/2026 --heure 12:00:00 --objet Vulcain", 1, "« Vulcain »"},
+      {place + "--date 01/01/2026 --heure 12:00:00 --couleur bleu", 2, "« --couleur »"},
+      {place + "--date 01/01/2026 --heure 12:00:00 --altitude haut", 2, "l'altitude « haut »"},
+  };
+  for (const Case& c : cases) {
+    const cli::SkyCommandResult run = cli::SkyCommand(Arguments(c.arguments));
+    EXPECT_EQ(run.status, c.status) << c.arguments << ": " << run.err;
+    EXPECT_TRUE(run.out.empty()) << c.arguments;
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << c.arguments << ": stderr was " << run.err;
+    EXPECT_EQ(run.err.rfind("orvenne : ", 0), 0u) << run.err;
+  }
+}
+
+}  // namespace
