@@ -2,7 +2,7 @@
 #include "astro/name_key.h"
 
 #include <cstddef>
-#include <vector>
+#include <utility>
 
 namespace astro {
 namespace {
@@ -16,58 +16,74 @@ constexpr char kLatin1[] =
     "dnooooo\0ouuuuyty";  // ð..ÿ
 static_assert(sizeof kLatin1 == 64 + 1);
 
-enum class Kind { Letters, Digits };
-
-struct Token {
-  Kind kind;
-  std::string text;
-};
-
-// The catalogue names observers spell out in full.
-std::string_view ShortCatalogueName(std::string_view word) {
-  if (word == "messier") return "m";
-  if (word == "caldwell") return "c";
-  if (word == "melotte") return "mel";
-  return word;
-}
-
-class Tokenizer {
+// Builds the key in one pass, without a string per word: loading the
+// catalogue makes tens of thousands of keys.
+class KeyWriter {
  public:
-  void Letter(std::string_view letters) { Add(Kind::Letters, letters); }
-  void Digit(char digit) { Add(Kind::Digits, std::string_view(&digit, 1)); }
-  void Separate() { open_ = false; }
-
-  std::string Key() {
-    if (tokens_.size() >= 2 && tokens_[0].kind == Kind::Letters && tokens_[1].kind == Kind::Digits)
-      tokens_[0].text = std::string(ShortCatalogueName(tokens_[0].text));
-    std::string key;
-    for (std::size_t i = 0; i < tokens_.size(); ++i) {
-      Token& token = tokens_[i];
-      if (token.kind == Kind::Digits) {
-        const std::size_t first = token.text.find_first_not_of('0');
-        token.text.erase(0, first == std::string::npos ? token.text.size() - 1 : first);
-      }
-      if (i > 0 && tokens_[i - 1].kind == token.kind) key += ' ';
-      key += token.text;
-    }
-    return key;
-  }
-
- private:
-  void Add(Kind kind, std::string_view text) {
-    if (!open_ || tokens_.empty() || tokens_.back().kind != kind) tokens_.push_back({kind, ""});
-    tokens_.back().text += text;
+  void Letter(std::string_view letters) {
+    if (kind_ == Kind::Letters && !open_) key_ += ' ';
+    CloseDigits();
+    key_ += letters;
+    kind_ = Kind::Letters;
     open_ = true;
   }
 
-  std::vector<Token> tokens_;
+  void Digit(char digit) {
+    if (kind_ != Kind::Digits || !open_) {
+      if (kind_ == Kind::Digits) key_ += ' ';
+      kind_ = Kind::Digits;
+      open_ = true;
+      zeros_ = false;
+      significant_ = false;
+    }
+    if (digit == '0' && !significant_) {
+      zeros_ = true;
+      return;
+    }
+    significant_ = true;
+    key_ += digit;
+  }
+
+  void Separate() {
+    CloseDigits();
+    open_ = false;
+  }
+
+  std::string Key() {
+    Separate();
+    // The catalogue names observers spell out in full, before a number.
+    for (const auto& [full, shortName] : kSpelledOut) {
+      if (key_.size() > full.size() && key_.starts_with(full) && key_[full.size()] >= '0' &&
+          key_[full.size()] <= '9')
+        key_.replace(0, full.size(), shortName);
+    }
+    return std::move(key_);
+  }
+
+ private:
+  enum class Kind { None, Letters, Digits };
+  static constexpr std::pair<std::string_view, std::string_view> kSpelledOut[] = {
+      {"messier", "m"}, {"caldwell", "c"}, {"melotte", "mel"}};
+
+  // A number of zeros only is one zero.
+  void CloseDigits() {
+    if (kind_ == Kind::Digits && open_ && !significant_ && zeros_) {
+      key_ += '0';
+      significant_ = true;
+    }
+  }
+
+  std::string key_;
+  Kind kind_ = Kind::None;
   bool open_ = false;
+  bool zeros_ = false;
+  bool significant_ = false;
 };
 
 }  // namespace
 
 std::string NameKey(std::string_view typed) {
-  Tokenizer tokens;
+  KeyWriter tokens;
   for (std::size_t at = 0; at < typed.size();) {
     const auto byte = static_cast<unsigned char>(typed[at]);
     if (byte >= '0' && byte <= '9') {
