@@ -6,6 +6,8 @@
 # duplicates pointing at their main object and Caldwell numbers taken out of
 # the identifiers. Run it again whenever the tables are updated:
 #   python3 tools/openngc_to_records.py
+# With --check it writes nothing and fails when the records are not those the
+# tables give (a test runs it so).
 import csv
 import pathlib
 import re
@@ -114,7 +116,14 @@ def main():
         out.append("")
         for line in lines[start:start + CHUNK]:
             out.append('"' + line + '\\n"')
-    OUTPUT.write_text("\n".join(out) + "\n", encoding="utf-8")
+    text = "\n".join(out) + "\n"
+    if "--check" in sys.argv[1:]:
+        current = OUTPUT.read_text(encoding="utf-8") if OUTPUT.exists() else ""
+        if current != text:
+            sys.exit(f"{OUTPUT.relative_to(ROOT)} is not what the tables give: run tools/openngc_to_records.py")
+        print(f"{OUTPUT.relative_to(ROOT)} matches the tables ({len(lines)} objects)")
+        return
+    OUTPUT.write_text(text, encoding="utf-8")
     print(f"{len(lines)} objects written to {OUTPUT.relative_to(ROOT)}")
 
 
