@@ -75,21 +75,27 @@ void EachListed(std::string_view list, Visit visit) {
 }  // namespace
 
 struct Catalogue::Index {
+  // A name's key, kept in keyText with all the others: one allocation for
+  // tens of thousands of keys.
   struct Key {
-    std::string key;
+    std::uint32_t offset;
+    std::uint32_t length;
     std::uint32_t object;
     Rank rank;
-    bool operator<(const Key& other) const {
-      return std::tie(key, rank, object) < std::tie(other.key, other.rank, other.object);
-    }
   };
 
   std::vector<CatalogueObject> objects;
-  std::vector<Key> keys;  // sorted
+  std::string keyText;
+  std::vector<Key> keys;  // sorted by text, then rank, then object
+
+  std::string_view Text(const Key& key) const { return std::string_view(keyText).substr(key.offset, key.length); }
 
   void AddKey(std::string_view name, std::size_t object, Rank rank) {
-    std::string key = NameKey(name);
-    if (!key.empty()) keys.push_back({std::move(key), static_cast<std::uint32_t>(object), rank});
+    const std::size_t offset = keyText.size();
+    AppendNameKey(name, keyText);
+    if (keyText.size() == offset) return;
+    keys.push_back({static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(keyText.size() - offset),
+                    static_cast<std::uint32_t>(object), rank});
   }
 
   void AddNumbers(std::size_t at, int messier, int caldwell) {
@@ -150,7 +156,8 @@ struct Catalogue::Index {
     const std::string_view records = OpenNgcRecords();
     const auto lines = static_cast<std::size_t>(std::count(records.begin(), records.end(), '\n'));
     objects.reserve(lines + SolarSystemBodies().size());
-    keys.reserve(lines * 4);
+    keys.reserve(lines * 5);
+    keyText.reserve(records.size());
     AddSolarSystem();
     std::vector<Fields> duplicates;
     std::unordered_map<std::string_view, std::size_t> byDesignation;
@@ -173,12 +180,14 @@ struct Catalogue::Index {
       const auto main = byDesignation.find(fields[kDuplicateOf]);
       if (main != byDesignation.end()) AddDuplicate(fields, main->second);
     }
-    std::sort(keys.begin(), keys.end());
+    std::sort(keys.begin(), keys.end(), [this](const Key& a, const Key& b) {
+      return std::tuple(Text(a), a.rank, a.object) < std::tuple(Text(b), b.rank, b.object);
+    });
   }
 
-  std::vector<Key>::const_iterator First(const std::string& key) const {
+  std::vector<Key>::const_iterator First(std::string_view key) const {
     return std::lower_bound(keys.begin(), keys.end(), key,
-                            [](const Key& entry, const std::string& wanted) { return entry.key < wanted; });
+                            [this](const Key& entry, std::string_view wanted) { return Text(entry) < wanted; });
   }
 };
 
@@ -199,7 +208,7 @@ const CatalogueObject* Catalogue::Find(std::string_view typed) const {
   const std::string key = NameKey(typed);
   if (key.empty()) return nullptr;
   const auto found = index.First(key);
-  if (found == index.keys.end() || found->key != key) return nullptr;
+  if (found == index.keys.end() || index.Text(*found) != key) return nullptr;
   return &index.objects[found->object];
 }
 
@@ -208,7 +217,8 @@ std::vector<const CatalogueObject*> Catalogue::Complete(std::string_view typed, 
   std::vector<const CatalogueObject*> found;
   const std::string key = NameKey(typed);
   if (key.empty()) return found;
-  for (auto at = index.First(key); at != index.keys.end() && found.size() < limit && at->key.starts_with(key); ++at) {
+  for (auto at = index.First(key); at != index.keys.end() && found.size() < limit && index.Text(*at).starts_with(key);
+       ++at) {
     const CatalogueObject* object = &index.objects[at->object];
     if (std::find(found.begin(), found.end(), object) == found.end()) found.push_back(object);
   }

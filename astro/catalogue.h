@@ -18,7 +18,7 @@ namespace astro {
 struct CatalogueObject {
   std::string designation;     // "NGC 1976", "Mel 22"; the French name for the Sun, Moon and planets
   std::string typeCode;        // OpenNGC's ("Cl+N"); empty for the Sun, Moon and planets
-  std::string typeName;        // in French: "amas + nébulosité", "planète"
+  std::string_view typeName;   // in French: "amas + nébulosité", "planète" (static text)
   std::string constellation;   // IAU abbreviation ("Ori"); empty for the Sun, Moon and planets
   int messier = 0;             // 0: none
   int caldwell = 0;            // 0: none

@@ -16,10 +16,12 @@ constexpr char kLatin1[] =
     "dnooooo\0ouuuuyty";  // ð..ÿ
 static_assert(sizeof kLatin1 == 64 + 1);
 
-// Builds the key in one pass, without a string per word: loading the
-// catalogue makes tens of thousands of keys.
+// Builds the key in one pass at the end of a string, without a string per
+// word: loading the catalogue makes tens of thousands of keys, all in one.
 class KeyWriter {
  public:
+  explicit KeyWriter(std::string& out) : key_(out), start_(out.size()) {}
+
   void Letter(std::string_view letters) {
     if (kind_ == Kind::Letters && !open_) key_ += ' ';
     CloseDigits();
@@ -49,15 +51,16 @@ class KeyWriter {
     open_ = false;
   }
 
-  std::string Key() {
+  void Finish() {
     Separate();
     // The catalogue names observers spell out in full, before a number.
+    const std::string_view key = std::string_view(key_).substr(start_);
     for (const auto& [full, shortName] : kSpelledOut) {
-      if (key_.size() > full.size() && key_.starts_with(full) && key_[full.size()] >= '0' &&
-          key_[full.size()] <= '9')
-        key_.replace(0, full.size(), shortName);
+      if (key.size() > full.size() && key.starts_with(full) && key[full.size()] >= '0' && key[full.size()] <= '9') {
+        key_.replace(start_, full.size(), shortName);
+        break;
+      }
     }
-    return std::move(key_);
   }
 
  private:
@@ -73,7 +76,8 @@ class KeyWriter {
     }
   }
 
-  std::string key_;
+  std::string& key_;
+  std::size_t start_;
   Kind kind_ = Kind::None;
   bool open_ = false;
   bool zeros_ = false;
@@ -83,7 +87,13 @@ class KeyWriter {
 }  // namespace
 
 std::string NameKey(std::string_view typed) {
-  KeyWriter tokens;
+  std::string key;
+  AppendNameKey(typed, key);
+  return key;
+}
+
+void AppendNameKey(std::string_view typed, std::string& out) {
+  KeyWriter tokens(out);
   for (std::size_t at = 0; at < typed.size();) {
     const auto byte = static_cast<unsigned char>(typed[at]);
     if (byte >= '0' && byte <= '9') {
@@ -130,7 +140,7 @@ std::string NameKey(std::string_view typed) {
       }
     }
   }
-  return tokens.Key();
+  tokens.Finish();
 }
 
 }  // namespace astro

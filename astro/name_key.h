@@ -11,5 +11,7 @@
 namespace astro {
 
 std::string NameKey(std::string_view typed);
+// The same, added at the end of out.
+void AppendNameKey(std::string_view typed, std::string& out);
 
 }  // namespace astro

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The deep-sky catalogue: the cost of the first lookup (loading it all, with
-// the memory it then holds as a resident-size difference), of a lookup by
-// each kind of name, and of a completion list.
+// the heap it then holds and, on the process's first load only, the growth of
+// the resident size), of a lookup by each kind of name, and of a completion list.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <memory>
@@ -22,21 +23,32 @@ long ResidentKb() {
   return read == 2 ? resident * 4 : 0;
 }
 
+// Bytes the allocator has handed out and not had back.
+double HeapBytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
 void BM_FirstLookupLoads(benchmark::State& state) {
-  long grown = 0;
+  // Later loads reuse the memory the first one gave back: only the first
+  // one in the process shows in the resident size.
+  static long firstResidentGrowth = -1;
+  double heap = 0.0;
   for (auto _ : state) {
     state.PauseTiming();
-    const long before = ResidentKb();
+    const long residentBefore = ResidentKb();
+    const double heapBefore = HeapBytes();
     auto catalogue = std::make_unique<astro::Catalogue>();
     state.ResumeTiming();
     benchmark::DoNotOptimize(catalogue->Find("M 42"));
     state.PauseTiming();
-    // Later rounds reuse the memory the first one gave back.
-    if (grown == 0) grown = ResidentKb() - before;
+    heap = HeapBytes() - heapBefore;
+    if (firstResidentGrowth < 0) firstResidentGrowth = ResidentKb() - residentBefore;
     catalogue.reset();
     state.ResumeTiming();
   }
-  state.counters["rss_delta_kB"] = static_cast<double>(grown);
+  state.counters["heap_kB"] = heap / 1024.0;
+  state.counters["first_rss_delta_kB"] = static_cast<double>(firstResidentGrowth);
 }
 BENCHMARK(BM_FirstLookupLoads)->Unit(benchmark::kMillisecond)->Iterations(10);
 
