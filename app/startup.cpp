@@ -13,9 +13,6 @@
 #include "ui/main_window.h"
 #include "app/single_copy.h"
 #include "app/splash.h"
-#include "controls/switch/switch.h"
-#include "controls/toolbar/toolbar.h"
-#include "layout/anchor.h"
 #include "ui/main_window_ids.h"
 #include "ui/splash_ids.h"
 #include "store/file_lock.h"
@@ -85,7 +82,8 @@ int Shutdown(Program& program, int status) {
 
 bool StartUp(Program& program, int& exitStatus) {
   ui::MainWindowContext& window = program.window;
-  layout::AnchorInit();
+  // First, so that its layout pass runs before any other size-window callback.
+  window.anchors.emplace();
   window.session.CaptureStartMoment();
   if (window.session.StartDay() >= 0) window.sheets.SetStartDate(window.session.StartDay());
   // A screen too small for the main window gets every window scaled down, so
@@ -94,8 +92,9 @@ bool StartUp(Program& program, int& exitStatus) {
   window.session.CaptureScaleFactors();
   ui::DecodeCatalogue();
   ui::RescaleCatalogue(window.session.StartScaleX(), window.session.StartScaleY());
-  toolbar::ToolbarInit();
-  switchctl::SwitchInit();
+  window.toolbars.emplace();
+  // After the catalogue, whose pictures take their numbers first.
+  window.switches.emplace();
   Reached(program, StartupPhase::CatalogueReady);
 
   if (OpenSplash() == 0) {
@@ -109,7 +108,7 @@ bool StartUp(Program& program, int& exitStatus) {
 
   // A main window that cannot be opened is not fatal: the start goes on and
   // the controls, the status bar and the clock simply have nowhere to go.
-  ui::BuildMainWindow();
+  ui::BuildMainWindow(*window.anchors, *window.toolbars, *window.switches);
   Reached(program, StartupPhase::MainWindowBuilt);
   tk::CloseWindow(form::WindowSplash);
   Reached(program, StartupPhase::SplashClosed);

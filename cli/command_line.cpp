@@ -39,6 +39,8 @@ void ShowVersion(Operands, CommandLine& line) {
 }
 
 void StartFromMenu(Operands, CommandLine& line) { line.settings.fromMenu = true; }
+// Read before the other options (ParseCommandLine), as it may follow the export it changes.
+void Semicolons(Operands, CommandLine&) {}
 
 void Report(const FileCommandResult& result, CommandLine& line) {
   line.out = result.out;
@@ -48,7 +50,7 @@ void Report(const FileCommandResult& result, CommandLine& line) {
 
 // --depuis-menu before them names the menu data folder's sheets.
 void ExportCsv(Operands operands, CommandLine& line) {
-  Report(ExportCsvCommand(operands[0], line.settings.fromMenu), line);
+  Report(ExportCsvCommand(operands[0], line.settings.fromMenu, line.settings.csvSemicolon), line);
 }
 void Backup(Operands operands, CommandLine& line) { Report(BackupCommand(operands[0], line.settings.fromMenu), line); }
 
@@ -71,6 +73,9 @@ constexpr Option kOptions[] = {
     {"--objet", "", "NOM", 1,
      "afficher ce que le catalogue sait d'un objet et quitter",
      ShowObject},
+    {"--point-virgule", "", "", 0,
+     "avec --export-csv : « ; » entre les champs",
+     Semicolons},
     {"--version", "", "", 0, "afficher la version et quitter", ShowVersion},
 };
 
@@ -137,6 +142,7 @@ std::string UsageText() {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine line;
+  line.settings.csvSemicolon = std::find(arguments.begin(), arguments.end(), "--point-virgule") != arguments.end();
   for (std::size_t at = 0; at < arguments.size() && !line.exitStatus; ++at) {
     const std::string& argument = arguments[at];
     const Option* option = Find(argument);
@@ -153,6 +159,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     }
     option->apply(Operands(arguments).subspan(at + 1, option->operandCount), line);
     at += option->operandCount;
+  }
+  // Without the export it changes, the option would be dropped unseen.
+  if (!line.exitStatus && line.settings.csvSemicolon) {
+    Refuse(line, "l'option « --point-virgule » ne va qu'avec --export-csv");
   }
   return line;
 }

@@ -12,6 +12,7 @@ namespace cli {
 // How the window program is to start.
 struct LaunchSettings {
   bool fromMenu = false;  // work in the menu data folder, not the working directory
+  bool csvSemicolon = false;  // --point-virgule: the CSV export parts fields with ';' 
 };
 
 struct CommandLine {

@@ -24,6 +24,7 @@ bool ReadSheetId(const std::string& text, std::int64_t& id) {
 }
 
 std::string OpenFailureText(const std::string& file, const store::StoreStatus& status) {
+  if (status.error == store::StoreError::Foreign) return status.message;
   if (status.error == store::StoreError::Busy)
     return "le fichier " + file + " n'a pas pu être lu. " + store::kBusyExplanation + " (" + status.message + ")";
   return "le fichier " + file + " est inutilisable : " + status.message;

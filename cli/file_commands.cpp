@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/file_commands.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "store/backup.h"
 #include "store/csv_export.h"
+#include "store/sheet_file_check.h"
 #include "store/sheet_store.h"
 #include "store/sqlite.h"
 #include "toolkit/clock.h"
@@ -31,6 +35,12 @@ bool OpenSheetFile(store::sql::Database& db, const std::string& file, const std:
     failure = Failed("aucun fichier " + file + " : lancez orvenne " + option + " depuis le dossier de vos fiches.");
     return false;
   }
+  // Another program's file is refused here as at start, so that no command
+  // gives the impression it is a sheet file.
+  if (const store::SheetFileCheck check = store::CheckSheetFile(file); check.foreign) {
+    failure = Failed(check.message);
+    return false;
+  }
   if (!db.OpenReadOnly(file)) {
     failure = Failed("le fichier " + file + " n'a pas pu être ouvert : " + db.LastError() + ".");
     return false;
@@ -41,13 +51,13 @@ bool OpenSheetFile(store::sql::Database& db, const std::string& file, const std:
 
 }  // namespace
 
-FileCommandResult ExportCsvCommand(const std::string& out, bool fromMenu) {
+FileCommandResult ExportCsvCommand(const std::string& out, bool fromMenu, bool semicolon) {
   const std::string file = SheetFilePath(fromMenu);
   store::sql::Database db;
   FileCommandResult result;
   if (!OpenSheetFile(db, file, "--export-csv", result)) return result;
   std::int64_t rows = 0;
-  const store::StoreStatus written = store::ExportCsv(db, out, &rows);
+  const store::StoreStatus written = store::ExportCsv(db, out, &rows, semicolon ? store::CsvSeparator::Semicolon : store::CsvSeparator::Comma);
   if (!written.ok()) return Failed("les fiches de " + file + " n'ont pas pu être exportées dans " + out + " : " + written.message + ".");
   result.out = Sheets(rows) + " exportée" + (rows > 1 ? "s" : "") + " dans " + out + ".\n";
   return result;
@@ -58,6 +68,10 @@ FileCommandResult BackupCommand(const std::string& folder, bool fromMenu) {
   store::sql::Database db;
   FileCommandResult result;
   if (!OpenSheetFile(db, file, "--backup", result)) return result;
+  // Made only once there is something to copy; when it cannot be made, the
+  // backup's own check of the folder says why.
+  std::error_code ignored;
+  if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
   const store::BackupResult backup = store::BackupInto(db, folder, tk::LocalNow());
   if (!backup.ok()) return Failed(store::BackupOutcomeText(backup));
   result.out = store::BackupOutcomeText(backup) + "\n";

@@ -19,10 +19,11 @@ struct FileCommandResult {
 // working directory (after --depuis-menu, in the menu data folder, which is
 // not entered: OUT.csv stays relative to the working directory) to OUT.csv.
 // The file is only read, so a running Orvenne may keep working on it.
-FileCommandResult ExportCsvCommand(const std::string& out, bool fromMenu = false);
+// With semicolon the fields are parted by ';' (csv_separator.h).
+FileCommandResult ExportCsvCommand(const std::string& out, bool fromMenu = false, bool semicolon = false);
 
 // `orvenne --backup DIR`: a checked copy of that same Orvenne.sqlite, named
-// for the clock's local time, in DIR.
+// for the clock's local time, in DIR, made first (with its parents) when missing.
 FileCommandResult BackupCommand(const std::string& folder, bool fromMenu = false);
 
 

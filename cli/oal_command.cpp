@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/command_support.h"
@@ -69,6 +70,7 @@ int Import(const std::string& database, const std::string& in) {
   if (outcome.skipped > 0)
     std::printf("%zu fiche(s) déjà présente(s) dans %s n'ont pas été importée(s) une seconde fois.\n", outcome.skipped,
                 database.c_str());
+  for (const std::string& note : outcome.photoNotes) std::printf("%s\n", note.c_str());
   return 0;
 }
 

@@ -37,6 +37,11 @@ bool IsTemporaryName(std::string_view fileName, std::string_view targetName) {
   return fileName.substr(1, uniqueAt - 2) == targetName.substr(0, kMaxNameKept);
 }
 
+std::string_view TargetOfTemporary(std::string_view fileName) {
+  if (!IsTemporaryName(fileName)) return {};
+  return fileName.substr(1, fileName.size() - kTempSuffix.size() - kUniqueLength - 2);
+}
+
 AtomicFile::AtomicFile(std::string target, Placement placement, unsigned mode)
     : target_(std::move(target)), placement_(placement) {
   const std::string folder = FolderOf(target_);

@@ -33,6 +33,9 @@ inline constexpr std::size_t kMaxNameKept = 200;
 // True for a name (no folder) shaped like the temporary files above; with a
 // target name, only for that target's temporaries.
 bool IsTemporaryName(std::string_view fileName, std::string_view targetName = {});
+// The target's name (its first kMaxNameKept bytes) a temporary name was made
+// for; empty for a name that is no temporary.
+std::string_view TargetOfTemporary(std::string_view fileName);
 
 // A writer filled piece by piece. Destroyed without a successful Commit, it
 // removes its temporary file and leaves the target alone.

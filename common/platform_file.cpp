@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -16,6 +17,10 @@
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <linux/openat2.h>
+#include <sys/syscall.h>
+#endif
 #endif
 
 namespace common {
@@ -50,6 +55,27 @@ FileStatus ReadToEnd(ReadSome readSome, std::uint64_t expected, std::uint64_t li
     }
     bytes.append(chunk, static_cast<std::size_t>(got));
   }
+}
+
+// Splits relative into its steps; false for an absolute path, an empty one or
+// one that climbs, which no file below the folder can be named by.
+bool StepsBelow(const std::string& relative, std::vector<std::string>& steps) {
+  steps.clear();
+  if (relative.empty() || relative.front() == '/' || relative.front() == '\\') return false;
+  if (relative.find('\0') != std::string::npos) return false;
+  std::string step;
+  for (std::size_t i = 0; i <= relative.size(); ++i) {
+    const bool separator = i == relative.size() || relative[i] == '/' || relative[i] == '\\';
+    if (!separator) {
+      step += relative[i];
+      continue;
+    }
+    // A drive letter ("C:") is a way out as good as "..".
+    if (step == ".." || step.find(':') != std::string::npos) return false;
+    if (!step.empty() && step != ".") steps.push_back(step);
+    step.clear();
+  }
+  return !steps.empty();
 }
 
 #ifdef _WIN32
@@ -179,6 +205,21 @@ FileStatus ReadSome(NativeFile file, char* into, std::size_t size, std::size_t& 
 FileStatus Rewind(NativeFile file) {
   if (_lseeki64(file, 0, SEEK_SET) != 0) return FileStatus::Failed(FileStep::Read, errno);
   return {};
+// Windows has no descriptor-relative opening here: every step is looked at
+// before the whole path is opened, which leaves a short window a local
+// attacker could use; reparse points count as links.
+FileStatus ReadRegularFileBeneath(const std::string& folder, const std::string& relative, std::uint64_t limit,
+                                  std::string& bytes) {
+  std::vector<std::string> steps;
+  if (!StepsBelow(relative, steps)) return FileStatus::Failed(FileStep::Open, EXDEV);
+  std::string path = folder;
+  for (const std::string& step : steps) {
+    path += "\\" + step;
+    const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return FileStatus::Failed(FileStep::Open, ErrnoOf(GetLastError()));
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return FileStatus::Failed(FileStep::Open, ELOOP);
+  }
+  return ReadRegularFile(path, limit, false, bytes);
 }
 
 #else
@@ -238,10 +279,21 @@ void SyncFolder(const std::string& folder) {
 
 void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
 
+namespace {
+FileStatus ReadOpened(int fd, std::uint64_t limit, std::string& bytes);
+}  // namespace
+
 FileStatus ReadRegularFile(const std::string& path, std::uint64_t limit, bool followLinks, std::string& bytes) {
   // Non-blocking, so that a FIFO without a writer is refused, not waited on.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW));
   if (fd < 0) return FileStatus::Failed(FileStep::Open, errno);
+  return ReadOpened(fd, limit, bytes);
+}
+
+namespace {
+
+// Reads and closes fd, refusing what is no regular file or over limit.
+FileStatus ReadOpened(int fd, std::uint64_t limit, std::string& bytes) {
   struct stat info {};
   FileStatus status;
   if (::fstat(fd, &info) != 0) {
@@ -256,6 +308,58 @@ FileStatus ReadRegularFile(const std::string& path, std::uint64_t limit, bool fo
   }
   ::close(fd);
   return status;
+}
+
+// Opens relative below the folder's descriptor without following any link:
+// openat2 resolves it in one call where the kernel has it, else one step at a
+// time with O_NOFOLLOW. -1 with errno set on failure.
+int OpenBelow(int folderFd, const std::vector<std::string>& steps) {
+  const int fileFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+#if defined(__linux__) && defined(SYS_openat2)
+  std::string relative;
+  for (const std::string& step : steps) relative += (relative.empty() ? "" : "/") + step;
+  open_how how{};
+  how.flags = static_cast<unsigned long long>(fileFlags);
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+  const long fd = ::syscall(SYS_openat2, folderFd, relative.c_str(), &how, sizeof how);
+  if (fd >= 0) return static_cast<int>(fd);
+  // Older kernels, or a sandbox that forbids the call: the slower way below.
+  if (errno != ENOSYS && errno != EPERM) return -1;
+#endif
+  int at = ::dup(folderFd);
+  if (at < 0) return -1;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const bool last = i + 1 == steps.size();
+    const int next = ::openat(at, steps[i].c_str(), (last ? fileFlags : O_RDONLY | O_CLOEXEC | O_DIRECTORY) | O_NOFOLLOW);
+    int error = errno;
+    // A link where a folder was asked fails with ENOTDIR; it is a link all the same.
+    struct stat info {};
+    if (next < 0 && error == ENOTDIR && ::fstatat(at, steps[i].c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(info.st_mode))
+      error = ELOOP;
+    ::close(at);
+    if (next < 0) {
+      errno = error;
+      return -1;
+    }
+    at = next;
+  }
+  return at;
+}
+
+}  // namespace
+
+FileStatus ReadRegularFileBeneath(const std::string& folder, const std::string& relative, std::uint64_t limit,
+                                  std::string& bytes) {
+  std::vector<std::string> steps;
+  if (!StepsBelow(relative, steps)) return FileStatus::Failed(FileStep::Open, EXDEV);
+  const int folderFd = ::open(folder.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
+  if (folderFd < 0) return FileStatus::Failed(FileStep::Open, errno);
+  const int fd = OpenBelow(folderFd, steps);
+  const int error = errno;
+  ::close(folderFd);
+  if (fd < 0) return FileStatus::Failed(FileStep::Open, error);
+  return ReadOpened(fd, limit, bytes);
 }
 
 FileStatus OpenRegularFile(const std::string& path, std::uint64_t limit, bool followLinks, NativeFile& file,

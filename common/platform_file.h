@@ -31,6 +31,11 @@ void RemoveFile(const std::string& path);
 // The whole regular file at path, refused when it holds more than limit bytes.
 // followLinks false refuses a symbolic link (ELOOP).
 FileStatus ReadRegularFile(const std::string& path, std::uint64_t limit, bool followLinks, std::string& bytes);
+// The same for relative, a path below folder ("photos/m31.jpg") that may not
+// leave it: an absolute path or a ".." step fails with EXDEV (step Open), a
+// symbolic link anywhere below folder with ELOOP. folder itself may be a link.
+FileStatus ReadRegularFileBeneath(const std::string& folder, const std::string& relative, std::uint64_t limit,
+                                  std::string& bytes);
 
 // Opens a regular file of at most limit bytes for reading from its start;
 // its size goes to size. The same checks and failures as ReadRegularFile.

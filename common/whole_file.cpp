@@ -13,4 +13,11 @@ FileBytes ReadWholeFile(const std::string& path, std::uint64_t limit, Links link
   return result;
 }
 
+FileBytes ReadWholeFileBeneath(const std::string& folder, const std::string& relative, std::uint64_t limit) {
+  FileBytes result;
+  result.status = platform::ReadRegularFileBeneath(folder, relative, limit, result.bytes);
+  if (!result.ok()) result.bytes.clear();
+  return result;
+}
+
 }  // namespace common

@@ -23,4 +23,9 @@ struct FileBytes {
 
 FileBytes ReadWholeFile(const std::string& path, std::uint64_t limit, Links links = Links::Follow);
 
+// A file named by relative below folder, reached without following any link
+// below folder and without leaving it: Open fails with EXDEV for an absolute
+// path or a ".." step, with ELOOP for a link on the way or at the end.
+FileBytes ReadWholeFileBeneath(const std::string& folder, const std::string& relative, std::uint64_t limit);
+
 }  // namespace common

@@ -14,6 +14,7 @@
 #include "common/file_chunks.h"
 #include "common/path_parts.h"
 #include "common/whole_file.h"
+#include "exchange/logged_photo.h"
 #include "exchange/oal_read.h"
 #include "exchange/oal_write.h"
 #include "exchange/same_sheets.h"
@@ -30,29 +31,6 @@ std::string StemOf(const std::string& path) {
   return name;
 }
 
-// The whole of a regular file of at most limit bytes.
-bool ReadAll(const std::string& path, std::int64_t limit, std::string& into, std::string& reason) {
-  common::FileBytes read = common::ReadWholeFile(path, static_cast<std::uint64_t>(limit));
-  if (read.ok()) {
-    into = std::move(read.bytes);
-    return true;
-  }
-  if (read.status.step == common::FileStep::Check && read.status.error == EFBIG) {
-    reason = "plus de " + std::to_string(limit >> 20) + " Mo";
-  } else if (read.status.step == common::FileStep::Check &&
-             (read.status.error == EISDIR || read.status.error == EINVAL)) {
-    reason = "ce n'est pas un fichier ordinaire";
-  } else {
-    reason = read.status.reason;
-  }
-  return false;
-}
-
-// A name an <image> may give: a file of the document's folder, nothing else.
-bool PlainFileName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-         name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
-}
 
 // Written aside, then put in place: a failure (a full disk) never leaves half
 // a file where an earlier export's complete one stood.
@@ -191,16 +169,12 @@ ImportOutcome ImportOal(store::SheetStore& sheets, const std::string& path) {
   }
   const std::string folder = common::FolderOf(path);
   const std::int64_t photoLimit = std::min(kMaxPhotoBytes, sheets.PhotoSizeLimit());
-  const PhotoReader photos = [&folder, photoLimit](const std::string& name, std::vector<unsigned char>& bytes,
-                                                    std::string& why) {
-    if (!PlainFileName(name)) {
-      why = "seul un nom de fichier du dossier du journal est accepté";
-      return false;
-    }
-    std::string content;
-    if (!ReadAll(folder + "/" + name, photoLimit, content, why)) return false;
-    bytes.assign(content.begin(), content.end());
-    return true;
+  std::vector<std::string>& notes = outcome.photoNotes;
+  const PhotoReader photos = [&folder, &notes, photoLimit](const std::string& name, std::vector<unsigned char>& bytes,
+                                                           std::string& why) {
+    if (ReadLoggedPhoto(folder, name, photoLimit, bytes, why)) return true;
+    notes.push_back("Photo " + name + " non reprise : " + why + ".");
+    return false;
   };
   // Every sheet or none: leaving early rolls the inserts back.
   store::sql::Transaction batch = sheets.BeginTransaction(store::sql::Transaction::Mode::Immediate);
@@ -230,12 +204,14 @@ ImportOutcome ImportOal(store::SheetStore& sheets, const std::string& path) {
   if (!error.empty()) {
     outcome.ids.clear();
     outcome.skipped = 0;
+    outcome.photoNotes.clear();
     outcome.message = refused + error;
     return outcome;
   }
   if (!batch.Commit()) {
     outcome.ids.clear();
     outcome.skipped = 0;
+    outcome.photoNotes.clear();
     outcome.message = refused + "l'enregistrement a échoué (" + batch.Error() + ").";
     return outcome;
   }

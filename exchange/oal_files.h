@@ -28,6 +28,9 @@ struct ImportOutcome {
   std::vector<std::int64_t> ids;  // of the new sheets, in document order
   std::size_t skipped = 0;        // observations already stored, left out
   std::string message;            // why nothing was imported
+  // One sentence for each photo the log names that was left out, e.g.
+  // "Photo photos/x.png non reprise : lien symbolique refusé."
+  std::vector<std::string> photoNotes;
 };
 
 // Reads and checks the log at path as an import would, without any store:
@@ -35,8 +38,9 @@ struct ImportOutcome {
 std::string CheckOalFile(const std::string& path);
 
 // Reads path and stores every sheet it gives that the store does not hold
-// yet (same_sheets.h), or none. Photos are read only from plain file names
-// in the document's own folder. The log is read as a stream, checked whole
+// yet (same_sheets.h), or none. Photos are read only from below the log's
+// folder (see logged_photo.h); one that cannot be read leaves its sheet
+// without a photo and a note. The log is read as a stream, checked whole
 // before the first write.
 ImportOutcome ImportOal(store::SheetStore& sheets, const std::string& path);
 

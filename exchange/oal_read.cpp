@@ -291,8 +291,9 @@ class SheetMaker {
     for (Node image : observation->Children("image")) {
       if (!photos_) break;
       std::string reason;
-      if (!photos_(UncarryText(image->text), sheet.photo, reason))
-        Refuse(image, "la photo « " + image->text + " » n'a pas pu être lue (" + reason + ").");
+      // A photo that cannot be taken leaves the sheet without one; the
+      // reader keeps the reason for the user.
+      if (!photos_(UncarryText(image->text), sheet.photo, reason)) sheet.photo.clear();
       break;
     }
     return sheet;

@@ -45,9 +45,8 @@ struct OalReadResult {
   bool ok() const { return error.empty(); }
 };
 
-// The same over a document in memory, every sheet gathered. A photo an
-// observation of ours names must be readable; other programs' images that
-// cannot be read are left out.
+// An observation whose photo cannot be read comes without one; of other
+// programs' images, the first that can be read is taken.
 OalReadResult ReadOal(std::string_view document, const PhotoReader& photos);
 
 }  // namespace exchange

@@ -9,31 +9,21 @@
 
 namespace layout {
 
-namespace {
+Anchoring::Anchoring()
+    : sizeBinding_(tk::BindCallback(
+          tk::EventSizeWindow, [this](const tk::Event& event) { AnchorResizeWindow(event); }, tk::kEveryWindow)) {}
 
-std::vector<std::int32_t> windows;
-std::vector<AnchorRecord> anchors;
+Anchoring::~Anchoring() { tk::Unbind(sizeBinding_); }
 
-}  // namespace
-
-const std::vector<std::int32_t>& AnchorWindows() { return windows; }
-const std::vector<AnchorRecord>& Anchors() { return anchors; }
-
-void AnchorInit() {
-  windows.clear();
-  anchors.clear();
-  tk::BindEvent(tk::EventSizeWindow, AnchorResizeWindow, tk::kEveryWindow);
+void Anchoring::AnchorRegisterWindow(tk::Window window) {
+  std::erase(windows_, window.id);
+  windows_.push_back(window.id);
 }
 
-void AnchorRegisterWindow(tk::Window window) {
-  std::erase(windows, window.id);
-  windows.push_back(window.id);
-}
-
-void AnchorRegisterControl(tk::Window window, tk::Control control, int flags) {
-  auto earlier = std::find_if(anchors.begin(), anchors.end(),
+void Anchoring::AnchorRegisterControl(tk::Window window, tk::Control control, int flags) {
+  auto earlier = std::find_if(anchors_.begin(), anchors_.end(),
                               [control](const AnchorRecord& r) { return r.control == control.id; });
-  if (earlier != anchors.end()) anchors.erase(earlier);
+  if (earlier != anchors_.end()) anchors_.erase(earlier);
 
   AnchorRecord record;
   record.followRight = (flags & AnchorFollowRight) != 0;
@@ -48,20 +38,20 @@ void AnchorRegisterControl(tk::Window window, tk::Control control, int flags) {
   record.bottomOffset = record.windowHeight - tk::ControlY(control);
   record.width = tk::ControlWidth(control);
   record.height = tk::ControlHeight(control);
-  anchors.push_back(record);
+  anchors_.push_back(record);
 }
 
-void AnchorResizeWindow(const tk::Event& event) { AnchorLayoutWindow(event.window); }
+void Anchoring::AnchorResizeWindow(const tk::Event& event) { AnchorLayoutWindow(event.window); }
 
-void AnchorLayoutWindow(tk::Window window) {
-  const bool registered = std::find(windows.begin(), windows.end(), window.id) != windows.end();
+void Anchoring::AnchorLayoutWindow(tk::Window window) {
+  const bool registered = std::find(windows_.begin(), windows_.end(), window.id) != windows_.end();
   if (registered && tk::IsWindow(window)) {
     const int width = tk::WindowWidth(window);
     const int height = tk::WindowHeight(window);
     constexpr std::nullopt_t keep = std::nullopt;
     // By index and by copy: a callback run by a move may register anchors.
-    for (std::size_t i = 0; i < anchors.size(); ++i) {
-      const AnchorRecord r = anchors[i];
+    for (std::size_t i = 0; i < anchors_.size(); ++i) {
+      const AnchorRecord r = anchors_[i];
       if (r.window != window.id) continue;
       const tk::Control control{r.control};
       // Each flag is its own move or resize, and the control is checked before

@@ -32,17 +32,32 @@ struct AnchorRecord {
   std::int32_t windowHeight = 0;
 };
 
-void AnchorInit();
-void AnchorRegisterWindow(tk::Window window);
-void AnchorRegisterControl(tk::Window window, tk::Control control, int flags);
-// The size-window callback bound for every window by AnchorInit.
-void AnchorResizeWindow(const tk::Event& event);
-// The layout pass for one window; repaints it whether registered or not.
-void AnchorLayoutWindow(tk::Window window);
+// The anchored controls of one run's windows. Made once the toolkit is up, it
+// lays out every window on that window's size events for as long as it lives;
+// events reach it through the binding it holds, so it stays where it was made.
+class Anchoring {
+ public:
+  Anchoring();
+  ~Anchoring();
+  Anchoring(const Anchoring&) = delete;
+  Anchoring& operator=(const Anchoring&) = delete;
 
-// The registered windows and anchored controls (their numbers), in
-// registration order.
-const std::vector<std::int32_t>& AnchorWindows();
-const std::vector<AnchorRecord>& Anchors();
+  void AnchorRegisterWindow(tk::Window window);
+  void AnchorRegisterControl(tk::Window window, tk::Control control, int flags);
+  // What the size-window event of any window runs.
+  void AnchorResizeWindow(const tk::Event& event);
+  // The layout pass for one window; repaints it whether registered or not.
+  void AnchorLayoutWindow(tk::Window window);
+
+  // The registered windows and anchored controls (their numbers), in
+  // registration order.
+  const std::vector<std::int32_t>& AnchorWindows() const { return windows_; }
+  const std::vector<AnchorRecord>& Anchors() const { return anchors_; }
+
+ private:
+  std::vector<std::int32_t> windows_;
+  std::vector<AnchorRecord> anchors_;
+  tk::Binding sizeBinding_;
+};
 
 }  // namespace layout

@@ -157,11 +157,11 @@ void BgrRow(const BmpLayout& l, const std::uint8_t* row, std::uint8_t* out) {
 
 }  // namespace
 
-std::string DecodeBmp(const std::uint8_t* data, std::size_t size, Pixels* out, int minWidth, int minHeight) {
+std::string DecodeBmp(const std::uint8_t* data, std::size_t size, Pixels* out, const Request& request) {
   BmpLayout l;
   if (const char* why = ReadLayout(data, size, &l)) return why;
   RowSink sink;
-  if (const char* why = sink.Start(l.width, l.height, minWidth, minHeight)) return why;
+  if (const char* why = sink.Start(l.width, l.height, request)) return why;
   // Opaque unless an alpha mask says otherwise: the row functions write colour only.
   std::vector<std::uint8_t> line(static_cast<std::size_t>(l.width) * 4, 0xFF);
   std::uint8_t* target = line.data();

@@ -3,6 +3,8 @@
 // stored without their names, and any file may be chosen.
 #include "pictures/decode.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -41,17 +43,19 @@ Format Sniff(const std::uint8_t* data, std::size_t size) {
   return Format::Unknown;
 }
 
-Outcome Decode(const std::uint8_t* data, std::size_t size, Pixels& out, int minWidth, int minHeight) {
+namespace {
+
+Outcome Run(const std::uint8_t* data, std::size_t size, Pixels& out, const detail::Request& request) {
   // A failed decode leaves the caller's picture as it was.
   Pixels result;
   std::string error;
   try {
     switch (Sniff(data, size)) {
-      case Format::Png: error = detail::DecodePng(data, size, &result, minWidth, minHeight); break;
-      case Format::Jpeg: error = detail::DecodeJpeg(data, size, &result, minWidth, minHeight); break;
-      case Format::Jp2: error = detail::DecodeJp2(data, size, false, &result, minWidth, minHeight); break;
-      case Format::J2k: error = detail::DecodeJp2(data, size, true, &result, minWidth, minHeight); break;
-      case Format::Bmp: error = detail::DecodeBmp(data, size, &result, minWidth, minHeight); break;
+      case Format::Png: error = detail::DecodePng(data, size, &result, request); break;
+      case Format::Jpeg: error = detail::DecodeJpeg(data, size, &result, request); break;
+      case Format::Jp2: error = detail::DecodeJp2(data, size, false, &result, request); break;
+      case Format::J2k: error = detail::DecodeJp2(data, size, true, &result, request); break;
+      case Format::Bmp: error = detail::DecodeBmp(data, size, &result, request); break;
       case Format::Unknown: error = "not a picture format this program reads"; break;
     }
   } catch (const std::bad_alloc&) {
@@ -60,6 +64,27 @@ Outcome Decode(const std::uint8_t* data, std::size_t size, Pixels& out, int minW
   if (!error.empty()) return {false, std::move(error)};
   out = std::move(result);
   return {true, {}};
+}
+
+}  // namespace
+
+Outcome Decode(const std::uint8_t* data, std::size_t size, Pixels& out, int minWidth, int minHeight) {
+  return Run(data, size, out, detail::Request{minWidth, minHeight, 0});
+}
+
+Outcome DecodeWithin(const std::uint8_t* data, std::size_t size, Pixels& out, std::int64_t maxPixels) {
+  return Run(data, size, out, detail::Request{0, 0, std::max<std::int64_t>(maxPixels, 1)});
+}
+
+std::int64_t WholeReduction(std::int64_t width, std::int64_t height, std::int64_t maxPixels) {
+  if (width <= 0 || height <= 0 || maxPixels <= 0) return 1;
+  auto fits = [&](std::int64_t f) { return ((width + f - 1) / f) * ((height + f - 1) / f) <= maxPixels; };
+  // No smaller factor can do: f*f must reach width*height/maxPixels.
+  const double area = static_cast<double>(width) * static_cast<double>(height);
+  std::int64_t f = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::sqrt(area / static_cast<double>(maxPixels))));
+  while (f > 1 && fits(f - 1)) --f;
+  while (!fits(f)) ++f;
+  return f;
 }
 
 namespace detail {

@@ -39,4 +39,18 @@ Format Sniff(const std::uint8_t* data, std::size_t size);
 // honestly hold) is refused. On failure out is left as it was.
 Outcome Decode(const std::uint8_t* data, std::size_t size, Pixels& out, int minWidth = 0, int minHeight = 0);
 
+// The smallest whole factor f for which a width x height picture, both sides
+// divided by f and rounded up, has at most maxPixels pixels (1 when it already
+// has, or when a size is not positive).
+std::int64_t WholeReduction(std::int64_t width, std::int64_t height, std::int64_t maxPixels);
+
+// Decodes data into out with at most maxPixels pixels, keeping the picture's
+// proportions: a larger picture is decoded at a reduced scale where the format
+// offers one (JPEG: n/8 DCT scaling; JPEG 2000: resolution levels), and what is
+// still above is averaged down by WholeReduction as the rows arrive (an
+// interlaced PNG, whose rows come in passes, is sampled instead). The decoders'
+// own working memory and the checks against hostile files are a preview's, so
+// beyond out itself (4 bytes a pixel) a view costs what a preview does.
+Outcome DecodeWithin(const std::uint8_t* data, std::size_t size, Pixels& out, std::int64_t maxPixels);
+
 }  // namespace pictures

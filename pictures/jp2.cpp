@@ -89,8 +89,7 @@ void ReducedSize(const opj_image_t* image, unsigned r, std::int64_t* width, std:
 
 // Each reduction halves the picture; it is limited by the resolutions that
 // every component actually has.
-unsigned ChooseReduction(opj_codec_t* codec, const opj_image_t* image, int minWidth, int minHeight) {
-  if (minWidth <= 0 && minHeight <= 0) return 0;
+OPJ_UINT32 Resolutions(opj_codec_t* codec) {
   opj_codestream_info_v2_t* info = opj_get_cstr_info(codec);
   if (info == nullptr) return 0;
   OPJ_UINT32 resolutions = 0;
@@ -101,14 +100,7 @@ unsigned ChooseReduction(opj_codec_t* codec, const opj_image_t* image, int minWi
     }
   }
   opj_destroy_cstr_info(&info);
-  unsigned best = 0;
-  for (unsigned r = 1; r < resolutions && r < 32; ++r) {
-    std::int64_t w = 0, h = 0;
-    ReducedSize(image, r, &w, &h);
-    if (w < minWidth || h < minHeight) break;
-    best = r;
-  }
-  return best;
+  return resolutions;
 }
 
 // OpenJPEG keeps every decoded sample as a 32-bit integer twice over (in the
@@ -128,6 +120,33 @@ std::int64_t DecodedBytes(const opj_image_t* image, unsigned r) {
     samples += w * h;
   }
   return samples * 2 * static_cast<std::int64_t>(sizeof(OPJ_INT32));
+}
+
+// A preview takes the largest reduction that still covers its size; a view
+// the smallest that fits both its pixels and the memory a preview may take
+// (the largest there is when none does: the sink averages further, or the
+// memory check refuses).
+unsigned ChooseReduction(opj_codec_t* codec, const opj_image_t* image, const Request& request,
+                         std::int64_t budget) {
+  if (!request.Bounded()) return 0;
+  const OPJ_UINT32 resolutions = Resolutions(codec);
+  auto viewFits = [&](unsigned r) {
+    std::int64_t w = 0, h = 0;
+    ReducedSize(image, r, &w, &h);
+    return w * h <= request.maxPixels && DecodedBytes(image, r) <= budget;
+  };
+  unsigned best = 0;
+  for (unsigned r = 1; r < resolutions && r < 32; ++r) {
+    if (request.View()) {
+      if (viewFits(best)) break;
+    } else {
+      std::int64_t w = 0, h = 0;
+      ReducedSize(image, r, &w, &h);
+      if (w < request.minWidth || h < request.minHeight) break;
+    }
+    best = r;
+  }
+  return best;
 }
 
 struct Channel {
@@ -187,7 +206,7 @@ void YccToRgb(std::uint8_t* px, std::size_t count) {
 
 // The first component sets the picture's grid; the others are enlarged to it.
 // 1 component: gray; 2: gray and alpha; 3: colour; 4: colour and alpha.
-std::string ToRgba(const opj_image_t* image, int minWidth, int minHeight, Pixels* out) {
+std::string ToRgba(const opj_image_t* image, const Request& request, Pixels* out) {
   const OPJ_UINT32 count = image->numcomps;
   if (count < 1 || count > 4 || image->comps == nullptr) return "unsupported number of components";
   const opj_image_comp_t& first = image->comps[0];
@@ -197,7 +216,7 @@ std::string ToRgba(const opj_image_t* image, int minWidth, int minHeight, Pixels
     if (!MakeChannel(image->comps[i], first, w, h, &ch[i])) return "a component does not fit the picture's grid";
   }
   RowSink sink;
-  if (const char* why = sink.Start(w, h, minWidth, minHeight)) return why;
+  if (const char* why = sink.Start(w, h, request)) return why;
   std::vector<std::uint8_t> line;
   try {
     line.assign(std::size_t{w} * 4, 0xFF);
@@ -226,11 +245,11 @@ std::string ToRgba(const opj_image_t* image, int minWidth, int minHeight, Pixels
 
 }  // namespace
 
-std::string DecodeJp2(const std::uint8_t* data, std::size_t size, bool rawCodestream, Pixels* out, int minWidth,
-                      int minHeight) {
+std::string DecodeJp2(const std::uint8_t* data, std::size_t size, bool rawCodestream, Pixels* out,
+                      const Request& request) {
   std::uint64_t codeBlocks = 0;
   if (std::string why = CodestreamPlausible(data, size, rawCodestream, &codeBlocks); !why.empty()) return why;
-  const bool preview = minWidth > 0 || minHeight > 0;
+  const bool preview = request.Bounded();
   const std::int64_t bookkeeping = static_cast<std::int64_t>(std::min<std::uint64_t>(codeBlocks, 1ULL << 40) *
                                                              kBytesPerCodeBlock);
   if (bookkeeping > (preview ? kPreviewDecodeBytes : kMaxBookkeepingBytes)) {
@@ -264,7 +283,7 @@ std::string DecodeJp2(const std::uint8_t* data, std::size_t size, bool rawCodest
       s.image->comps[0].dy == 0 || s.image->x1 <= s.image->x0 || s.image->y1 <= s.image->y0) {
     return "JPEG 2000 header describes no picture";
   }
-  const unsigned reduction = ChooseReduction(s.codec, s.image, minWidth, minHeight);
+  const unsigned reduction = ChooseReduction(s.codec, s.image, request, kPreviewDecodeBytes - bookkeeping);
   std::int64_t width = 0, height = 0;
   ReducedSize(s.image, reduction, &width, &height);
   if (!SizeAcceptable(width, height)) return "picture size refused";
@@ -278,7 +297,7 @@ std::string DecodeJp2(const std::uint8_t* data, std::size_t size, bool rawCodest
     return failed("JPEG 2000 data could not be decoded");
   }
   if (s.image->comps[0].w != width || s.image->comps[0].h != height) return "decoded size differs from the header's";
-  return ToRgba(s.image, minWidth, minHeight, out);
+  return ToRgba(s.image, request, out);
 }
 
 }  // namespace pictures::detail

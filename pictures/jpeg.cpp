@@ -72,8 +72,7 @@ void OnJpegOutput(j_common_ptr) {}
 struct JpegJob {
   const std::uint8_t* data;
   std::size_t size;
-  int minWidth;
-  int minHeight;
+  Request request;
   bool dcOnly;  // data holds no AC scans: decode at 1/8 scale into a DC store
   RowSink* sink;
 };
@@ -85,8 +84,24 @@ void OnProgress(j_common_ptr common) {
   if (cinfo->input_scan_number > kMaxScans) Refuse(cinfo, "too many scans");
 }
 
+// A view takes the largest n/8 DCT scale that stays within its pixels (1/8
+// when none does: the sink averages the rest).
+void ChooseViewScale(j_decompress_ptr cinfo, std::int64_t maxPixels) {
+  for (unsigned num = 8; num >= 1; --num) {
+    cinfo->scale_num = num;
+    cinfo->scale_denom = 8;
+    jpeg_calc_output_dimensions(cinfo);
+    if (std::int64_t{cinfo->output_width} * cinfo->output_height <= maxPixels) return;
+  }
+}
+
 // Picks the smallest n/8 DCT scale that still covers the wanted size.
-void ChooseScale(j_decompress_ptr cinfo, int minWidth, int minHeight) {
+void ChooseScale(j_decompress_ptr cinfo, const Request& request) {
+  if (request.View()) {
+    ChooseViewScale(cinfo, request.maxPixels);
+    return;
+  }
+  const int minWidth = request.minWidth, minHeight = request.minHeight;
   if (minWidth <= 0 && minHeight <= 0) return;
   const JDIMENSION wantW = minWidth > 0 ? static_cast<JDIMENSION>(minWidth) : 1;
   const JDIMENSION wantH = minHeight > 0 ? static_cast<JDIMENSION>(minHeight) : 1;
@@ -134,8 +149,7 @@ bool RunJpeg(JpegJob* job, JpegFailure* failure) {
     return false;
   }
   jpeg_create_decompress(&cinfo);
-  const bool preview = job->minWidth > 0 || job->minHeight > 0;
-  cinfo.mem->max_memory_to_use = preview ? kJpegPreviewWorkMemory : kJpegWorkMemory;
+  cinfo.mem->max_memory_to_use = job->request.Bounded() ? kJpegPreviewWorkMemory : kJpegWorkMemory;
   jpeg_progress_mgr progress{};
   progress.progress_monitor = OnProgress;
   cinfo.progress = &progress;
@@ -158,14 +172,14 @@ bool RunJpeg(JpegJob* job, JpegFailure* failure) {
     store.limitBytes = kDcStoreMemory;
     UseDcOnlyStore(&cinfo, &store);
   } else {
-    ChooseScale(&cinfo, job->minWidth, job->minHeight);
+    ChooseScale(&cinfo, job->request);
   }
   jpeg_calc_output_dimensions(&cinfo);
   if (!SizeAcceptable(cinfo.output_width, cinfo.output_height)) Refuse(&cinfo, "picture size refused");
 
   jpeg_start_decompress(&cinfo);
   if (cinfo.output_components != 4) Refuse(&cinfo, "unexpected number of output components");
-  if (const char* why = job->sink->Start(cinfo.output_width, cinfo.output_height, job->minWidth, job->minHeight)) {
+  if (const char* why = job->sink->Start(cinfo.output_width, cinfo.output_height, job->request)) {
     Refuse(&cinfo, why);
   }
   // Freed with the decompressor, also when a jump ends the decode.
@@ -187,19 +201,23 @@ bool RunJpeg(JpegJob* job, JpegFailure* failure) {
 // A progressive preview is read from the DC scans alone when 1/8 scale gives
 // the size wanted (all the 1x1 inverse DCT uses is the DC term) or when the
 // whole-picture coefficient buffers would not fit the preview's memory (the
-// toolkit then enlarges what comes out a little).
-bool PreviewFromDcScans(const JpegSurvey& survey, int minWidth, int minHeight) {
-  if (!survey.progressive || (minWidth <= 0 && minHeight <= 0)) return false;
-  const bool eighthIsEnough = (survey.width + 7) / 8 >= minWidth && (survey.height + 7) / 8 >= minHeight;
-  return eighthIsEnough || survey.blocks * static_cast<std::int64_t>(sizeof(JBLOCK)) > kJpegPreviewWorkMemory;
+// toolkit then enlarges what comes out a little). A view only in the latter
+// case: it is shown smaller than it could be rather than not at all.
+bool FromDcScans(const JpegSurvey& survey, const Request& request) {
+  if (!survey.progressive || !request.Bounded()) return false;
+  const bool tooBig = survey.blocks * static_cast<std::int64_t>(sizeof(JBLOCK)) > kJpegPreviewWorkMemory;
+  if (request.View()) return tooBig;
+  const bool eighthIsEnough =
+      (survey.width + 7) / 8 >= request.minWidth && (survey.height + 7) / 8 >= request.minHeight;
+  return eighthIsEnough || tooBig;
 }
 
 }  // namespace
 
-std::string DecodeJpeg(const std::uint8_t* data, std::size_t size, Pixels* out, int minWidth, int minHeight) {
+std::string DecodeJpeg(const std::uint8_t* data, std::size_t size, Pixels* out, const Request& request) {
   const JpegSurvey survey = SurveyJpeg(data, size, nullptr);
   if (survey.scans > kMaxScans) return "too many scans";
-  const bool dcOnly = PreviewFromDcScans(survey, minWidth, minHeight);
+  const bool dcOnly = FromDcScans(survey, request);
   std::vector<std::uint8_t> dcScans;
   if (dcOnly) {
     if (survey.dcScans * survey.blocks > kMaxDcScanBlocks) return "too big to preview";
@@ -208,7 +226,7 @@ std::string DecodeJpeg(const std::uint8_t* data, std::size_t size, Pixels* out, 
     size = dcScans.size();
   }
   RowSink sink;
-  JpegJob job{data, size, minWidth, minHeight, dcOnly, &sink};
+  JpegJob job{data, size, request, dcOnly, &sink};
   JpegFailure failure{};
   if (!RunJpeg(&job, &failure)) return failure.message[0] != '\0' ? failure.message : "libjpeg error";
   if (!sink.Finish(out)) return "out of memory for the pixels";

@@ -39,7 +39,7 @@ struct PngJob {
   const std::uint8_t* data;
   std::size_t size;
   std::size_t position;
-  int minWidth, minHeight;
+  Request request;
   RowSink* sink;
   std::vector<std::uint8_t>* row;  // one row of 8-bit RGBA
   char error[160];                 // libpng's message (or ours) when the decode fails
@@ -115,7 +115,7 @@ bool RunPng(PngJob* job) {
   const png_uint_32 height = png_get_image_height(png, info);
   if (!SizeAcceptable(width, height)) png_error(png, "picture size refused");
   const std::uint64_t pixels = std::uint64_t{width} * height;
-  if ((job->minWidth > 0 || job->minHeight > 0) && pixels > kFreePixels && pixels / kPixelsPerByte > job->size) {
+  if (job->request.Bounded() && pixels > kFreePixels && pixels / kPixelsPerByte > job->size) {
     png_error(png, "too many pixels for so small a file");
   }
   RequestRgba8(png, info);
@@ -124,11 +124,12 @@ bool RunPng(PngJob* job) {
       png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4) {
     png_error(png, "unexpected row layout");
   }
-  if (const char* why = job->sink->Start(width, height, job->minWidth, job->minHeight)) png_error(png, why);
+  const bool interlaced = png_get_interlace_type(png, info) == PNG_INTERLACE_ADAM7;
+  if (const char* why = job->sink->Start(width, height, job->request, !interlaced)) png_error(png, why);
   if (!SizeRow(job->row, static_cast<std::size_t>(width) * 4)) png_error(png, "out of memory for a row");
   std::uint8_t* row = job->row->data();
 
-  if (png_get_interlace_type(png, info) == PNG_INTERLACE_ADAM7) {
+  if (interlaced) {
     // Each pass is a smaller picture of every n-th pixel; empty ones are not stored.
     for (int pass = 0; pass < 7; ++pass) {
       const png_uint_32 columns = PNG_PASS_COLS(width, pass);
@@ -153,10 +154,10 @@ bool RunPng(PngJob* job) {
 
 }  // namespace
 
-std::string DecodePng(const std::uint8_t* data, std::size_t size, Pixels* out, int minWidth, int minHeight) {
+std::string DecodePng(const std::uint8_t* data, std::size_t size, Pixels* out, const Request& request) {
   RowSink sink;
   std::vector<std::uint8_t> row;
-  PngJob job{data, size, 0, minWidth, minHeight, &sink, &row, {}};
+  PngJob job{data, size, 0, request, &sink, &row, {}};
   if (!RunPng(&job)) return job.error[0] != '\0' ? job.error : "libpng error";
   if (!sink.Finish(out)) return "out of memory for the pixels";
   return {};

@@ -16,6 +16,7 @@
 #include <ctime>
 
 #include "common/atomic_file.h"
+#include "common/leftover_temporaries.h"
 #include "common/path_parts.h"
 #include "store/sheet_store.h"
 
@@ -85,6 +86,13 @@ std::vector<std::string> BackupsIn(const std::string& folder) {
   return names;
 }
 
+// A backup killed midway (kill -9, a power cut) leaves its full-size
+// temporary copy and the copy's journal; the next backup into the same
+// folder takes them away. Only the temporaries of backup copies go.
+void RemoveInterruptedBackups(const std::string& folder) {
+  common::RemoveLeftoverTemporaries(folder, [](std::string_view target) { return IsBackupFileName(target); });
+}
+
 }  // namespace
 
 std::string BackupFileName(const LocalTime& when) {
@@ -128,6 +136,7 @@ BackupResult BackupInto(sql::Database& source, const std::string& folder, const 
   struct stat info {};
   if (stat(folder.empty() ? "." : folder.c_str(), &info) != 0) return Failed(BackupFailure::Folder, std::strerror(errno), path);
   if (!S_ISDIR(info.st_mode)) return Failed(BackupFailure::Folder, std::strerror(ENOTDIR), path);
+  RemoveInterruptedBackups(folder);
   if (lstat(path.c_str(), &info) == 0) return Failed(BackupFailure::Exists, std::strerror(EEXIST), path);
 
   // The copy is made under a temporary name and named only once checked, never
@@ -165,6 +174,8 @@ DailyBackupResult TakeDailyBackup(sql::Database& source, const std::string& shee
                                   std::size_t keep) {
   DailyBackupResult result;
   const std::string folder = DailyBackupFolder(sheetFile);
+  // Also on days the copy is already there: a copy killed today stays no longer.
+  RemoveInterruptedBackups(folder);
   std::vector<std::string> kept = BackupsIn(folder);
   const std::string today = BackupFileName(Today(now)).substr(0, kPrefix.size() + 11);
   const bool doneToday =

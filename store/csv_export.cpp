@@ -35,15 +35,18 @@ bool NeedsApostrophe(std::string_view text) {
   }
 }
 
+char SeparatorChar(CsvSeparator separator) { return separator == CsvSeparator::Semicolon ? ';' : ','; }
+
 StoreStatus SystemFailure(int error) { return {StoreError::Other, std::strerror(error)}; }
 
 }  // namespace
 
-std::string CsvField(std::string_view text) {
+std::string CsvField(std::string_view text, CsvSeparator separator) {
   std::string field;
   if (NeedsApostrophe(text)) field += '\'';
   field += text;
-  if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
+  const char special[] = {SeparatorChar(separator), '"', '\r', '\n', '\0'};
+  if (field.find_first_of(special) == std::string::npos) return field;
   std::string quoted = "\"";
   for (const char c : field) {
     if (c == '"') quoted += '"';
@@ -53,7 +56,8 @@ std::string CsvField(std::string_view text) {
   return quoted;
 }
 
-StoreStatus ExportCsv(sql::Database& db, const std::string& path, std::int64_t* rows) {
+StoreStatus ExportCsv(sql::Database& db, const std::string& path, std::int64_t* rows, CsvSeparator separator) {
+  const char between = SeparatorChar(separator);
   if (rows != nullptr) *rows = 0;
   sql::Statement query(db, kSelectRows);
   if (!query.ok()) return StatusOf(db);
@@ -62,8 +66,8 @@ StoreStatus ExportCsv(sql::Database& db, const std::string& path, std::int64_t* 
 
   std::string line = kByteOrderMark;
   for (std::size_t i = 0; i < kCsvTitles.size(); ++i) {
-    if (i > 0) line += ',';
-    line += CsvField(kCsvTitles[i]);
+    if (i > 0) line += between;
+    line += CsvField(kCsvTitles[i], separator);
   }
   line += kRecordEnd;
   if (!out.Write(line)) return SystemFailure(out.Status().error);
@@ -75,10 +79,10 @@ StoreStatus ExportCsv(sql::Database& db, const std::string& path, std::int64_t* 
     if (step == sql::Statement::Step::Done) break;
     line = std::to_string(query.ColumnInt64(0));
     for (int column = 1; column <= static_cast<int>(kSheetFieldCount); ++column) {
-      line += ',';
-      line += CsvField(query.ColumnTextView(column));
+      line += between;
+      line += CsvField(query.ColumnTextView(column), separator);
     }
-    line += ',';
+    line += between;
     line += std::to_string(query.ColumnInt64(kSizeColumn));
     line += kRecordEnd;
     if (!out.Write(line)) return SystemFailure(out.Status().error);

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "store/csv_separator.h"
 #include "store/sheet_store.h"
 #include "store/sqlite.h"
 
@@ -24,12 +25,13 @@ inline constexpr std::array<const char*, kSheetFieldCount + 2> kCsvTitles = {
 // = + - @ followed by anything, or a tab or CR first) gets an apostrophe in
 // front, and so does a text that already begins with one: a reader gets the exact text back by
 // taking one leading apostrophe off every field that has one. A field holding
-// a comma, a quote, CR or LF is then quoted, its quotes doubled.
-std::string CsvField(std::string_view text);
+// the separator, a quote, CR or LF is then quoted, its quotes doubled.
+std::string CsvField(std::string_view text, CsvSeparator separator = CsvSeparator::Comma);
 
 // Writes every sheet of db to path in one read transaction: a new file beside
 // it, synced, then renamed over path, so path never holds half a table.
 // Photos are measured by the engine, never read. rows receives the count.
-StoreStatus ExportCsv(sql::Database& db, const std::string& path, std::int64_t* rows = nullptr);
+StoreStatus ExportCsv(sql::Database& db, const std::string& path, std::int64_t* rows = nullptr,
+                      CsvSeparator separator = CsvSeparator::Comma);
 
 }  // namespace store

@@ -15,6 +15,7 @@
 #include "common/path_parts.h"
 #include "store/csv_export.h"
 #include "store/schema.h"
+#include "store/sheet_file_check.h"
 
 namespace store {
 namespace {
@@ -124,6 +125,11 @@ OpenStatus SheetStore::Open(const std::string& path) {
     return result;
   };
 
+  // Looked at on a read-only connection before anything could write to it:
+  // no table, trigger or journal may reach another program's file.
+  if (const SheetFileCheck check = CheckSheetFile(path); check.foreign)
+    return fail(OpenStep::ForeignFile, {StoreError::Foreign, check.message});
+
   // A directory of that name is left alone: the open below names the reason.
   // Made only if still missing: a file another program created meanwhile is
   // never truncated.
@@ -164,8 +170,8 @@ void SheetStore::SetJournalDeletionSynced(bool synced) {
   db_.Exec(synced ? "PRAGMA synchronous=EXTRA" : "PRAGMA synchronous=FULL");
 }
 
-StoreStatus SheetStore::ExportCsv(const std::string& path, std::int64_t* rows) {
-  return store::ExportCsv(db_, path, rows);
+StoreStatus SheetStore::ExportCsv(const std::string& path, std::int64_t* rows, CsvSeparator separator) {
+  return store::ExportCsv(db_, path, rows, separator);
 }
 
 BackupResult SheetStore::BackupInto(const std::string& folder, const LocalTime& when) {

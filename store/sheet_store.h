@@ -14,13 +14,16 @@
 #include <vector>
 
 #include "store/backup.h"
+#include "store/csv_separator.h"
 #include "store/search_index.h"
 #include "store/sheet.h"
 #include "store/sqlite.h"
 
 namespace store {
 
-enum class StoreError { None, NotFound, Busy, Full, Corrupt, NotADatabase, NoMemory, Other };
+// Foreign: another program's file, which is left untouched; the message is
+// the whole sentence for the user (sheet_file_check.h).
+enum class StoreError { None, NotFound, Busy, Full, Corrupt, NotADatabase, NoMemory, Foreign, Other };
 
 struct StoreStatus {
   StoreError error = StoreError::None;
@@ -47,7 +50,7 @@ struct ListRowView {
 };
 
 // The check of Open that failed.
-enum class OpenStep { None, CreateFile, OpenFile, FolderCheck, SchemaCheck };
+enum class OpenStep { None, ForeignFile, CreateFile, OpenFile, FolderCheck, SchemaCheck };
 
 struct OpenStatus {
   StoreStatus status;                // failure that leaves no usable file (closed again)
@@ -69,7 +72,8 @@ class SheetStore {
   SheetStore(const SheetStore&) = delete;
   SheetStore& operator=(const SheetStore&) = delete;
 
-  // Creates a missing file (zero bytes), opens it for reading and writing,
+  // Refuses another program's file untouched (sheet_file_check.h), creates a
+  // missing file (zero bytes), opens it for reading and writing,
   // refuses a folder that takes no writes and a file whose schema cannot be
   // read, then runs the table definition.
   OpenStatus Open(const std::string& path);
@@ -130,7 +134,8 @@ class SheetStore {
   }
 
   // Every sheet as CSV into path (csv_export.h); rows receives the count.
-  StoreStatus ExportCsv(const std::string& path, std::int64_t* rows = nullptr);
+  StoreStatus ExportCsv(const std::string& path, std::int64_t* rows = nullptr,
+                        CsvSeparator separator = CsvSeparator::Comma);
   // A checked copy of the file into folder (backup.h).
   BackupResult BackupInto(const std::string& folder, const LocalTime& when);
 

@@ -13,10 +13,15 @@ Window ResolveCurrentWindow() {
   return handle == 0 ? kNoWindow : WindowFromHandle(handle);
 }
 
-bool FollowWindowSize(Window window, EventHandler onSize, float& width, float& height) {
+bool MeasureWindow(Window window, float& width, float& height) {
   if (!IsWindow(window)) return false;
   width = static_cast<float>(WindowWidth(window));
   height = static_cast<float>(WindowHeight(window));
+  return true;
+}
+
+bool FollowWindowSize(Window window, EventHandler onSize, float& width, float& height) {
+  if (!MeasureWindow(window, width, height)) return false;
   BindEvent(EventSizeWindow, onSize, window);
   return true;
 }

@@ -12,6 +12,10 @@ namespace tk {
 // is none.
 Window ResolveCurrentWindow();
 
+// Takes window's inner size into width and height. False, with nothing taken,
+// when the window does not exist.
+bool MeasureWindow(Window window, float& width, float& height);
+
 // Takes window's inner size into width and height and binds onSize to the
 // window's size events. False, with nothing taken or bound, when the window
 // does not exist.

@@ -53,7 +53,10 @@ std::vector<std::string> QtFileFilters(const std::string& patterns) {
     }
     if (globs.empty()) globs.push_back('*');
     std::string filter = parts[i];
-    filter.append(" (").append(globs).append(")");
+    // A label that already shows its patterns ("Document PDF (*.pdf)") would
+    // otherwise show them twice.
+    const std::string shown = " (" + globs + ")";
+    if (!filter.ends_with(shown)) filter.append(shown);
     filters.push_back(std::move(filter));
   }
   return filters;

@@ -3,11 +3,13 @@
 // to, so they go with it.
 #include "toolkit/shortcuts.h"
 
+#include <QAction>
 #include <QKeySequence>
 #include <QPointer>
 #include <QShortcut>
 #include <QWidget>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "toolkit/detail/common.h"
@@ -68,6 +70,26 @@ bool AddControlShortcut(Control control, const std::string& keys, MenuItem item)
   if (record == nullptr || record->widget == nullptr || !ReadKeys(keys, sequence)) return false;
   MakeShortcut(record->widget, sequence, Qt::WidgetWithChildrenShortcut, record->window, item.id);
   return true;
+}
+
+// Read from the widgets themselves, so that no shortcut made by any means
+// can be left out.
+std::vector<std::string> WindowShortcutKeys(Window window) {
+  const QWidget* widget = detail::WindowWidgetOf(window.id);
+  if (widget == nullptr) return {};
+  std::set<std::string> keys;
+  auto add = [&keys](const QList<QKeySequence>& sequences) {
+    for (const QKeySequence& sequence : sequences) {
+      if (!sequence.isEmpty()) keys.insert(detail::S(Normalised(sequence)));
+    }
+  };
+  for (const QShortcut* shortcut : widget->findChildren<QShortcut*>()) {
+    if (shortcut->isEnabled()) add(shortcut->keys());
+  }
+  for (const QAction* action : widget->findChildren<QAction*>()) {
+    if (action->isEnabled()) add(action->shortcuts());
+  }
+  return {keys.begin(), keys.end()};
 }
 
 }  // namespace tk

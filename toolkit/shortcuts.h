@@ -2,6 +2,7 @@
 // Keyboard shortcuts of a window, reported as menu events like toolbar clicks.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "toolkit/handles.h"
 
@@ -17,5 +18,11 @@ void RemoveKeyboardShortcut(Window window, const std::string& keys);
 // ("Delete" in a list must not reach it from a text field). False for unknown
 // controls or keys.
 bool AddControlShortcut(Control control, const std::string& keys, MenuItem item);
+
+// Every key combination that works in the window, in Qt's portable form
+// ("Ctrl+F", "Del"), each once and sorted: its shortcuts, its controls', the
+// toolkit's own (a search field's Ctrl+F, Alt+F4) and its menus' shortcuts.
+// Empty for an unknown window.
+std::vector<std::string> WindowShortcutKeys(Window window);
 
 }  // namespace tk

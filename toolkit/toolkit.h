@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Everything the program uses of the window system.
 #pragma once
+#include "toolkit/accessibility.h"
 #include "toolkit/app.h"
 #include "toolkit/clock.h"
 #include "toolkit/control_names.h"
@@ -17,5 +18,6 @@
 #include "toolkit/programs.h"
 #include "toolkit/screen_fit.h"
 #include "toolkit/shortcuts.h"
+#include "toolkit/tab_order.h"
 #include "toolkit/types.h"
 #include "toolkit/windows.h"

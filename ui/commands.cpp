@@ -34,6 +34,8 @@ constexpr const char* kAskDelete = "Voulez vous vraiment supprimer la fiche sél
 constexpr const char* kAskQuit = "Attention, vous allez quitter le logiciel Orvenne.";
 constexpr const char* kAskQuitEdits = " Les modifications non enregistrées de la fiche en cours seront perdues.";
 constexpr const char* kToldUpdated = "La fiche a bien été mise à jour.";
+constexpr const char* kNothingToUpdate =
+    "Aucune fiche chargée : choisissez une fiche dans la liste avant de la mettre à jour.";
 constexpr const char* kAskAbandon =
     "La fiche en cours contient des modifications non enregistrées. Voulez-vous les abandonner ?";
 
@@ -44,7 +46,8 @@ bool AskYes(const std::string& title, const std::string& text, int extraFlags = 
 // True when the form holds nothing unsaved or the user agreed to lose it.
 bool MayAbandonEdits(EditsPresenter& edits) {
   if (!edits.FormHasUnsavedEdits()) return true;
-  if (!AskYes(kInformation, kAskAbandon)) return false;
+  // No is the default: Return alone must not throw typed work away.
+  if (!AskYes(kInformation, kAskAbandon, tk::MessageDefaultNo)) return false;
   edits.EditsAbandoned();
   return true;
 }
@@ -57,6 +60,13 @@ int SelectedSheetRow() {
 
 void NewSheet(MainWindowContext& w) {
   if (AskYes(kInformation, kAskNew)) ClearForm(w, true);
+}
+
+// Asked only when the form holds edits, with the question of « Nouveau »;
+// No is the default there, as the edits would go.
+void NewSheetOfSameSession(MainWindowContext& w) {
+  if (w.edits.FormHasUnsavedEdits() && !AskYes(kInformation, kAskNew, tk::MessageDefaultNo)) return;
+  StartSheetOfSameSession(w);
 }
 
 // The form is cleared only once the sheet is safely stored: a missing field or
@@ -81,7 +91,11 @@ void SaveSheet(MainWindowContext& w) {
 
 void UpdateSheet(MainWindowContext& w) {
   const int row = SelectedSheetRow();
-  if (row < 0) return;
+  if (row < 0) {
+    // Nothing happening at all looked like a failed update.
+    tk::MessageRequester(kInformation, kNothingToUpdate, tk::MessageOk);
+    return;
+  }
   if (!w.sheets.DB_UpdateOrvenne(row)) return;
   w.edits.FormMatchesStoredSheet();
   tk::MessageRequester(kInformation, kToldUpdated, tk::MessageOk);
@@ -99,17 +113,21 @@ void DeleteSheet(SheetPresenter& sheets) {
 LoopStep RunCommand(MainWindowContext& w, tk::MenuItem item) {
   switch (item.id) {
     case ItemNew.id: NewSheet(w); break;
+    case ItemNewSameSession.id: NewSheetOfSameSession(w); break;
     case ItemSave.id: SaveSheet(w); break;
     case ItemUpdate.id: UpdateSheet(w); break;
     case ItemDelete.id: DeleteSheet(w.sheets); break;
     case ItemSheetForm.id: OpenSheetDocument(); break;
     case ItemMoonPhases.id: StartMoonPhases(); break;
-    case ItemHelp.id: OpenHelp(); break;
+    case ItemHelp.id: OpenHelp(*w.anchors); break;
     case ItemPrintSheet.id: PrintSelectedSheet(w.sheets); break;
     case ItemAbout.id: OpenAbout(); break;
     case ItemQuit.id: {
+      // With edits at stake No is the default, so that Return keeps them.
       const bool edits = w.edits.FormHasUnsavedEdits();
-      if (!AskYes(kInformation, edits ? std::string(kAskQuit) + kAskQuitEdits : std::string(kAskQuit))) break;
+      if (!AskYes(kInformation, edits ? std::string(kAskQuit) + kAskQuitEdits : std::string(kAskQuit),
+                  edits ? tk::MessageDefaultNo : 0))
+        break;
       w.edits.EditsAbandoned();
       return LoopStep::Quit;
     }
@@ -146,15 +164,17 @@ void RunControlAction(MainWindowContext& w, const tk::Event& event) {
         w.sheets.SortSheetList(static_cast<int>(event.data));
       } else {
         ListSelection(w);
-        if (event.type == tk::TypeRightClick) SheetContextMenu(w.sheets, static_cast<int>(event.data));
+        if (event.type == tk::TypeRightClick)
+          SheetContextMenu(w.sheets, static_cast<int>(event.data), [&w] { NewSheetOfSameSession(w); });
       }
       break;
     case FieldSearch.id:
       if (event.type == tk::TypeChange) w.sheets.ApplySheetSearch(tk::ControlText(FieldSearch));
       break;
     case ButtonLoadPhoto.id: w.sheets.LoadPhoto(); break;
+    case ImagePhoto.id: w.sheets.PreviewClicked(event.type); break;
     case SwitchNightVision.id: NightVision(w.companions, event.data); break;
-    case ButtonNow.id: tk::SetControlText(FieldTime, w.session.StartTimeText()); break;
+    case ButtonNow.id: tk::SetControlText(FieldTime, tk::FormatDate(kTimeMask, tk::Now())); break;
     case LinkAboutIcons.id: OpenProjectWebPage(); break;
     case ButtonAboutOk.id: tk::CloseWindow(WindowAbout); break;
     default: break;

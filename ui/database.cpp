@@ -33,6 +33,8 @@ std::string StartFailureText(const OpenStatus& open, const std::string& path) {
   if (open.status.error == StoreError::Busy) return FailureText(open.status);
   const std::string& reason = open.status.message;
   switch (open.failedAt) {
+    case OpenStep::ForeignFile:
+      return reason;
     case OpenStep::CreateFile:
       return "Impossible de créer la base de données " + Quoted(path) + " : " + reason;
     case OpenStep::OpenFile:

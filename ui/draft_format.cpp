@@ -1,18 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Draft layout: a header line, "fiche <id>", then for each text its column
 // name and byte count on a line followed by the bytes and a line feed, the
-// photo the same way, and "fin".
+// photo the same way, "sans photo" when the stored sheet's photo was taken
+// off (drafts written before that could be done simply lack the line), and "fin".
 #include "ui/draft_format.h"
+
+#include <cerrno>
 
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "common/atomic_file.h"
 
 namespace ui {
 namespace {
 
 constexpr std::string_view kHeader = "Orvenne brouillon 1\n";
 constexpr std::string_view kPhoto = "photo";
+constexpr std::string_view kPhotoRemoved = "sans photo\n";
 constexpr std::string_view kEnd = "fin\n";
 
 void Append(std::vector<unsigned char>& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
@@ -71,6 +77,7 @@ std::vector<unsigned char> EncodeDraft(const Draft& draft) {
   for (const store::SheetField field : store::kSheetFields)
     AppendBlock(out, store::ColumnName(field), draft.texts[store::IndexOf(field)]);
   AppendBlock(out, kPhoto, draft.photo);
+  if (draft.photoRemoved) Append(out, kPhotoRemoved);
   Append(out, kEnd);
   return out;
 }
@@ -83,9 +90,26 @@ bool DecodeDraft(const std::vector<unsigned char>& bytes, Draft& out) {
   draft.sheetId = static_cast<std::int64_t>(id);
   for (const store::SheetField field : store::kSheetFields)
     if (!in.Block(store::ColumnName(field), draft.texts[store::IndexOf(field)])) return false;
-  if (!in.Block(kPhoto, draft.photo) || !in.Expect(kEnd) || !in.AtEnd()) return false;
+  if (!in.Block(kPhoto, draft.photo)) return false;
+  draft.photoRemoved = in.Expect(kPhotoRemoved);
+  if (!in.Expect(kEnd) || !in.AtEnd()) return false;
   out = std::move(draft);
   return true;
+}
+
+common::FileStatus WriteDraftFile(const std::string& path, const Draft& draft) {
+  const std::vector<unsigned char> bytes = EncodeDraft(draft);
+  return common::ReplaceFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+std::string DraftNotKeptText(const common::FileStatus& status) {
+  // A size limit or a quota stops the writer just as a full disk does.
+  const bool full = status.error == ENOSPC || status.error == EFBIG
+#ifdef EDQUOT
+                    || status.error == EDQUOT
+#endif
+      ;
+  return "Brouillon non enregistré : " + (full ? std::string("disque plein") : status.reason);
 }
 
 }  // namespace ui

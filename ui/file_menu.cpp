@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "store/backup.h"
 #include "ui/information_box.h"
 #include "store/backup.h"
 #include "store/csv_export.h"
@@ -20,12 +19,12 @@ constexpr const char* kBackupTitle = "Sauvegarder la base de données";
 
 }  // namespace
 
-void ExportAllSheetsCsv(store::SheetStore& sheets) {
+void ExportAllSheetsCsv(store::SheetStore& sheets, store::CsvSeparator separator) {
   const std::string path = tk::SaveFileRequester(kCsvTitle, tk::CurrentDirectory() + "/Orvenne.csv", kCsvPatterns, 0);
   if (path.empty()) return;
   std::int64_t rows = 0;
   // The requester has already asked before replacing a file.
-  const store::StoreStatus written = sheets.ExportCsv(path, &rows);
+  const store::StoreStatus written = sheets.ExportCsv(path, &rows, separator);
   if (!written.ok()) {
     Tell("L'export CSV dans " + path + " n'a pas abouti (" + written.message + ").");
     return;

@@ -11,8 +11,9 @@ namespace ui {
 
 constexpr const char* kExportAllCsvItem = "Exporter toutes les fiches en CSV…";
 constexpr const char* kBackupItem = "Sauvegarder la base de données…";
+constexpr const char* kExportAllCsvSemicolonItem = "Exporter toutes les fiches en CSV (point-virgule)…";
 
-void ExportAllSheetsCsv(store::SheetStore& sheets);
+void ExportAllSheetsCsv(store::SheetStore& sheets, store::CsvSeparator separator = store::CsvSeparator::Comma);
 void BackupDatabase(store::SheetStore& sheets);
 
 }  // namespace ui

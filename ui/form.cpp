@@ -36,6 +36,18 @@ void ClearForm(MainWindowContext& window, bool resetDate) {
   window.edits.FormEmptied();
 }
 
+void StartSheetOfSameSession(MainWindowContext& window) {
+  using namespace form;
+  for (const tk::Control field : {FieldName, FieldOtherName, FieldType, FieldDetails}) tk::SetControlText(field, "");
+  tk::SetControlText(FieldTime, tk::FormatDate(kTimeMask, tk::Now()));
+  tk::SetControlImage(ImagePhoto, ImgNoPhoto);
+  window.sheets.ClearPhoto();
+  tk::SelectListRow(ListSheets, -1);
+  window.sheets.SetLastLoadedRow(-1);
+  window.edits.FormCarriedOver();
+  tk::SetActiveControl(FieldName);
+}
+
 std::vector<int> EmptyFields() {
   std::vector<int> empty;
   for (std::size_t i = 0; i < form::SheetFields.size(); ++i)

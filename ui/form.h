@@ -16,6 +16,13 @@ struct MainWindowContext;
 // no unsaved edits.
 void ClearForm(MainWindowContext& window, bool resetDate);
 
+// The next sheet of the same night: keeps the date, the place, the extra
+// information, the sky, the instruments and the equipment; empties the
+// object's three fields, the details and the photo; writes the clock's time
+// and leaves the cursor in « Nom ». Like ClearForm it forgets the loaded
+// sheet, and what it kept counts as unchanged.
+void StartSheetOfSameSession(MainWindowContext& window);
+
 // Indexes (0..10, in the order of the table's columns) of the fields whose
 // text is empty; none when all are filled.
 std::vector<int> EmptyFields();

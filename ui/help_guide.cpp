@@ -21,7 +21,8 @@ une <b>fiche</b>. Ce guide explique comment s'en servir.</p>
 <ul>
 <li><a href="fiches.html">Les fiches</a> : ce qu'est une fiche, la remplir et l'enregistrer
   (<a href="fiches.html#enregistrer">le tiret pour les champs vides</a>)</li>
-<li><a href="liste.html">La liste des fiches</a> : charger, mettre à jour et supprimer une fiche</li>
+<li><a href="liste.html">La liste des fiches</a> : charger, mettre à jour et supprimer une fiche,
+  <a href="liste.html#rechercher">rechercher</a> et <a href="liste.html#trier">trier</a></li>
 <li><a href="photos.html">Les photos</a></li>
 <li><a href="compagnons.html">Vision nocturne et Selvane</a></li>
 <li><a href="papier.html">La fiche vierge et l'impression</a></li>
@@ -38,8 +39,9 @@ complémentaires</b>, les <b>conditions atmosphériques</b>, les <b>instruments<
 <a href="photos.html">photo</a>.</p>
 <h2 id="remplir">Remplir le formulaire</h2>
 <p>Les champs se trouvent à gauche de la fenêtre ; les détails de l'observation à droite. La touche
-Tab passe d'un champ au suivant. Le bouton à l'horloge, à côté de l'heure, inscrit l'heure à laquelle
-Orvenne a été lancé. La date se choisit dans le calendrier qui s'ouvre à côté d'elle.</p>
+Tab passe d'un champ au suivant (voir <a href="clavier.html#tab">l'ordre de la touche Tab</a>). Le
+bouton à l'horloge, à côté de l'heure, inscrit l'heure à laquelle Orvenne a été lancé. La date se
+choisit dans le calendrier qui s'ouvre à côté d'elle.</p>
 <h2 id="enregistrer">Enregistrer une nouvelle fiche</h2>
 <p>Cliquez sur « Enregistrer » et répondez Oui. <b>Tous les champs doivent contenir quelque
 chose</b> : pour un champ qui n'a rien à dire, tapez simplement un tiret « - » (la touche 6 du
@@ -47,19 +49,34 @@ clavier). Si un champ est vide, Orvenne vous le signale et n'enregistre rien ; l
 ce que vous avez tapé. Une fois la fiche enregistrée, elle apparaît au bas de la
 <a href="liste.html">liste</a> et le formulaire se vide pour la fiche suivante.</p>
 <h2 id="nouveau">Repartir d'un formulaire vide</h2>
-<p>« Nouveau » efface le formulaire (après confirmation) et remet la date du jour.</p>
+<p>« Nouveau » (<b>Ctrl+N</b>) efface le formulaire (après confirmation) et remet la date du jour.
+« Nouvelle fiche de la même séance » (<b>Ctrl+Shift+N</b>) commence la fiche suivante de la même
+séance d'observation.</p>
 )"},
     {"liste.html", "La liste des fiches", R"(
 <p>La liste, en bas à droite, montre toutes les fiches enregistrées : nom de l'objet, autre nom, type,
-date, heure et lieu, dans l'ordre où elles ont été enregistrées.</p>
+date, heure et lieu. Tant qu'aucune colonne n'est choisie pour les trier, elles y sont dans l'ordre
+où elles ont été enregistrées, la plus ancienne en haut.</p>
+<h2 id="rechercher">Rechercher</h2>
+<p>Le champ « Rechercher… », sur la ligne du titre « Base de données : », se rejoint de partout avec
+<b>Ctrl+F</b>. Pendant la frappe, la liste ne garde que les fiches dont les textes contiennent tous
+les mots tapés, sans tenir compte des majuscules ni des accents (« nebuleuse » trouve
+« Nébuleuse ») ; une date tapée comme 03/2026, 2026-03 ou 15.3.2026 trouve les fiches de ce mois ou
+de ce jour. La barre d'état indique alors « N fiches sur M ». <b>Échap</b> vide le champ et la liste
+montre de nouveau toutes les fiches.</p>
+<h2 id="trier">Trier</h2>
+<p>Un clic sur le titre d'une colonne trie la liste selon cette colonne (les dates comme des dates,
+« M8 » avant « M42 ») ; un second clic sur le même titre inverse l'ordre. Une flèche sur le titre
+montre l'ordre choisi. La recherche et le tri se combinent, et chaque ligne charge, met à jour ou
+supprime toujours sa propre fiche.</p>
 <h2 id="charger">Charger une fiche</h2>
 <p>Cliquez sur une ligne : la fiche s'affiche dans le formulaire, avec sa photo.</p>
 <h2 id="modifier">Mettre à jour une fiche</h2>
-<p>Chargez la fiche, modifiez ce qui doit l'être, puis cliquez sur « Mise à jour ». La fiche
+<p>Chargez la fiche, modifiez ce qui doit l'être, puis cliquez sur « Mise à jour » (<b>Ctrl+M</b>). La fiche
 sélectionnée dans la liste est remplacée par le contenu du formulaire et Orvenne confirme la mise à
 jour.</p>
 <h2 id="supprimer">Supprimer une fiche</h2>
-<p>Sélectionnez la fiche dans la liste puis cliquez sur « Supprimer » : Orvenne demande confirmation
+<p>Sélectionnez la fiche dans la liste puis cliquez sur « Supprimer » ou appuyez sur <b>Suppr</b> : Orvenne demande confirmation
 en nommant la fiche. Une fiche supprimée ne peut pas être retrouvée, sauf dans une
 <a href="donnees.html#sauvegarde">sauvegarde</a>.</p>
 <h2 id="menu">Le menu d'une ligne</h2>
@@ -75,16 +92,25 @@ caméra.</p>
 <p>Cliquez sur « Charger » sous le cadre de la photo et choisissez une image PNG, JPEG, JPEG 2000 ou
 BMP. Elle s'affiche réduite dans le cadre ; le fichier lui-même est gardé tel quel, octet pour
 octet, avec la fiche lorsque vous l'enregistrez ou la mettez à jour.</p>
+<h2 id="voir">Voir la photo en grand</h2>
+<p>Un double clic sur la photo l'ouvre dans sa propre fenêtre, avec ses vraies proportions, ajustée
+à la fenêtre. La touche « 1 » (ou un double clic dans la fenêtre) la montre à 100 %, « F » l'ajuste
+de nouveau ; la molette zoome sous le pointeur, un glisser la déplace, Échap ferme la fenêtre. Une
+très grande image y est montrée réduite, à 16 mégapixels au plus.</p>
 <h2 id="retirer">Retirer une photo</h2>
-<p>« Nouveau » vide le formulaire et sa photo. Pour ôter la photo d'une fiche, chargez la fiche,
-cliquez sur « Nouveau », saisissez-la à nouveau sans photo et enregistrez-la, puis supprimez
-l'ancienne.</p>
+<p>Un clic droit sur la photo propose « Retirer la photo » ; après confirmation, le formulaire n'a
+plus de photo. La fiche enregistrée la perd lorsque vous cliquez sur « Mise à jour ». « Nouveau »
+vide aussi le formulaire et sa photo.</p>
 )"},
     {"compagnons.html", "Vision nocturne et Selvane", R"(
 <h2 id="vision">Vision nocturne</h2>
 <p>L'interrupteur sous la photo lance <b>Carmelle</b>, qui teinte tout l'écran en rouge pour
 préserver l'adaptation de vos yeux à l'obscurité. Un second clic sur l'interrupteur rend à l'écran
 ses couleurs. Carmelle reste active si vous quittez Orvenne.</p>
+<h2 id="luminosite">La luminosité du filtre rouge</h2>
+<p>Un clic droit sur l'interrupteur règle la luminosité du filtre rouge, de 10 % à 100 % ;
+elle est de 60 % tant que vous ne l'avez pas changée. Plus elle est basse, plus l'écran est sombre
+et mieux vos yeux restent adaptés à la nuit.</p>
 <h2 id="selvane">Selvane, les phases de la Lune</h2>
 <p>Le bouton « Selvane » ouvre un programme compagnon qui montre la Lune de ce soir, sa fraction
 éclairée, son âge et les prochaines phases. La phase de la Lune figure aussi sur chaque
@@ -113,15 +139,36 @@ fichier. Depuis un terminal, <code>orvenne --pdf 12 fiche12.pdf</code> écrit la
 fichier Orvenne.sqlite du dossier courant sans ouvrir de fenêtre.</p>
 )"},
     {"clavier.html", "Raccourcis clavier", R"(
+<h2 id="raccourcis">Les raccourcis</h2>
 <table cellpadding="4">
-<tr><td><b>F1</b></td><td>ouvre cette aide (ou la ramène au premier plan)</td></tr>
+<tr><td><b>Ctrl+N</b></td><td>« Nouveau » : vide le formulaire (après confirmation)</td></tr>
+<tr><td><b>Ctrl+Shift+N</b></td><td>« Nouvelle fiche de la même séance »</td></tr>
+<tr><td><b>Ctrl+S</b></td><td>« Enregistrer » : enregistre le formulaire comme nouvelle fiche</td></tr>
+<tr><td><b>Ctrl+M</b></td><td>« Mise à jour » : remplace la fiche sélectionnée par le formulaire</td></tr>
+<tr><td><b>Suppr</b></td><td>dans la liste, « Supprimer » : supprime la fiche sélectionnée (après
+confirmation) ; dans un champ, la touche efface comme d'habitude</td></tr>
 <tr><td><b>Ctrl+P</b></td><td>imprime la fiche sélectionnée dans la liste</td></tr>
-<tr><td><b>Tab</b></td><td>passe au champ suivant du formulaire</td></tr>
+<tr><td><b>Ctrl+F</b></td><td>va au champ « Rechercher… »</td></tr>
+<tr><td><b>Échap</b></td><td>dans « Rechercher… », vide le champ ; dans les questions d'Orvenne,
+répond Non</td></tr>
+<tr><td><b>F1</b></td><td>ouvre cette aide (ou la ramène au premier plan)</td></tr>
+<tr><td><b>Ctrl+Q</b></td><td>« Quitter » : ferme Orvenne (après confirmation)</td></tr>
+<tr><td><b>Alt+F4</b></td><td>ferme la fenêtre, comme sa case de fermeture</td></tr>
 <tr><td><b>Haut</b>, <b>Bas</b></td><td>dans la liste, sélectionnent et chargent la fiche précédente ou
 suivante</td></tr>
 <tr><td><b>Menu</b></td><td>dans la liste, ouvre le menu de la ligne sélectionnée</td></tr>
+<tr><td><b>Espace</b></td><td>sur l'interrupteur de vision nocturne, le bascule</td></tr>
 </table>
-<p>Dans les questions d'Orvenne, Échap répond Non.</p>
+<p>Les boutons de la barre d'outils rappellent leur raccourci dans la bulle qui s'affiche sous le
+pointeur.</p>
+<p>Avec un lecteur d'écran (Orca), les boutons de la barre d'outils se lisent par leur nom et
+s'actionnent par « Appuyer », l'interrupteur se lit « Vision nocturne » avec son état, et chaque champ
+par le nom de son étiquette.</p>
+<h2 id="tab">L'ordre de la touche Tab</h2>
+<p>Tab passe d'un élément au suivant dans cet ordre, Maj+Tab dans l'ordre inverse : Nom, Autre nom,
+Type, Date, Heure, le bouton à l'horloge, Lieu, Informations complémentaires, Conditions
+atmosphériques, Instrument(s), Equipement(s), Détails, le bouton « Charger », l'interrupteur de
+vision nocturne, Rechercher, puis la liste des fiches.</p>
 )"},
     {"donnees.html", "Le fichier des fiches et sa sauvegarde", R"(
 <h2 id="fichier">Où sont les fiches ?</h2>

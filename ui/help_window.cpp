@@ -2,7 +2,6 @@
 #include "ui/help_window.h"
 
 #include "ui/help_guide.h"
-#include "layout/anchor.h"
 #include "toolkit/toolkit.h"
 
 namespace ui {
@@ -11,7 +10,7 @@ constexpr int kWidth = 720;
 constexpr int kHeight = 600;
 }  // namespace
 
-tk::Window OpenHelp() {
+tk::Window OpenHelp(layout::Anchoring& anchors) {
   using form::HelpViewGuide;
   using form::WindowHelp;
   // A second "Aide" keeps the reader's place.
@@ -24,8 +23,8 @@ tk::Window OpenHelp() {
   if (!tk::OpenWindow(WindowHelp, 0, 0, kWidth, kHeight, kHelpTitle, flags)) return tk::Window{};
   if (tk::HelpViewControl(HelpViewGuide, 0, 0, kWidth, kHeight, GuidePages(), kGuideFirstPage))
     tk::SetControlName(HelpViewGuide, "Guide");
-  layout::AnchorRegisterWindow(WindowHelp);
-  layout::AnchorRegisterControl(WindowHelp, HelpViewGuide, layout::AnchorGrowWidth | layout::AnchorGrowHeight);
+  anchors.AnchorRegisterWindow(WindowHelp);
+  anchors.AnchorRegisterControl(WindowHelp, HelpViewGuide, layout::AnchorGrowWidth | layout::AnchorGrowHeight);
   tk::ActivateWindow(WindowHelp);
   return WindowHelp;
 }

@@ -13,6 +13,7 @@
 #include "ui/main_window_ids.h"
 #include "ui/image_ids.h"
 #include "ui/sheet_list.h"
+#include "toolkit/image_clicks.h"
 #include "toolkit/list_order.h"
 #include "toolkit/search_field.h"
 #include "toolkit/toolkit.h"
@@ -36,7 +37,7 @@ struct ControlEntry {
   const char* name;
 };
 
-// Creation order is also the keyboard's Tab order.
+// Creation order; the Tab order is set apart (BuildMainWindow).
 constexpr ControlEntry kForm[] = {
 #define FORM_CONTROL(number, kind, x, y, w, h, text, face, name) {number, Kind::kind, x, y, w, h, text, Face::face, name},
 #define SEARCH_CONTROL(number, kind, x, y, w, h, text, face, name)
@@ -80,7 +81,7 @@ struct ShortcutEntry {
   bool listOnly;
 };
 constexpr ShortcutEntry kShortcuts[] = {
-    {ItemNew, "Ctrl+N", "Nouveau (Ctrl+N)", false},
+    {ItemNew, "Ctrl+N", "Nouveau (Ctrl+N) – Nouvelle fiche de la même séance (Ctrl+Maj+N)", false},
     {ItemSave, "Ctrl+S", "Enregistrer (Ctrl+S)", false},
     {ItemUpdate, "Ctrl+M", "Mise à jour (Ctrl+M)", false},
     {ItemDelete, "Delete", "Supprimer (Suppr)", true},
@@ -148,30 +149,30 @@ void GiveEntryColours(tk::Control control) {
   tk::SetControlColor(control, tk::ColorBack, kEntryBack);
 }
 
-void MakeToolbar() {
-  toolbar::ToolbarCreate(GadgetToolbar, std::nullopt, std::nullopt, std::nullopt, std::nullopt, kToolbarFlags, WindowMain);
-  toolbar::ToolbarFreeze(GadgetToolbar, 1);
+void MakeToolbar(toolbar::Toolbars& toolbars) {
+  toolbars.ToolbarCreate(GadgetToolbar, std::nullopt, std::nullopt, std::nullopt, std::nullopt, kToolbarFlags, WindowMain);
+  toolbars.ToolbarFreeze(GadgetToolbar, 1);
   const int count = static_cast<int>(std::size(kButtons));
   for (int i = 0; i < count; ++i) {
     const ButtonEntry& b = kButtons[i];
-    toolbar::ToolbarAddButton(GadgetToolbar, b.image, b.item, b.caption, b.extraText, 0);
-    if (i + 1 < count) toolbar::ToolbarAddSeparator(GadgetToolbar, -1);
+    toolbars.ToolbarAddButton(GadgetToolbar, b.image, b.item, b.caption, b.extraText, 0);
+    if (i + 1 < count) toolbars.ToolbarAddSeparator(GadgetToolbar, -1);
   }
-  toolbar::ToolbarFreeze(GadgetToolbar, 0);
+  toolbars.ToolbarFreeze(GadgetToolbar, 0);
   tk::LoadFont(FontToolbar, kFace, 10);
-  toolbar::ToolbarSetFont(GadgetToolbar, tk::FontHandle(FontToolbar));
-  toolbar::ToolbarSetColor(GadgetToolbar, toolbar::ToolbarColorText, kToolbarText);
-  toolbar::ToolbarSetEventKind(GadgetToolbar, tk::EventMenu);
+  toolbars.ToolbarSetFont(GadgetToolbar, tk::FontHandle(FontToolbar));
+  toolbars.ToolbarSetColor(GadgetToolbar, toolbar::ToolbarColorText, kToolbarText);
+  toolbars.ToolbarSetEventKind(GadgetToolbar, tk::EventMenu);
 }
 
-void MakeShortcuts() {
+void MakeShortcuts(toolbar::Toolbars& toolbars) {
   for (const ShortcutEntry& s : kShortcuts) {
     if (s.listOnly) {
       tk::AddControlShortcut(ListSheets, s.keys, s.item);
     } else {
       tk::AddKeyboardShortcut(WindowMain, s.keys, s.item);
     }
-    toolbar::ToolbarSetButtonTooltip(GadgetToolbar, s.item, s.tooltip);
+    toolbars.ToolbarSetButtonTooltip(GadgetToolbar, s.item, s.tooltip);
   }
 }
 
@@ -190,7 +191,7 @@ void MakeList(const ControlEntry& c) {
   tk::SetControlColor(c.number, tk::ColorBack, kListBack);
 }
 
-void MakeControl(const ControlEntry& c) {
+void MakeControl(const ControlEntry& c, switchctl::Switches& switches) {
   switch (c.kind) {
     case Kind::Frame: tk::FrameControl(c.number, c.x, c.y, c.w, c.h, c.text); break;
     case Kind::Text: tk::TextControl(c.number, c.x, c.y, c.w, c.h, c.text, tk::TextLeft); break;
@@ -211,47 +212,60 @@ void MakeControl(const ControlEntry& c) {
       if (tk::ImageButtonControl(c.number, c.x, c.y, c.w, c.h, ImgClock))
         tk::SetControlTooltip(c.number, kNowTooltip);
       break;
-    case Kind::Image: tk::ImageControl(c.number, c.x, c.y, c.w, c.h, ImgNoPhoto); break;
+    case Kind::Image:
+      if (tk::ImageControl(c.number, c.x, c.y, c.w, c.h, ImgNoPhoto)) tk::ReportImageClicks(c.number);
+      break;
     case Kind::Button: tk::ButtonControl(c.number, c.x, c.y, c.w, c.h, c.text); break;
     case Kind::Switch:
       // No window: the switch joins the window that is receiving controls.
-      if (switchctl::SwitchCreate(c.number, c.x, c.y, c.w, c.h, "", "", switchctl::SwitchImages, std::nullopt))
-        switchctl::SwitchSetTooltip(c.number, kNightVisionTooltip);
+      if (switches.SwitchCreate(c.number, c.x, c.y, c.w, c.h, "", "", switchctl::SwitchImages, std::nullopt))
+        switches.SwitchSetTooltip(c.number, kNightVisionTooltip);
       break;
     case Kind::List: MakeList(c); break;
   }
   GiveFont(c.number, c.face);
   tk::SetControlName(c.number, c.name);
+  // A screen reader says a frame's or a label's own text; every other
+  // control is read by the name the user knows it by, its label's.
+  if (c.kind != Kind::Frame && c.kind != Kind::Text) tk::SetAccessibleName(c.number, c.name);
 }
 
 // Keys that stand for toolbar commands and menu choices.
 void AddShortcuts() {
   tk::AddKeyboardShortcut(WindowMain, "F1", ItemHelp);
   tk::AddKeyboardShortcut(WindowMain, "Ctrl+P", ItemPrintSheet);
+  // No button of its own: the tooltip of « Nouveau » names it.
+  tk::AddKeyboardShortcut(WindowMain, "Ctrl+Shift+N", ItemNewSameSession);
 }
 
 }  // namespace
 
-tk::Handle BuildMainWindow() {
+tk::Handle BuildMainWindow(layout::Anchoring& anchors, toolbar::Toolbars& toolbars, switchctl::Switches& switches) {
   const int flags = tk::WindowCentered | tk::WindowSystemMenu | tk::WindowMinimizeBox;
   if (!tk::OpenWindow(WindowMain, 0, 0, kMainWidth, kMainHeight, kMainTitle, flags)) return 0;
 
-  MakeToolbar();
+  MakeToolbar(toolbars);
   MakeStatusBar();
   tk::UseControlWindow(WindowMain);
-  for (const ControlEntry& c : kForm) MakeControl(c);
-  // Made last, so that the Tab key reaches it after every field of the form.
+  for (const ControlEntry& c : kForm) MakeControl(c, switches);
   if (tk::SearchControl(kSearch.number, kSearch.x, kSearch.y, kSearch.w, kSearch.h, kSearch.text)) {
     GiveFont(kSearch.number, kSearch.face);
     tk::SetControlName(kSearch.number, kSearch.name);
+    tk::SetAccessibleName(kSearch.number, kSearch.name);
   }
-  MakeShortcuts();
+  MakeShortcuts(toolbars);
+  // The form is read top to bottom in its left column, then the details, the
+  // photo's controls, the search and the list; creation order would take
+  // Heure before Date and Type last of all.
+  tk::SetTabOrder({FieldName, FieldOtherName, FieldType, FieldDate, FieldTime, ButtonNow, FieldPlace, FieldExtraInfo,
+                   FieldAtmosphere, FieldInstruments, FieldEquipment, FieldDetails, ButtonLoadPhoto,
+                   SwitchNightVision, FieldSearch, ListSheets});
 
   // The user cannot resize the window: no sizing border, and never smaller than now.
   tk::SetWindowMinSize(WindowMain, tk::WindowWidth(WindowMain), tk::WindowHeight(WindowMain));
 
-  layout::AnchorRegisterWindow(WindowMain);
-  for (const AnchorEntry& a : kAnchors) layout::AnchorRegisterControl(WindowMain, a.control, a.flags);
+  anchors.AnchorRegisterWindow(WindowMain);
+  for (const AnchorEntry& a : kAnchors) anchors.AnchorRegisterControl(WindowMain, a.control, a.flags);
   AddShortcuts();
 
   tk::ShowWindow(WindowMain);

@@ -4,6 +4,9 @@
 #pragma once
 #include <string>
 
+#include "controls/switch/switch.h"
+#include "controls/toolbar/toolbar.h"
+#include "layout/anchor.h"
 #include "toolkit/types.h"
 
 namespace ui {
@@ -13,8 +16,9 @@ constexpr int kMainWidth = 1234;
 constexpr int kMainHeight = 820;
 
 // Opens WindowMain with every control, registers the anchors and shows it.
-// Returns its native handle, or 0 (and makes nothing) when it cannot be opened.
-tk::Handle BuildMainWindow();
+// The toolbar and the switch join the run's own. Returns its native handle, or
+// 0 (and makes nothing) when it cannot be opened.
+tk::Handle BuildMainWindow(layout::Anchoring& anchors, toolbar::Toolbars& toolbars, switchctl::Switches& switches);
 
 // Writes the full path of the database in use into the wide status-bar field.
 void ShowDatabasePath(const std::string& path);

@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Everything the main window's commands, timers and event handlers work on:
 // the sheet store, the start-up session values, the sheet and edits
-// presenters and the companion programs. One is built per run, by the wiring.
+// presenters, the companion programs, and the anchored layout and self-drawn
+// controls of the windows. One is built per run, by the wiring.
 #pragma once
+#include <optional>
+
+#include "controls/switch/switch.h"
+#include "controls/toolbar/toolbar.h"
+#include "layout/anchor.h"
 #include "store/sheet_store.h"
 #include "ui/companions.h"
 #include "ui/session.h"
@@ -22,6 +28,11 @@ struct MainWindowContext {
   SheetPresenter sheets{store};
   EditsPresenter edits{sheets, session};
   Companions companions;
+  // Made by the start-up wiring, each at the step that needs it and once the
+  // toolkit is up (the switches decode their glyphs): empty before then.
+  std::optional<layout::Anchoring> anchors;
+  std::optional<toolbar::Toolbars> toolbars;
+  std::optional<switchctl::Switches> switches;
 };
 
 }  // namespace ui

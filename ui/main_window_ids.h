@@ -77,8 +77,11 @@ constexpr tk::MenuItem ItemQuit{12};
 constexpr tk::MenuItem ItemUpdate{13};
 constexpr tk::MenuItem ItemDelete{14};
 constexpr tk::MenuItem ItemPrintSheet{15};  // Ctrl+P: prints the selected sheet
-inline constexpr std::array MainWindowItems = {ItemNew,        ItemSave,  ItemSheetForm, ItemHelp,   ItemAbout,
-                                               ItemMoonPhases, ItemQuit,  ItemUpdate,    ItemDelete, ItemPrintSheet};
+// Ctrl+Shift+N and the list's menu: the next sheet of the same night.
+constexpr tk::MenuItem ItemNewSameSession{16};
+inline constexpr std::array MainWindowItems = {ItemNew,        ItemSave,       ItemSheetForm, ItemHelp,
+                                               ItemAbout,      ItemMoonPhases, ItemQuit,      ItemUpdate,
+                                               ItemDelete,     ItemPrintSheet, ItemNewSameSession};
 
 // The status bar and its fields, left to right.
 constexpr tk::StatusBar StatusBarMain{15};

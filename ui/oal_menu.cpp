@@ -67,6 +67,7 @@ void ImportOalFile(SheetPresenter& sheets) {
   if (outcome.skipped > 0)
     text += " " + Sheets(outcome.skipped) + (outcome.skipped > 1 ? " déjà présentes n'ont pas été importées" : " déjà présente n'a pas été importée") +
             " une seconde fois.";
+  for (const std::string& note : outcome.photoNotes) text += "\n" + note;
   Tell(text);
 }
 

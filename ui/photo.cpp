@@ -7,12 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "ui/image_ids.h"
 #include "ui/main_window_ids.h"
 #include "ui/sheet_database.h"
 #include "ui/sheet_form.h"
 #include "toolkit/controls.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/drawing.h"
+#include "toolkit/events.h"
 #include "toolkit/files.h"
 #include "toolkit/images.h"
 
@@ -21,6 +23,10 @@ namespace {
 
 constexpr const char* kRequesterTitle = "Choisissez une image à charger";
 constexpr const char* kPatterns = "Fichiers Images|*.png;*.bmp;*.jpg;*.jpeg|Tous les fichiers (*.*)|*.*";
+constexpr const char* kRemoveItem = "Retirer la photo";
+constexpr const char* kAskRemoveTitle = "Orvenne";
+constexpr const char* kAskRemove = "Voulez-vous vraiment retirer la photo de la fiche ?";
+constexpr const char* kWindowTitle = "Photo";
 
 // "1000000000" -> "1 000 000 000".
 std::string GroupDigits(std::int64_t value) {
@@ -117,5 +123,38 @@ void SheetPresenter::LoadPhoto() {
 }
 
 void SheetPresenter::RestorePhoto(std::vector<unsigned char>&& bytes) { SetLoadedPhoto(std::move(bytes)); }
+
+void SheetPresenter::PreviewClicked(int type) {
+  if (type == tk::TypeRightClick) OfferPhotoRemoval();
+  else if (type == tk::TypeLeftDoubleClick) OpenPhotoWindow();
+}
+
+// Only the form changes: the stored sheet loses its photo at the next update,
+// and until then the photo is an unsaved edit like any other. The preview
+// shows the placeholder, as for a new sheet that has no photo yet.
+void SheetPresenter::OfferPhotoRemoval() {
+  if (photo_.empty()) return;
+  if (tk::PopupMenu({kRemoveItem}) != 0) return;
+  // No is the default: Return alone must not take the photo away.
+  if (tk::MessageRequester(kAskRemoveTitle, kAskRemove, tk::MessageYesNo | tk::MessageDefaultNo) != tk::AnswerYes)
+    return;
+  RemovePhoto();
+}
+
+void SheetPresenter::RemovePhoto() {
+  tk::SetControlImage(form::ImagePhoto, form::ImgNoPhoto);
+  if (previewImage_) tk::FreeImage(previewImage_);
+  previewImage_ = tk::Image{};
+  ClearPhoto();
+  // It showed what is no longer the sheet's photo.
+  photoWindow_.Close();
+}
+
+void SheetPresenter::OpenPhotoWindow() {
+  if (photo_.empty()) return;
+  const std::string name = tk::ControlText(form::FieldName);
+  const std::string title = name.empty() ? std::string(kWindowTitle) : std::string(kWindowTitle) + " — " + name;
+  photoWindow_.Show(title, photo_.data(), photo_.size());
+}
 
 }  // namespace ui

@@ -70,7 +70,7 @@ void PrintSelectedSheet(SheetPresenter& sheets) {
   PrintSheetOfRow(sheets, row);
 }
 
-void SheetContextMenu(SheetPresenter& sheets, int row) {
+void SheetContextMenu(SheetPresenter& sheets, int row, const std::function<void()>& newSameSession) {
   // A click beside the rows still offers what concerns the whole list.
   struct Entry {
     const char* label;
@@ -86,6 +86,8 @@ void SheetContextMenu(SheetPresenter& sheets, int row) {
   entries.push_back({kImportOalItem, [&sheets] { ImportOalFile(sheets); }});
   entries.push_back({kExportAllCsvItem, [&sheets] { ExportAllSheetsCsv(sheets.Store()); }});
   entries.push_back({kBackupItem, [&sheets] { BackupDatabase(sheets.Store()); }});
+  entries.push_back({kExportAllCsvSemicolonItem, [&sheets] { ExportAllSheetsCsv(sheets.Store(), store::CsvSeparator::Semicolon); }});
+  if (newSameSession) entries.push_back({kNewSameSessionItem, newSameSession});
   std::vector<std::string> labels;
   for (const Entry& entry : entries) labels.emplace_back(entry.label);
   const int chosen = tk::PopupMenu(labels);

@@ -3,6 +3,7 @@
 // context menu, and `orvenne --pdf ID OUT.pdf`.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "paper/sheet_page.h"
@@ -14,6 +15,7 @@ class SheetPresenter;
 
 constexpr const char* kPrintMenuItem = "Imprimer la fiche…";
 constexpr const char* kExportMenuItem = "Exporter la fiche en PDF…";
+constexpr const char* kNewSameSessionItem = "Nouvelle fiche de la même séance";
 
 
 // The print dialog, then the sheet of a valid list row to the chosen printer.
@@ -23,7 +25,8 @@ void ExportSheetOfRow(SheetPresenter& sheets, int row);
 // Ctrl+P: the selected row's sheet, or a word on what to do first.
 void PrintSelectedSheet(SheetPresenter& sheets);
 // A right click on the list: print and export for the row clicked (-1: none),
-// then the entries for the whole list (oal_menu.h).
-void SheetContextMenu(SheetPresenter& sheets, int row);
+// then the entries for the whole list (oal_menu.h), then the next sheet of
+// the same night, which newSameSession starts.
+void SheetContextMenu(SheetPresenter& sheets, int row, const std::function<void()>& newSameSession);
 
 }  // namespace ui

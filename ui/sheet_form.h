@@ -12,6 +12,7 @@
 #include "store/list_book.h"
 #include "store/sheet_store.h"
 #include "toolkit/handles.h"
+#include "toolkit/picture_window.h"
 
 namespace ui {
 
@@ -65,6 +66,13 @@ class SheetPresenter {
   // Makes bytes kept elsewhere the current photo and shows them, as loading a
   // sheet would; bytes that are no picture are kept and the preview stays.
   void RestorePhoto(std::vector<unsigned char>&& bytes);
+  // A click event of the preview: a right click offers to remove the photo
+  // (asking first), a double click shows it in its own window.
+  void PreviewClicked(int type);
+  // Takes the photo off the form, unasked, showing the placeholder.
+  void RemovePhoto();
+  // The window a double click on the preview opens.
+  const tk::PictureWindow& PhotoWindow() const { return photoWindow_; }
 
   // The list (sheet_list.h tells how it shows the sheets).
   // Empties the list and forgets the search and the order (before a fill).
@@ -132,6 +140,8 @@ class SheetPresenter {
   void SetLoadedPhoto(std::vector<unsigned char>&& bytes);
   void ShowNoPhoto();
   void Display(tk::Image image);
+  void OfferPhotoRemoval();
+  void OpenPhotoWindow();
 
   store::SheetStore& store_;
   std::string databasePath_ = store::kDatabaseFile;
@@ -145,6 +155,7 @@ class SheetPresenter {
   std::uint64_t photoRevision_ = 0;
   // The preview image this presenter made and ImagePhoto shows (or showed last); 0 for none.
   tk::Image previewImage_;
+  tk::PictureWindow photoWindow_;
 };
 
 }  // namespace ui

@@ -47,6 +47,8 @@ Draft EditsPresenter::DraftOf(const FormSnapshot& form) const {
   // since has to travel in the draft.
   if (form.hasPhoto && (!stored || form.photoRevision != baseline_.snapshot.photoRevision))
     draft.photo = sheets_.CurrentPhoto();
+  // Without a word about it, the restored sheet would bring its photo back.
+  draft.photoRemoved = stored && !form.hasPhoto && baseline_.snapshot.hasPhoto;
   return draft;
 }
 
@@ -81,6 +83,7 @@ void EditsPresenter::Restore(Draft& draft) {
     }
   }
   if (!draft.photo.empty()) sheets_.RestorePhoto(std::move(draft.photo));
+  else if (draft.photoRemoved && row >= 0) sheets_.RemovePhoto();
 }
 
 std::string DraftPathFor(const std::string& databasePath) { return databasePath + ".brouillon"; }
@@ -91,6 +94,13 @@ void EditsPresenter::FormEmptied() {
 }
 
 void EditsPresenter::FormMatchesStoredSheet() {
+  baseline_ = StoredBaseline(CurrentForm());
+  RemoveDraft();
+}
+
+// Compared like a stored sheet: no row is loaded, so a draft of later edits
+// still goes back as a new sheet.
+void EditsPresenter::FormCarriedOver() {
   baseline_ = StoredBaseline(CurrentForm());
   RemoveDraft();
 }
@@ -108,11 +118,34 @@ void EditsPresenter::DraftTimerTick() {
     return;
   }
   if (draftWritten_ && now == written_) return;
-  // A failed write is tried again on the next tick; the form is untouched.
-  if (tk::WriteFileAtomically(DraftPath(), EncodeDraft(DraftOf(now)))) {
-    written_ = now;
-    draftWritten_ = true;
+  // A failed write is tried again on the next tick; the form is untouched and
+  // the draft already on disk stays as it was.
+  const common::FileStatus written = WriteDraftFile(DraftPath(), DraftOf(now));
+  if (!written.ok()) {
+    ShowDraftFailure(DraftNotKeptText(written));
+    return;
   }
+  written_ = now;
+  draftWritten_ = true;
+  ClearDraftFailure();
+}
+
+void EditsPresenter::ShowDraftFailure(const std::string& text) {
+  if (!tk::IsStatusBar(form::StatusBarMain)) return;
+  const std::string shown = tk::StatusText(form::StatusBarMain, form::StatusWide);
+  if (shown == text) return;
+  if (shown != failureShown_) statusBefore_ = shown;
+  failureShown_ = text;
+  tk::SetStatusText(form::StatusBarMain, form::StatusWide, text, tk::TextLeft);
+}
+
+void EditsPresenter::ClearDraftFailure() {
+  if (failureShown_.empty()) return;
+  // Whatever came to the bar since stays; only our own sentence is taken back.
+  if (tk::IsStatusBar(form::StatusBarMain) && tk::StatusText(form::StatusBarMain, form::StatusWide) == failureShown_)
+    tk::SetStatusText(form::StatusBarMain, form::StatusWide, statusBefore_, tk::TextLeft);
+  failureShown_.clear();
+  statusBefore_.clear();
 }
 
 void EditsPresenter::OfferDraft() {

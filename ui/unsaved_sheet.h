@@ -28,12 +28,16 @@ class EditsPresenter {
   void FormEmptied();
   // The form now shows what the database holds for its sheet (loaded, updated).
   void FormMatchesStoredSheet();
+  // The form was just started from the one before it (same night, same
+  // place): what it carried over is not new work; only changes from here are.
+  void FormCarriedOver();
   // The user gave up the edits: the draft goes; the form is left to the caller.
   void EditsAbandoned();
   bool FormHasUnsavedEdits() const;
 
   // Every 2 s on WindowMain: writes the draft when the form holds edits not yet
-  // in it, removes it when the form holds none.
+  // in it, removes it when the form holds none. A draft that cannot be written
+  // (a full disk) is said in the status bar until one can again.
   void StartDraftTimer();
   void DraftTimerTick();
 
@@ -51,9 +55,16 @@ class EditsPresenter {
   SheetPresenter& sheets_;
   const Session& session_;
   FormBaseline baseline_;
+  void ShowDraftFailure(const std::string& text);
+  void ClearDraftFailure();
+
   // What the draft on disk holds, when this run wrote it.
   FormSnapshot written_;
   bool draftWritten_ = false;
+  // The status bar's sentence while drafts cannot be written, and what the
+  // bar said before it.
+  std::string failureShown_;
+  std::string statusBefore_;
 };
 
 }  // namespace ui

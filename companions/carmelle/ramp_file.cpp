@@ -8,6 +8,8 @@
 #include <cstdint>
 
 #include "common/atomic_file.h"
+#include "common/leftover_temporaries.h"
+#include "common/path_parts.h"
 #include "common/whole_file.h"
 
 namespace carmelle {
@@ -128,6 +130,11 @@ ReadResult ReadRampFile(const std::string& path, std::vector<CrtcRamp>& out) {
 }
 
 bool WriteRampFile(const std::string& path, const std::vector<CrtcRamp>& crtcs) {
+  // A Carmelle killed while writing left its temporary; this write clears it.
+  const std::string name = common::FileNameOf(path);
+  common::RemoveLeftoverTemporaries(common::FolderOf(path), [&name](std::string_view target) {
+    return target == std::string_view(name).substr(0, common::kMaxNameKept);
+  });
   const common::FileStatus written = common::ReplaceFile(path, FormatRamps(crtcs), 0600);
   if (!written.ok()) errno = written.error;
   return written.ok();

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Switch registry, creation and the callbacks bound to each switch's canvas.
 #include "controls/switch/switch.h"
+#include "controls/switch/switch_access.h"
 
-#include <memory>
 #include "common/registry_key.h"
 #include "common/rounding.h"
 #include "resources/catalogue.h"
@@ -18,16 +18,15 @@ namespace switchctl {
 
 namespace {
 
-std::unique_ptr<SwitchMap> registry;
-int imageOn = 0;
-int imageOff = 0;
-
 constexpr std::size_t kRegistrySlots = 512;
 
-int DecodeGlyph(int current, const resources::Blob& blob) {
-  if (current != 0 && tk::IsImage(tk::Image{current})) return current;
+int DecodeGlyph(const resources::Blob& blob) {
   if (blob.data == nullptr || blob.size == 0) return 0;
   return tk::CatchImage(tk::kFresh, blob.data, blob.size).id;
+}
+
+void FreeGlyph(int image) {
+  if (image != 0 && tk::IsImage(tk::Image{image})) tk::FreeImage(tk::Image{image});
 }
 
 // The neutral defaults stay where the platform reports no such colour.
@@ -36,8 +35,22 @@ void ApplySystemColor(tk::Color& color, int which) {
   if (system >= 0) color = system;
 }
 
+}  // namespace
 
-void OnFlip(const tk::Event& event) {
+Switches::Switches() {
+  registry_.reserve(kRegistrySlots);
+  imageOn_ = DecodeGlyph(resources::SwitchGlyphOn());
+  imageOff_ = DecodeGlyph(resources::SwitchGlyphOff());
+}
+
+Switches::~Switches() {
+  for (const tk::Binding binding : bindings_) tk::Unbind(binding);
+  for (const int control : described_) SwitchForgetAccessibly(control);
+  FreeGlyph(imageOn_);
+  FreeGlyph(imageOff_);
+}
+
+void Switches::OnFlip(const tk::Event& event) {
   SwitchRecord* record = FindSwitch(event.object);
   if (record == nullptr) return;
   record->state ^= 1;
@@ -50,26 +63,25 @@ void OnFlip(const tk::Event& event) {
 
 // Space flips the switch that has the keyboard focus, once per press: on the
 // release, as a push button does, so that a held key does not flicker it.
-void OnKeyUp(const tk::Event& event) {
+void Switches::OnKeyUp(const tk::Event& event) {
   if (event.key == tk::KeySpace) OnFlip(event);
 }
 
-void OnPointerMove(const tk::Event& event) {
+void Switches::OnPointerMove(const tk::Event& event) {
   const SwitchRecord* record = FindSwitch(event.object);
   if (record == nullptr) return;
   tk::SetControlTooltip(event.control(), record->tooltip);
   tk::SetControlCursor(event.control(), tk::CursorArrow);
 }
 
-void OnResize(const tk::Event& event) {
+void Switches::OnResize(const tk::Event& event) {
   if (SwitchRecord* record = FindSwitch(event.object)) SwitchRepaint(*record);
 }
 
 // Every auto-sized switch is measured against its own window, so whichever
 // window's size event arrives, all of them end up current.
-void OnWindowSize(const tk::Event&) {
-  if (!registry) return;
-  for (auto& [key, record] : *registry) {
+void Switches::OnWindowSize(const tk::Event&) {
+  for (auto& [key, record] : registry_) {
     if (!(record.flags & SwitchAutoSize)) continue;
     const tk::Control control{static_cast<int>(record.control)};
     float dW = 0.0f;
@@ -85,18 +97,7 @@ void OnWindowSize(const tk::Event&) {
   }
 }
 
-}  // namespace
-
-void SwitchInit() {
-  registry = std::make_unique<SwitchMap>();
-  registry->reserve(kRegistrySlots);
-  imageOn = DecodeGlyph(imageOn, resources::SwitchGlyphOn());
-  imageOff = DecodeGlyph(imageOff, resources::SwitchGlyphOff());
-}
-
-SwitchMap* SwitchRegistry() { return registry.get(); }
-
-int SwitchSetTooltip(std::int64_t control, const std::string& text) {
+int Switches::SwitchSetTooltip(std::int64_t control, const std::string& text) {
   SwitchRecord* record = FindSwitch(control);
   if (record == nullptr) return 0;
   record->tooltip = text;
@@ -104,17 +105,13 @@ int SwitchSetTooltip(std::int64_t control, const std::string& text) {
   return 1;
 }
 
-SwitchRecord* FindSwitch(std::int64_t control) {
-  if (!registry) return nullptr;
-  auto it = registry->find(common::RegistryKey(control));
-  return it == registry->end() ? nullptr : &it->second;
+SwitchRecord* Switches::FindSwitch(std::int64_t control) {
+  auto it = registry_.find(common::RegistryKey(control));
+  return it == registry_.end() ? nullptr : &it->second;
 }
 
-int ImgSwitchOn() { return imageOn; }
-int ImgSwitchOff() { return imageOff; }
-
-std::int64_t SwitchCreate(std::int64_t control, int x, int y, int width, int height,
-                          const std::string& onLabel, const std::string& offLabel, int flags, int window) {
+std::int64_t Switches::SwitchCreate(std::int64_t control, int x, int y, int width, int height,
+                                    const std::string& onLabel, const std::string& offLabel, int flags, int window) {
   int number = 0;
   if (flags & SwitchUseExisting) {
     if (control == -1 || !tk::IsCanvas(tk::Control{static_cast<int>(control)})) return 0;
@@ -128,17 +125,16 @@ std::int64_t SwitchCreate(std::int64_t control, int x, int y, int width, int hei
     if (number == 0) return 0;
   }
 
-  if (!registry) return 0;
   // A number already present is cleared and filled again, never entered twice.
-  SwitchRecord& record = (*registry)[common::RegistryKey(number)];
+  SwitchRecord& record = registry_[common::RegistryKey(number)];
   record = SwitchRecord{};
 
   record.control = number;
   record.window = window == -1 ? tk::ResolveCurrentWindow().id : window;
   record.font = tk::DefaultFontHandle();
   if (flags & SwitchImages) {
-    record.onImage = imageOn;
-    record.offImage = imageOff;
+    record.onImage = imageOn_;
+    record.offImage = imageOff_;
   }
   record.x = x;
   record.y = y;
@@ -158,28 +154,46 @@ std::int64_t SwitchCreate(std::int64_t control, int x, int y, int width, int hei
   ApplySystemColor(record.frameColor, tk::SysWindowFrame);
   ApplySystemColor(record.backgroundColor, tk::SysMenu);
 
+  // Bound once per canvas and once per window: a switch made again under the
+  // same number keeps the bindings it had.
   const tk::Control canvas{number};
-  tk::BindControlEvent(canvas, tk::TypeResize, OnResize);
-  tk::BindControlEvent(canvas, tk::TypeMouseMove, OnPointerMove);
-  tk::BindControlEvent(canvas, tk::TypeLeftClick, OnFlip);
-  tk::BindControlEvent(canvas, tk::TypeKeyUp, OnKeyUp);
+  if (boundCanvases_.insert(number).second) {
+    const auto bind = [this, canvas](int type, void (Switches::*handler)(const tk::Event&)) {
+      bindings_.push_back(
+          tk::BindControlCallback(canvas, type, [this, handler](const tk::Event& event) { (this->*handler)(event); }));
+    };
+    bind(tk::TypeResize, &Switches::OnResize);
+    bind(tk::TypeMouseMove, &Switches::OnPointerMove);
+    bind(tk::TypeLeftClick, &Switches::OnFlip);
+    bind(tk::TypeKeyUp, &Switches::OnKeyUp);
+    for (const int type : {tk::TypeLeftClick, tk::TypeKeyUp})
+      bindings_.push_back(tk::BindControlCallback(canvas, type, SwitchTellFlip));
+  }
+  SwitchDescribeAccessibly(*this, number);
+  described_.insert(static_cast<int>(number));
 
-  if ((flags & SwitchAutoSize) && record.window != -1) {
-    tk::FollowWindowSize(tk::Window{static_cast<int>(record.window)}, OnWindowSize, record.windowWidth, record.windowHeight);
+  const tk::Window followed{static_cast<int>(record.window)};
+  if ((flags & SwitchAutoSize) && record.window != -1 &&
+      tk::MeasureWindow(followed, record.windowWidth, record.windowHeight) &&
+      boundWindows_.insert(followed.id).second) {
+    bindings_.push_back(
+        tk::BindCallback(tk::EventSizeWindow, [this](const tk::Event& event) { OnWindowSize(event); }, followed));
   }
 
   SwitchRepaint(record);
   return number;
 }
 
-tk::Control SwitchCreate(std::optional<tk::Control> control, int x, int y, int width, int height,
-                         const std::string& onLabel, const std::string& offLabel, int flags,
-                         std::optional<tk::Window> window) {
+tk::Control Switches::SwitchCreate(std::optional<tk::Control> control, int x, int y, int width, int height,
+                                   const std::string& onLabel, const std::string& offLabel, int flags,
+                                   std::optional<tk::Window> window) {
   const std::int64_t made =
       SwitchCreate(control ? control->id : -1, x, y, width, height, onLabel, offLabel, flags, window ? window->id : -1);
   return tk::Control{static_cast<int>(made)};
 }
 
-int SwitchSetTooltip(tk::Control control, const std::string& text) { return SwitchSetTooltip(control.id, text); }
+int Switches::SwitchSetTooltip(tk::Control control, const std::string& text) {
+  return SwitchSetTooltip(control.id, text);
+}
 
 }  // namespace switchctl

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A self-drawn on/off switch on a canvas that reports each flip as a control event.
-// Every switch lives in one process-wide registry keyed by the decimal text of its
-// control number; records are never removed.
+// The switches of one run live in a Switches registry keyed by the decimal text
+// of their control numbers; records are never removed.
 #pragma once
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 #include "toolkit/colors.h"
+#include "toolkit/events.h"
 #include "toolkit/handles.h"
 #include "toolkit/types.h"
 
@@ -52,30 +55,55 @@ struct SwitchRecord {
 
 using SwitchMap = std::unordered_map<std::string, SwitchRecord>;
 
-// Creates the registry (empty) and decodes the two glyphs once.
-void SwitchInit();
-// Returns the control number (the toolkit's choice for control -1) or 0.
-std::int64_t SwitchCreate(std::int64_t control, int x, int y, int width, int height,
-                          const std::string& onLabel, const std::string& offLabel, int flags, int window);
+// The switches of one run. Made once the toolkit is up: it decodes the two
+// glyphs then, and frees them when it goes. The events of every switch it
+// creates, and of the windows those follow, reach it through bindings it holds
+// until it goes, so it stays where it was made.
+class Switches {
+ public:
+  Switches();
+  ~Switches();
+  Switches(const Switches&) = delete;
+  Switches& operator=(const Switches&) = delete;
 
-// The text shown while the pointer rests on the switch (empty: none).
-// Returns 0 when the control is no switch.
-int SwitchSetTooltip(std::int64_t control, const std::string& text);
+  // Returns the control number (the toolkit's choice for control -1) or 0.
+  std::int64_t SwitchCreate(std::int64_t control, int x, int y, int width, int height,
+                            const std::string& onLabel, const std::string& offLabel, int flags, int window);
 
-// The same in the toolkit's typed numbers: std::nullopt stands for -1 (a fresh
-// control, the window receiving controls).
-tk::Control SwitchCreate(std::optional<tk::Control> control, int x, int y, int width, int height,
-                         const std::string& onLabel, const std::string& offLabel, int flags,
-                         std::optional<tk::Window> window);
-int SwitchSetTooltip(tk::Control control, const std::string& text);
+  // The text shown while the pointer rests on the switch (empty: none).
+  // Returns 0 when the control is no switch.
+  int SwitchSetTooltip(std::int64_t control, const std::string& text);
 
-// The registry; nullptr until SwitchInit has run.
-SwitchMap* SwitchRegistry();
-// The record of a control, nullptr when the control is no switch.
-SwitchRecord* FindSwitch(std::int64_t control);
-// Image numbers of the decoded glyphs; 0 until SwitchInit (or when a glyph is no picture).
-int ImgSwitchOn();
-int ImgSwitchOff();
+  // The same in the toolkit's typed numbers: std::nullopt stands for -1 (a fresh
+  // control, the window receiving controls).
+  tk::Control SwitchCreate(std::optional<tk::Control> control, int x, int y, int width, int height,
+                           const std::string& onLabel, const std::string& offLabel, int flags,
+                           std::optional<tk::Window> window);
+  int SwitchSetTooltip(tk::Control control, const std::string& text);
+
+  // Never nullptr: the registry is there from the start.
+  SwitchMap* SwitchRegistry() { return &registry_; }
+  // The record of a control, nullptr when the control is no switch.
+  SwitchRecord* FindSwitch(std::int64_t control);
+  // Image numbers of the decoded glyphs; 0 when a glyph is no picture.
+  int ImgSwitchOn() const { return imageOn_; }
+  int ImgSwitchOff() const { return imageOff_; }
+
+ private:
+  void OnFlip(const tk::Event& event);
+  void OnKeyUp(const tk::Event& event);
+  void OnPointerMove(const tk::Event& event);
+  void OnResize(const tk::Event& event);
+  void OnWindowSize(const tk::Event& event);
+
+  SwitchMap registry_;
+  int imageOn_ = 0;
+  int imageOff_ = 0;
+  std::vector<tk::Binding> bindings_;
+  std::unordered_set<int> boundCanvases_;
+  std::unordered_set<int> described_;  // canvases told to screen readers
+  std::unordered_set<int> boundWindows_;
+};
 
 // percent % of a over (100 - percent) % of b, per channel, halves to even.
 inline tk::Color BlendColor(tk::Color a, tk::Color b, int percent) { return tk::MixColor(a, b, percent); }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "common/registry_key.h"
+#include "controls/toolbar/toolbar_access.h"
 #include "controls/toolbar/toolbar_record.h"
 #include "toolkit/control_window.h"
 #include "toolkit/controls.h"
@@ -22,11 +23,6 @@ namespace {
 constexpr int kRegistrySlots = 512;
 constexpr tk::Color kDefaultBorderColor = tk::Rgb(199, 199, 199);
 constexpr int kWidthModes = ToolbarFontRelayout | ToolbarFitCaptions | ToolbarUniformWidth;
-
-ToolbarMap& Registry() {
-  static ToolbarMap registry(kRegistrySlots);
-  return registry;
-}
 
 int IconSize(int flags) {
   if (flags & ToolbarSmallIcons) return 16;
@@ -63,39 +59,55 @@ void InitRecord(ToolbarRecord& rec, std::int64_t canvas, int window, int height,
   rec.flags = flags;
 }
 
-void BindHandlers(ToolbarRecord& rec, int flags) {
-  const tk::Control canvas{static_cast<int>(rec.canvas)};
-  tk::BindControlEvent(canvas, tk::TypeResize, ToolbarOnResize);
-  tk::BindControlEvent(canvas, tk::TypeMouseMove, ToolbarOnMouseMove);
-  tk::BindControlEvent(canvas, tk::TypeLeftButtonDown, ToolbarOnLeftDown);
-  tk::BindControlEvent(canvas, tk::TypeLeftButtonUp, ToolbarOnLeftUp);
-  tk::BindControlEvent(canvas, tk::TypeMouseLeave, ToolbarOnMouseLeave);
-  float windowHeight = 0.0f;
-  if ((flags & ToolbarFollowWindow) &&
-      tk::FollowWindowSize(tk::Window{static_cast<int>(rec.window)}, ToolbarOnWindowSize, rec.windowWidth, windowHeight)) {
-    rec.windowHeight = static_cast<std::int64_t>(windowHeight);
-  }
-}
-
 bool FitsInt(std::int64_t v) { return v >= INT_MIN && v <= INT_MAX; }
 
 }  // namespace
 
-ToolbarMap& ToolbarRegistry() { return Registry(); }
+Toolbars::Toolbars() : registry_(std::make_unique<ToolbarMap>(kRegistrySlots)) {}
 
-ToolbarRecord* LookUpToolbar(std::int64_t toolbar) {
-  auto it = Registry().find(common::RegistryKey(toolbar));
-  return it == Registry().end() ? nullptr : &it->second;
+Toolbars::~Toolbars() {
+  for (const tk::Binding binding : bindings_) tk::Unbind(binding);
+  for (const std::int64_t canvas : described_) ToolbarForgetAccessibly(canvas);
 }
 
-const ToolbarRecord* detail::FindToolbar(std::int64_t toolbar) { return LookUpToolbar(toolbar); }
-
-void ToolbarInit() {
-  Registry().clear();
-  Registry().rehash(kRegistrySlots);
+void Toolbars::BindHandlers(ToolbarRecord& rec, int flags) {
+  const tk::Control canvas{static_cast<int>(rec.canvas)};
+  if (boundCanvases_.insert(rec.canvas).second) {
+    const auto bind = [this, canvas](int type, void (Toolbars::*handler)(const tk::Event&)) {
+      bindings_.push_back(
+          tk::BindControlCallback(canvas, type, [this, handler](const tk::Event& event) { (this->*handler)(event); }));
+    };
+    bind(tk::TypeResize, &Toolbars::ToolbarOnResize);
+    bind(tk::TypeMouseMove, &Toolbars::ToolbarOnMouseMove);
+    bind(tk::TypeLeftButtonDown, &Toolbars::ToolbarOnLeftDown);
+    bind(tk::TypeLeftButtonUp, &Toolbars::ToolbarOnLeftUp);
+    bind(tk::TypeMouseLeave, &Toolbars::ToolbarOnMouseLeave);
+  }
+  const tk::Window window{static_cast<int>(rec.window)};
+  float windowHeight = 0.0f;
+  if ((flags & ToolbarFollowWindow) && tk::MeasureWindow(window, rec.windowWidth, windowHeight)) {
+    rec.windowHeight = static_cast<std::int64_t>(windowHeight);
+    if (boundWindows_.insert(window.id).second) {
+      bindings_.push_back(tk::BindCallback(
+          tk::EventSizeWindow, [this](const tk::Event& event) { ToolbarOnWindowSize(event); }, window));
+    }
+  }
 }
 
-std::int64_t ToolbarCreate(std::int64_t toolbar, int x, int y, int width, int height, int flags, int window) {
+ToolbarMap& Toolbars::ToolbarRegistry() { return *registry_; }
+
+ToolbarRecord* Toolbars::LookUpToolbar(std::int64_t toolbar) {
+  auto it = registry_->find(common::RegistryKey(toolbar));
+  return it == registry_->end() ? nullptr : &it->second;
+}
+
+const ToolbarRecord* Toolbars::FindToolbar(std::int64_t toolbar) const {
+  auto it = registry_->find(common::RegistryKey(toolbar));
+  return it == registry_->end() ? nullptr : &it->second;
+}
+
+std::int64_t Toolbars::ToolbarCreate(std::int64_t toolbar, int x, int y, int width, int height, int flags,
+                                     int window) {
   if (!FitsInt(toolbar)) return 0;
   if (window == -1) window = tk::ResolveCurrentWindow().id;
 
@@ -125,14 +137,16 @@ std::int64_t ToolbarCreate(std::int64_t toolbar, int x, int y, int width, int he
     createdCanvas = true;
   }
 
-  ToolbarRecord& rec = Registry()[common::RegistryKey(canvas)];
+  ToolbarRecord& rec = (*registry_)[common::RegistryKey(canvas)];
   rec = ToolbarRecord{};
   InitRecord(rec, canvas, window, height, flags);
   BindHandlers(rec, flags);
+  ToolbarDescribeAccessibly(*this, canvas);
+  described_.insert(canvas);
 
   if (automaticHeight) rec.height = static_cast<float>(ToolbarMeasureHeight(rec));
   rec.drawingEnabled = 1;
-  ToolbarRedraw(rec, 0);
+  ToolbarRedraw(rec, 0, paints_);
 
   // The container canvas took over the list of new controls; give it back to
   // the window so that the controls made next are not put inside the toolbar.
@@ -140,8 +154,8 @@ std::int64_t ToolbarCreate(std::int64_t toolbar, int x, int y, int width, int he
   return canvas;
 }
 
-std::int64_t ToolbarAddButton(std::int64_t toolbar, int image, int item, const std::string& caption,
-                              const std::string& extraText, int itemFlags) {
+std::int64_t Toolbars::ToolbarAddButton(std::int64_t toolbar, int image, int item, const std::string& caption,
+                                        const std::string& extraText, int itemFlags) {
   ToolbarRecord* rec = LookUpToolbar(toolbar);
   if (rec == nullptr) return 0;
   try {
@@ -160,16 +174,16 @@ std::int64_t ToolbarAddButton(std::int64_t toolbar, int image, int item, const s
   }
   rec->height = static_cast<float>(ToolbarMeasureHeight(*rec));
   if (rec->flags & ToolbarUniformWidth) {
-    ToolbarRedraw(*rec, ToolbarUniformWidth);
+    ToolbarRedraw(*rec, ToolbarUniformWidth, paints_);
   } else if (rec->flags & ToolbarFitCaptions) {
-    ToolbarRedraw(*rec, ToolbarFitCaptions);
+    ToolbarRedraw(*rec, ToolbarFitCaptions, paints_);
   } else if (rec->drawingEnabled == 1) {
-    ToolbarRedraw(*rec, 0);
+    ToolbarRedraw(*rec, 0, paints_);
   }
   return 0;
 }
 
-std::int64_t ToolbarAddSeparator(std::int64_t toolbar, int width) {
+std::int64_t Toolbars::ToolbarAddSeparator(std::int64_t toolbar, int width) {
   ToolbarRecord* rec = LookUpToolbar(toolbar);
   if (rec == nullptr) return 0;
   if (width == -1) width = 10;
@@ -181,11 +195,11 @@ std::int64_t ToolbarAddSeparator(std::int64_t toolbar, int width) {
   } catch (const std::bad_alloc&) {
     return 0;
   }
-  if (rec->drawingEnabled == 1) ToolbarRedraw(*rec, 0);
+  if (rec->drawingEnabled == 1) ToolbarRedraw(*rec, 0, paints_);
   return 0;
 }
 
-std::int64_t ToolbarSetColor(std::int64_t toolbar, int slot, tk::Color color) {
+std::int64_t Toolbars::ToolbarSetColor(std::int64_t toolbar, int slot, tk::Color color) {
   ToolbarRecord* rec = LookUpToolbar(toolbar);
   if (rec == nullptr) return 0;
   switch (slot) {
@@ -196,23 +210,23 @@ std::int64_t ToolbarSetColor(std::int64_t toolbar, int slot, tk::Color color) {
     case ToolbarColorBorder: rec->borderColor = color; break;
     default: break;
   }
-  if (rec->drawingEnabled == 1) ToolbarRedraw(*rec, 0);
+  if (rec->drawingEnabled == 1) ToolbarRedraw(*rec, 0, paints_);
   return 0;
 }
 
-std::int64_t ToolbarFreeze(std::int64_t toolbar, int freeze) {
+std::int64_t Toolbars::ToolbarFreeze(std::int64_t toolbar, int freeze) {
   ToolbarRecord* rec = LookUpToolbar(toolbar);
   if (rec == nullptr) return 0;
   if (freeze != 0) {
     rec->drawingEnabled = 0;
   } else {
     rec->drawingEnabled = 1;
-    ToolbarRedraw(*rec, 0);
+    ToolbarRedraw(*rec, 0, paints_);
   }
   return 0;
 }
 
-std::int64_t ToolbarSetFont(std::int64_t toolbar, tk::Handle font) {
+std::int64_t Toolbars::ToolbarSetFont(std::int64_t toolbar, tk::Handle font) {
   ToolbarRecord* rec = LookUpToolbar(toolbar);
   if (rec == nullptr) return 0;
   rec->font = font;
@@ -220,21 +234,21 @@ std::int64_t ToolbarSetFont(std::int64_t toolbar, tk::Handle font) {
   // widths follow the new captions.
   const int mode = static_cast<int>(rec->flags) & kWidthModes;
   if (mode != 0) {
-    ToolbarRedraw(*rec, mode);
+    ToolbarRedraw(*rec, mode, paints_);
   } else if (rec->drawingEnabled == 1) {
-    ToolbarRedraw(*rec, 0);
+    ToolbarRedraw(*rec, 0, paints_);
   }
   return 0;
 }
 
-std::int64_t ToolbarSetEventKind(std::int64_t toolbar, int kind) {
+std::int64_t Toolbars::ToolbarSetEventKind(std::int64_t toolbar, int kind) {
   ToolbarRecord* rec = LookUpToolbar(toolbar);
   if (rec == nullptr) return 0;
   rec->eventKind = kind;
   return 0;
 }
 
-std::int64_t ToolbarSetButtonTooltip(std::int64_t toolbar, int item, const std::string& text) {
+std::int64_t Toolbars::ToolbarSetButtonTooltip(std::int64_t toolbar, int item, const std::string& text) {
   ToolbarRecord* rec = LookUpToolbar(toolbar);
   if (rec == nullptr) return 0;
   for (ToolbarItem& button : rec->items) {
@@ -245,27 +259,31 @@ std::int64_t ToolbarSetButtonTooltip(std::int64_t toolbar, int item, const std::
   return 0;
 }
 
-tk::Control ToolbarCreate(std::optional<tk::Control> toolbar, std::optional<int> x, std::optional<int> y,
-                          std::optional<int> width, std::optional<int> height, int flags,
-                          std::optional<tk::Window> window) {
+tk::Control Toolbars::ToolbarCreate(std::optional<tk::Control> toolbar, std::optional<int> x, std::optional<int> y,
+                                    std::optional<int> width, std::optional<int> height, int flags,
+                                    std::optional<tk::Window> window) {
   const std::int64_t made = ToolbarCreate(toolbar ? toolbar->id : -1, x.value_or(tk::kKeep), y.value_or(tk::kKeep),
                                           width.value_or(tk::kKeep), height.value_or(tk::kKeep), flags,
                                           window ? window->id : -1);
   return tk::Control{static_cast<int>(made)};
 }
 
-std::int64_t ToolbarAddButton(tk::Control toolbar, tk::Image image, tk::MenuItem item, const std::string& caption,
-                              const std::string& extraText, int itemFlags) {
+std::int64_t Toolbars::ToolbarAddButton(tk::Control toolbar, tk::Image image, tk::MenuItem item,
+                                        const std::string& caption, const std::string& extraText, int itemFlags) {
   return ToolbarAddButton(toolbar.id, image.id, item.id, caption, extraText, itemFlags);
 }
-std::int64_t ToolbarAddSeparator(tk::Control toolbar, int width) { return ToolbarAddSeparator(toolbar.id, width); }
-std::int64_t ToolbarSetColor(tk::Control toolbar, int slot, tk::Color color) {
+std::int64_t Toolbars::ToolbarAddSeparator(tk::Control toolbar, int width) {
+  return ToolbarAddSeparator(toolbar.id, width);
+}
+std::int64_t Toolbars::ToolbarSetColor(tk::Control toolbar, int slot, tk::Color color) {
   return ToolbarSetColor(toolbar.id, slot, color);
 }
-std::int64_t ToolbarFreeze(tk::Control toolbar, int freeze) { return ToolbarFreeze(toolbar.id, freeze); }
-std::int64_t ToolbarSetFont(tk::Control toolbar, tk::Handle font) { return ToolbarSetFont(toolbar.id, font); }
-std::int64_t ToolbarSetEventKind(tk::Control toolbar, int kind) { return ToolbarSetEventKind(toolbar.id, kind); }
-std::int64_t ToolbarSetButtonTooltip(tk::Control toolbar, tk::MenuItem item, const std::string& text) {
+std::int64_t Toolbars::ToolbarFreeze(tk::Control toolbar, int freeze) { return ToolbarFreeze(toolbar.id, freeze); }
+std::int64_t Toolbars::ToolbarSetFont(tk::Control toolbar, tk::Handle font) { return ToolbarSetFont(toolbar.id, font); }
+std::int64_t Toolbars::ToolbarSetEventKind(tk::Control toolbar, int kind) {
+  return ToolbarSetEventKind(toolbar.id, kind);
+}
+std::int64_t Toolbars::ToolbarSetButtonTooltip(tk::Control toolbar, tk::MenuItem item, const std::string& text) {
   return ToolbarSetButtonTooltip(toolbar.id, item.id, text);
 }
 

@@ -109,11 +109,6 @@ void WidthPass(ToolbarRecord& rec, int mode) {
 
 }  // namespace
 
-detail::PaintCounts& detail::Paints() {
-  static PaintCounts counts;
-  return counts;
-}
-
 double ToolbarMeasureHeight(ToolbarRecord& rec) {
   const tk::Control canvas{I(rec.canvas)};
   // Without a drawing there is no font to measure the captions with: keep the
@@ -138,10 +133,10 @@ double ToolbarMeasureHeight(ToolbarRecord& rec) {
   return h;
 }
 
-void ToolbarRedraw(ToolbarRecord& rec, int mode) {
+void ToolbarRedraw(ToolbarRecord& rec, int mode, PaintCounts& paints) {
   const tk::Control canvas{I(rec.canvas)};
   if (!tk::StartDrawingCanvas(canvas)) return;
-  ++detail::Paints().fullRedraws;
+  ++paints.fullRedraws;
   tk::DrawingFont(rec.font);
 
   WidthPass(rec, mode);
@@ -187,12 +182,12 @@ void ToolbarRedraw(ToolbarRecord& rec, int mode) {
   tk::StopDrawing();
 }
 
-void ToolbarDrawItem(ToolbarRecord& rec, std::int64_t index, int state) {
+void ToolbarDrawItem(ToolbarRecord& rec, std::int64_t index, int state, PaintCounts& paints) {
   if (rec.items.empty() || index < 0 || index >= static_cast<std::int64_t>(rec.items.size())) return;
   const ToolbarItem& item = rec.items[static_cast<std::size_t>(index)];
   if (IsHidden(item)) return;
   if (!tk::StartDrawingCanvas(tk::Control{I(rec.canvas)})) return;
-  ++detail::Paints().singleRepaints;
+  ++paints.singleRepaints;
   tk::DrawingFont(rec.font);
 
   const int band = Has(rec, ToolbarCaptions) ? tk::TextHeight("ABC") : 0;

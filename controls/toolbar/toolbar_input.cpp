@@ -3,6 +3,7 @@
 // and keeping the toolbar fitted to its canvas and its window.
 #include <cstddef>
 
+#include "controls/toolbar/toolbar_access.h"
 #include "controls/toolbar/toolbar_record.h"
 #include "toolkit/control_window.h"
 #include "toolkit/controls.h"
@@ -70,7 +71,7 @@ void ReportClick(const ToolbarRecord& rec, Index index) {
   tk::PostEvent(tk::EventFirstCustom, window, canvas, ToolbarEventButton, index);
 }
 
-void HoverButton(ToolbarRecord& rec, Index index) {
+void HoverButton(ToolbarRecord& rec, Index index, PaintCounts& paints) {
   const ToolbarItem& item = rec.items[static_cast<std::size_t>(index)];
   rec.hoverIndex = index;
   rec.lastHovered = index;
@@ -80,12 +81,12 @@ void HoverButton(ToolbarRecord& rec, Index index) {
   } else {
     HideTooltip(rec);
   }
-  ToolbarRedraw(rec, 0);
+  ToolbarRedraw(rec, 0, paints);
 }
 
 }  // namespace
 
-void ToolbarOnMouseMove(const tk::Event& event) {
+void Toolbars::ToolbarOnMouseMove(const tk::Event& event) {
   ToolbarRecord* rec = LookUpToolbar(event.object);
   if (rec == nullptr) return;
   const Index previous = rec->hoverIndex;
@@ -103,7 +104,7 @@ void ToolbarOnMouseMove(const tk::Event& event) {
           rec->hoverIndex = -1;
           HideTooltip(*rec);
         } else {
-          HoverButton(*rec, index);
+          HoverButton(*rec, index, paints_);
         }
       } else if (item.kind == ToolbarKindSeparator) {
         HideTooltip(*rec);
@@ -116,19 +117,19 @@ void ToolbarOnMouseMove(const tk::Event& event) {
 
   if (rec->hoverIndex == -1 && previous != -1) {
     HideTooltip(*rec);
-    ToolbarDrawItem(*rec, rec->lastHovered, ToolbarDrawNormal);
+    ToolbarDrawItem(*rec, rec->lastHovered, ToolbarDrawNormal, paints_);
   }
 }
 
-void ToolbarOnMouseLeave(const tk::Event& event) {
+void Toolbars::ToolbarOnMouseLeave(const tk::Event& event) {
   ToolbarRecord* rec = LookUpToolbar(event.object);
   if (rec == nullptr) return;
   rec->hoverIndex = -1;
   HideTooltip(*rec);
-  ToolbarDrawItem(*rec, rec->lastHovered, ToolbarDrawNormal);
+  ToolbarDrawItem(*rec, rec->lastHovered, ToolbarDrawNormal, paints_);
 }
 
-void ToolbarOnLeftDown(const tk::Event& event) {
+void Toolbars::ToolbarOnLeftDown(const tk::Event& event) {
   ToolbarRecord* rec = LookUpToolbar(event.object);
   if (rec == nullptr) return;
   ClearPress(*rec);
@@ -138,10 +139,10 @@ void ToolbarOnLeftDown(const tk::Event& event) {
   if (item.kind != ToolbarKindButton || IsDisabled(item)) return;
   rec->pressKind = ToolbarEventButton;
   rec->pressedIndex = index;
-  ToolbarDrawItem(*rec, index, ToolbarDrawPressed);
+  ToolbarDrawItem(*rec, index, ToolbarDrawPressed, paints_);
 }
 
-void ToolbarOnLeftUp(const tk::Event& event) {
+void Toolbars::ToolbarOnLeftUp(const tk::Event& event) {
   ToolbarRecord* rec = LookUpToolbar(event.object);
   if (rec == nullptr) return;
   const Index index = FirstHit(*rec, event.x, event.y);
@@ -155,13 +156,13 @@ void ToolbarOnLeftUp(const tk::Event& event) {
   ClearPress(*rec);
 }
 
-void ToolbarOnResize(const tk::Event& event) {
+void Toolbars::ToolbarOnResize(const tk::Event& event) {
   ToolbarRecord* rec = LookUpToolbar(event.object);
   if (rec == nullptr) return;
-  ToolbarRedraw(*rec, 0);
+  ToolbarRedraw(*rec, 0, paints_);
 }
 
-void ToolbarOnWindowSize(const tk::Event&) {
+void Toolbars::ToolbarOnWindowSize(const tk::Event&) {
   for (auto& entry : ToolbarRegistry()) {
     ToolbarRecord& rec = entry.second;
     if (!(rec.flags & ToolbarFollowWindow)) continue;
@@ -177,8 +178,10 @@ void ToolbarOnWindowSize(const tk::Event&) {
     rec.windowHeight += static_cast<std::int64_t>(dH);
     tk::ResizeControl(canvas, std::nullopt, std::nullopt,
                       static_cast<int>(RoundHalfEven(tk::ControlWidth(canvas) + dW)), std::nullopt);
-    if (dW != 0.0f || dH != 0.0f) ToolbarRedraw(rec, 0);
+    if (dW != 0.0f || dH != 0.0f) ToolbarRedraw(rec, 0, paints_);
   }
 }
+
+void ToolbarReportClick(const ToolbarRecord& rec, std::int64_t index) { ReportClick(rec, index); }
 
 }  // namespace toolbar

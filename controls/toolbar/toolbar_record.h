@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Toolbar internals shared by its model, drawing and input files: the records kept
-// in the registry, the layout and paint routines, and the bound event handlers.
+// in the registry and the layout and paint routines.
 #pragma once
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "common/rounding.h"
@@ -66,13 +65,6 @@ struct ToolbarRecord {
   std::vector<ToolbarItem> items;
 };
 
-// Keyed by the decimal text of the canvas control number.
-using ToolbarMap = std::unordered_map<std::string, ToolbarRecord>;
-
-ToolbarMap& ToolbarRegistry();
-// nullptr when the number is no registered toolbar.
-ToolbarRecord* LookUpToolbar(std::int64_t toolbar);
-
 // round() of the toolbar's geometry: halves to even, whatever the FPU's mode.
 using common::RoundHalfEven;
 
@@ -86,30 +78,8 @@ inline tk::Color ToolbarMixColor(tk::Color first, tk::Color second, int percent)
 // Height in device pixels; the canvas takes it as its new (logical) height.
 double ToolbarMeasureHeight(ToolbarRecord& rec);
 // mode: 0 or any of ToolbarFontRelayout, ToolbarFitCaptions, ToolbarUniformWidth.
-void ToolbarRedraw(ToolbarRecord& rec, int mode);
-void ToolbarDrawItem(ToolbarRecord& rec, std::int64_t index, int state);
+// Each paint that reaches the canvas is counted in paints.
+void ToolbarRedraw(ToolbarRecord& rec, int mode, PaintCounts& paints);
+void ToolbarDrawItem(ToolbarRecord& rec, std::int64_t index, int state, PaintCounts& paints);
 
-// Bound by ToolbarCreate; each looks its toolbar up by the event's control.
-void ToolbarOnMouseMove(const tk::Event& event);
-void ToolbarOnMouseLeave(const tk::Event& event);
-void ToolbarOnLeftDown(const tk::Event& event);
-void ToolbarOnLeftUp(const tk::Event& event);
-void ToolbarOnResize(const tk::Event& event);
-// Bound to the size event of a following toolbar's window; visits every toolbar.
-void ToolbarOnWindowSize(const tk::Event& event);
-
-namespace detail {
-
-// Read-only view for tests and diagnostics; nullptr when not registered.
-const ToolbarRecord* FindToolbar(std::int64_t toolbar);
-
-// How often each kind of paint ran since the last reset; lets tests check that
-// a hover change costs one full redraw and a press one single repaint.
-struct PaintCounts {
-  int fullRedraws = 0;
-  int singleRepaints = 0;
-};
-PaintCounts& Paints();
-
-}  // namespace detail
 }  // namespace toolbar

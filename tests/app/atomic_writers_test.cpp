@@ -122,7 +122,7 @@ TEST_F(AtomicWriters, AWriteStoppedMidwayLeavesTheOldFileWholeAndNoTemporary) {
        [](const Places& p) {
          ui::Draft draft;
          draft.texts[store::IndexOf(store::SheetField::Details)] = std::string(100 * 1024, 'b');
-         return [p, draft] { return tk::WriteFileAtomically(p.folder + "/Orvenne.sqlite.brouillon", ui::EncodeDraft(draft)); };
+         return [p, draft] { return ui::WriteDraftFile(p.folder + "/Orvenne.sqlite.brouillon", draft).ok(); };
        }},
       {"OAL export, the document", "journal.xml",
        [this](const Places& p) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -189,6 +191,33 @@ TEST_F(Startup, UnusableDatabaseEndsWithANonZeroStatusAndLeavesTheFileAlone) {
   EXPECT_FALSE(tk::IsWindow(WindowMain));
   EXPECT_EQ(At(StartupPhase::DatabaseReady), nullptr);
   EXPECT_FALSE(clock.HasTimer(WindowMain, TimerClock));
+}
+
+// Another program's SQLite file under our name: refused before the daily
+// copy and before any table is made, with a sentence naming what it holds,
+// and not one byte of the folder changes.
+TEST_F(Startup, AnotherProgramsFileIsRefusedAndLeftByteForByte) {
+  std::ofstream("Orvenne.sqlite").flush();
+  apptest::ExecuteOnDatabaseFile("CREATE TABLE clients (nom TEXT); CREATE TABLE factures (n INTEGER);"
+                                 "INSERT INTO clients VALUES ('Dupont')");
+  std::map<std::string, std::string> before;
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    before[entry.path().filename().string()] = Contents(entry.path().string());
+  dialogs.QueueAnswer(tk::AnswerOk);
+  char name[] = "orvenne";
+  char* argv[] = {name, nullptr};
+  const int status = app::RunOrvenne(1, argv);
+  EXPECT_NE(status, 0);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text,
+            "Orvenne.sqlite n'est pas un fichier de fiches d'Orvenne : il contient les tables clients, factures mais "
+            "pas la table orvenne.");
+  std::map<std::string, std::string> after;
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    after[entry.path().filename().string()] = Contents(entry.path().string());
+  EXPECT_TRUE(after == before) << "the folder changed; it holds " << after.size() << " files, "
+                               << (after.count("sauvegardes") ? "a daily copy folder among them" : "");
+  EXPECT_EQ(At(StartupPhase::DatabaseReady), nullptr);
 }
 
 // Full runs: the events are posted once the program is running.

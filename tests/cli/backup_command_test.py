@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""orvenne --backup run as its own program without a display: the copy is named
-for the local time, passes integrity_check, holds every sheet and photo of the
+"""orvenne --backup run as its own program without a display: a missing folder
+is made with its parents, the copy is named for the local time, passes integrity_check, holds every sheet and photo of the
 file, which is left byte for byte as it was; refusals end with status 1."""
 import os
 import re
+import shutil
 import sqlite3
 import subprocess
 import sys
@@ -59,10 +60,16 @@ def main():
         db.close()
         original = open(sheets, "rb").read()
 
-        status, out, err = run(orvenne, folder, "--backup", "copies")
-        if status != 1 or not err.startswith("orvenne : le dossier de copies/Orvenne-") or os.path.exists(
-                os.path.join(folder, "copies")):
-            fail(f"missing folder: status {status}, stderr {err!r}")
+        # A missing folder is made, with its parents; one that cannot be made
+        # (under a file) is refused with the reason.
+        status, out, err = run(orvenne, folder, "--backup", "nouveau/soir")
+        made = os.path.join(folder, "nouveau", "soir")
+        if status != 0 or err or not os.path.isdir(made) or len(os.listdir(made)) != 1:
+            fail(f"missing folder: status {status}, stderr {err!r}, made {os.path.isdir(made)}")
+        shutil.rmtree(os.path.join(folder, "nouveau"))
+        status, out, err = run(orvenne, folder, "--backup", "Orvenne.sqlite/copies")
+        if status != 1 or not err.startswith("orvenne : le dossier de Orvenne.sqlite/copies/Orvenne-"):
+            fail(f"folder under a file: status {status}, stderr {err!r}")
 
         os.mkdir(os.path.join(folder, "copies"))
         before = time.time()

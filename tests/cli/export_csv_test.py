@@ -26,6 +26,7 @@ TITLES = ["Numéro", "Nom", "Autre nom", "Type", "Date", "Heure", "Lieu", "Infor
 TRICKY = [
     ("quotes", 0, 'La "Grande" Nébuleuse d\'Orion'),
     ("commas", 1, "M42, NGC 1976, LBN 974"),
+    ("semicolons", 2, "amas; brillant; 12,5"),
     ("CR LF lines", 6, "ligne 1\r\nligne 2\r\n\r\nfin"),
     ("lone CR", 7, "avant\rapr\u00e8s"),
     ("lone LF", 9, "a\nb"),
@@ -132,6 +133,22 @@ def main():
             fail(f"unwritable output: status {done.returncode}, stderr {err!r}")
         if open(os.path.join(folder, "fiches.csv"), "rb").read() != raw:
             fail("a failed export touched the earlier file")
+
+        # --point-virgule, before or after: ';' between the fields, read back
+        # the same by a reader told so; alone it is refused.
+        for arguments in (["--export-csv", "pv.csv", "--point-virgule"], ["--point-virgule", "--export-csv", "pv.csv"]):
+            done = run(orvenne, folder, *arguments)
+            if done.returncode != 0 or done.stderr:
+                fail(f"{arguments}: status {done.returncode}, stderr {done.stderr.decode()!r}")
+            text = open(os.path.join(folder, "pv.csv"), "rb").read().decode("utf-8-sig")
+            if not text.startswith("Numéro;Nom;Autre nom;"):
+                fail(f"{arguments}: the header reads {text[:40]!r}")
+            parted = list(csv.reader(io.StringIO(text, newline=""), delimiter=";", strict=True))
+            if parted != rows:
+                fail(f"{arguments}: read back with ';' the rows differ from the ',' export")
+        done = run(orvenne, folder, "--point-virgule")
+        if done.returncode != 64 or "--point-virgule" not in done.stderr.decode():
+            fail(f"--point-virgule alone: status {done.returncode}, stderr {done.stderr.decode()!r}")
     print(f"ok: {len(TRICKY)} tricky sheets read back exactly")
 
 

@@ -87,6 +87,7 @@ TEST_F(OalCommand, FailuresSayWhyAndChangeNothing) {
       {"no_database", Path("other"), "--export-oal x.xml", "aucun fichier"},
       {"missing_input", Path("other"), "--import-oal absent.xml", "absent.xml est introuvable"},
       {"bad_file", dir_, "--import-oal other/bad.xml", "ligne 3, élément <observations>"},
+      {"bad_file_where_no_database_is", Path("other"), "--import-oal bad.xml", "ligne 3, élément <observations>"},
       {"two_inputs", dir_, "--import-oal a.xml b.xml", "usage : orvenne --import-oal"},
   };
   for (const Case& c : cases) {
@@ -100,6 +101,26 @@ TEST_F(OalCommand, FailuresSayWhyAndChangeNothing) {
   EXPECT_FALSE(fs::exists(Path("other/Orvenne.sqlite"))) << "a failed command made a database";
   ASSERT_TRUE(sheets_.Open(Path("Orvenne.sqlite")).ok());
   EXPECT_EQ(Ids(), std::vector<std::int64_t>{id_});
+}
+
+// A photo the log names that is a link to a system file: the sheet comes in
+// without it, status 0, and the end of the import says which photo and why.
+TEST_F(OalCommand, ALinkedPhotoIsLeftOutAndSaid) {
+  ASSERT_EQ(Orvenne(dir_, "--export-oal other/journal.xml " + std::to_string(id_)).status, 0);
+  const std::string photo = "journal-" + std::to_string(id_) + ".jpg";
+  ASSERT_TRUE(fs::exists(Path("other/" + photo))) << "no photo beside the export";
+  fs::remove(Path("other/" + photo));
+  fs::create_symlink("/etc/passwd", Path("other/" + photo));
+  const Outcome run = Orvenne(Path("other"), "--import-oal journal.xml");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("Photo " + photo + " non reprise : lien symbolique refusé."), std::string::npos)
+      << "stdout was \"" << run.out << "\"";
+  store::SheetStore copy;
+  ASSERT_TRUE(copy.Open(Path("other/Orvenne.sqlite")).ok());
+  const auto read = copy.Read(1);
+  ASSERT_TRUE(read.ok()) << read.status.message;
+  EXPECT_EQ(read.value[store::SheetField::Name], "M42");
+  EXPECT_EQ(Visible(std::string(read.value.photo.begin(), read.value.photo.end())), "") << "a photo was stored";
 }
 
 TEST_F(OalCommand, FromTheMenuTheDataFolderHoldsTheSheets) {

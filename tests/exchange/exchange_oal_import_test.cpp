@@ -4,6 +4,8 @@
 // message naming the line and the element, the store left as it was.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "exchange/oal_files.h"
@@ -155,12 +157,6 @@ TEST_F(OalImport, BadFilesChangeNothingAndNameLineAndElement) {
       {"impossible_begin", Log("<target>t</target>", "<begin>2025-02-30T20:00:00Z</begin>"),
        "ligne 9, élément <begin>", "illisibles"},
       {"no_begin", Log("<target>t</target>", ""), "ligne 6, élément <observation>", "<begin>"},
-      {"own_photo_missing",
-       Log("<target>t</target>", "<begin>2025-01-01T20:00:00Z</begin>", "<image>absente.png</image>", "Orvenne"),
-       "ligne 11, élément <image>", "absente.png"},
-      {"own_photo_outside",
-       Log("<target>t</target>", "<begin>2025-01-01T20:00:00Z</begin>", "<image>../secret.txt</image>", "Orvenne"),
-       "ligne 11, élément <image>", "seul un nom de fichier"},
       {"tag_mismatch", Log("<target>t</target>", "<begin>2025-01-01T20:00:00Z</begin>", "", "X", "<name>N</nom>"),
        "ligne 4, élément <name>", "mal formé"},
       {"truncated", good.substr(0, good.size() / 2), "élément <", "mal formé"},
@@ -195,6 +191,64 @@ TEST_F(OalImport, BadFilesChangeNothingAndNameLineAndElement) {
   // The same log with its faults mended goes in.
   EXPECT_TRUE(Import("good.xml", good).ok);
   EXPECT_EQ(Ids().size(), before_.size() + 1);
+}
+
+// A photo comes only from below the log's folder, reached with no link on the
+// way, and only when it is a picture; any other leaves its sheet without a
+// photo, the rest of the log goes in, and the outcome says which and why.
+TEST_F(OalImport, PhotosComeOnlyFromBelowTheLogsFolderWithoutLinks) {
+  const std::string png = "\x89PNG\r\n\x1A\n a picture";
+  fs::create_directories(Path("log/photos"));
+  fs::create_directories(Path("outside"));
+  WriteFile(Path("outside/secret.png"), png + " kept outside");
+  WriteFile(Path("log/photos/m31.png"), png);
+  WriteFile(Path("log/notes.png"), "root:x:0:0 no picture");
+  fs::create_symlink("/etc/passwd", Path("log/link.png"));
+  fs::create_symlink(Path("outside/secret.png"), Path("log/photos/alias.png"));
+  fs::create_directory_symlink(Path("outside"), Path("log/linked"));
+  ASSERT_EQ(mkfifo(Path("log/fifo.png").c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    std::string image;
+    const char* why;  // empty: the photo is taken
+  };
+  const Case cases[] = {
+      {"linked_file", "link.png", "lien symbolique refusé"},
+      {"linked_picture_in_a_sub_folder", "photos/alias.png", "lien symbolique refusé"},
+      {"linked_folder_on_the_way", "linked/secret.png", "lien symbolique refusé"},
+      {"climbing_out", "../outside/secret.png", "chemin hors du dossier du journal"},
+      {"climbing_out_from_below", "photos/../../outside/secret.png", "chemin hors du dossier du journal"},
+      {"absolute_outside", Path("outside/secret.png"), "chemin hors du dossier du journal"},
+      {"fifo", "fifo.png", "ce n'est pas un fichier ordinaire"},
+      {"folder", "photos", "ce n'est pas un fichier ordinaire"},
+      {"not_a_picture", "notes.png", "ce n'est pas une image PNG, JPEG, JPEG 2000 ou BMP"},
+      {"missing", "absente.png", "fichier introuvable"},
+      {"sub_folder", "photos/m31.png", ""},
+  };
+  for (const char* source : {"Orvenne", "X"}) {
+    for (const Case& c : cases) {
+      const std::string label = std::string(c.name) + " (" + source + ")";
+      WriteFile(Path("log/" + std::string(c.name) + ".xml"),
+                Log("<target>t</target>", "<begin>2025-01-01T20:00:00Z</begin>", "<image>" + c.image + "</image>",
+                    source));
+      const std::size_t before = Ids().size();
+      const ImportOutcome imported = ImportOal(sheets_, Path("log/" + std::string(c.name) + ".xml"));
+      ASSERT_TRUE(imported.ok) << label << ": " << imported.message;
+      ASSERT_EQ(imported.ids.size(), 1u) << label;
+      EXPECT_EQ(Ids().size(), before + 1) << label;
+      const auto stored = sheets_.Read(imported.ids[0]);
+      ASSERT_TRUE(stored.ok()) << label;
+      const std::string photo(stored.value.photo.begin(), stored.value.photo.end());
+      if (*c.why == '\0') {
+        EXPECT_EQ(photo, png) << label << ": stored " << Visible(photo);
+        EXPECT_TRUE(imported.photoNotes.empty()) << label << ": " << imported.photoNotes.front();
+      } else {
+        EXPECT_EQ(photo, "") << label << ": stored " << Visible(photo);
+        const std::vector<std::string> said = {"Photo " + c.image + " non reprise : " + c.why + "."};
+        EXPECT_EQ(imported.photoNotes, said) << label;
+      }
+    }
+  }
 }
 
 }  // namespace

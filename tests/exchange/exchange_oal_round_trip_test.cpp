@@ -15,6 +15,7 @@
 
 #include "exchange/oal_files.h"
 #include "exchange/oal_read.h"
+#include "exchange/oal_write.h"
 #include "exchange/xml_text.h"
 #include "tests/exchange/exchange_fixture.h"
 #include "tests/support/sheet_store_probe.h"
@@ -122,12 +123,21 @@ TEST_F(OalRoundTrip, TrickySheetsComeBackExactly) {
   ASSERT_TRUE(imported.ok) << imported.message;
   ASSERT_EQ(imported.ids.size(), cases.size());
   const std::vector<store::Sheet> originals = All();
+  std::vector<std::string> notes;
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const auto back = other.Read(imported.ids[i]);
     ASSERT_TRUE(back.ok()) << cases[i].name << ": " << back.status.message;
     EXPECT_EQ(Difference(cases[i].sheet, originals[i]), "") << "the store itself changed case " << cases[i].name;
-    EXPECT_EQ(Difference(cases[i].sheet, back.value), "") << "case " << cases[i].name;
+    // A photo the picture decoders do not know is not taken back from a log.
+    store::Sheet expected = cases[i].sheet;
+    if (std::string(cases[i].name) == "photo_unknown_format") {
+      expected.photo.clear();
+      notes.push_back("Photo " + PhotoFileName("carnet", originals[i]) +
+                      " non reprise : ce n'est pas une image PNG, JPEG, JPEG 2000 ou BMP.");
+    }
+    EXPECT_EQ(Difference(expected, back.value), "") << "case " << cases[i].name;
   }
+  EXPECT_EQ(imported.photoNotes, notes);
 }
 
 TEST_F(OalRoundTrip, TheEscapedDocumentIsWellFormedAndValid) {

@@ -46,7 +46,6 @@ class AnchorTest : public ::testing::Test {
   void SetUp() override {
     tk::CloseAllWindows();
     tk::ClearQueue();
-    layout::AnchorInit();
   }
   void TearDown() override {
     tk::CloseAllWindows();
@@ -56,6 +55,8 @@ class AnchorTest : public ::testing::Test {
   static void OpenSizable(int window, int width, int height) {
     ASSERT_EQ(tk::OpenWindow(tk::Window{window}, 0, 0, width, height, "anchors", tk::WindowSystemMenu | tk::WindowSizable).id, window);
   }
+
+  layout::Anchoring anchors;
 };
 
 // The main window's eight anchored controls, where they are made and where a
@@ -102,8 +103,8 @@ class MainWindowLayout : public AnchorTest {
       ASSERT_EQ(made, tk::Control{c}) << a.name;
       ASSERT_EQ(PlaceOf(c), m) << a.name;
     }
-    layout::AnchorRegisterWindow(kMain);
-    for (const Anchored& a : MainWindowAnchors()) layout::AnchorRegisterControl(kMain, tk::Control{a.control}, a.flags);
+    anchors.AnchorRegisterWindow(kMain);
+    for (const Anchored& a : MainWindowAnchors()) anchors.AnchorRegisterControl(kMain, tk::Control{a.control}, a.flags);
   }
 
   static void ExpectAll(Rect Anchored::*where, const char* when) {
@@ -113,8 +114,8 @@ class MainWindowLayout : public AnchorTest {
 
 TEST_F(MainWindowLayout, RegistrationMeasuresAndMovesNothing) {
   ExpectAll(&Anchored::made, "after registration");
-  ASSERT_EQ(layout::Anchors().size(), 8u);
-  const layout::AnchorRecord& photo = layout::Anchors()[2];
+  ASSERT_EQ(anchors.Anchors().size(), 8u);
+  const layout::AnchorRecord& photo = anchors.Anchors()[2];
   EXPECT_EQ(photo.control, 39);
   EXPECT_EQ(photo.window, kMain.id);
   EXPECT_TRUE(photo.followRight);
@@ -125,7 +126,7 @@ TEST_F(MainWindowLayout, RegistrationMeasuresAndMovesNothing) {
   EXPECT_EQ(photo.height, 355);
   EXPECT_EQ(photo.windowWidth, 1234);
   EXPECT_EQ(photo.windowHeight, 820);
-  const layout::AnchorRecord& list = layout::Anchors()[7];
+  const layout::AnchorRecord& list = anchors.Anchors()[7];
   EXPECT_TRUE(list.growWidth && list.growHeight);
   EXPECT_FALSE(list.followRight || list.followBottom);
 }
@@ -177,7 +178,7 @@ TEST_F(MainWindowLayout, SizeEventOfAnotherWindowMovesNothing) {
   OpenSizable(kOther.id, 300, 200);
   ASSERT_EQ(tk::ButtonControl(tk::Control{70}, 200, 150, 50, 20, "b"), tk::Control{70});
   // Anchored to window 3, which itself is never registered.
-  layout::AnchorRegisterControl(kOther, tk::Control{70}, AnchorFollowRight | AnchorFollowBottom);
+  anchors.AnchorRegisterControl(kOther, tk::Control{70}, AnchorFollowRight | AnchorFollowBottom);
 
   // A pass that skipped the window checks would move both 70 and window 2's eight.
   Resize(kOther.id, 350, 260);
@@ -192,16 +193,16 @@ TEST_F(AnchorTest, ControlRegisteredTwiceKeepsItsLastRecord) {
   tk::UseControlWindow(kMain);
   ASSERT_EQ(tk::ButtonControl(tk::Control{70}, 100, 100, 50, 20, "a"), tk::Control{70});
   ASSERT_EQ(tk::ButtonControl(tk::Control{71}, 100, 150, 50, 20, "b"), tk::Control{71});
-  layout::AnchorRegisterWindow(kMain);
-  layout::AnchorRegisterControl(kOther, tk::Control{70}, AnchorFollowRight);  // the wrong window first
-  layout::AnchorRegisterControl(kMain, tk::Control{71}, AnchorFollowBottom);
-  layout::AnchorRegisterControl(kMain, tk::Control{70}, AnchorFollowRight);
-  layout::AnchorRegisterControl(kMain, tk::Control{70}, AnchorGrowWidth);
+  anchors.AnchorRegisterWindow(kMain);
+  anchors.AnchorRegisterControl(kOther, tk::Control{70}, AnchorFollowRight);  // the wrong window first
+  anchors.AnchorRegisterControl(kMain, tk::Control{71}, AnchorFollowBottom);
+  anchors.AnchorRegisterControl(kMain, tk::Control{70}, AnchorFollowRight);
+  anchors.AnchorRegisterControl(kMain, tk::Control{70}, AnchorGrowWidth);
 
-  ASSERT_EQ(layout::Anchors().size(), 2u);
-  EXPECT_EQ(layout::Anchors()[0].control, 71);
-  EXPECT_EQ(layout::Anchors()[1].control, 70);
-  EXPECT_EQ(layout::Anchors()[1].window, kMain.id);
+  ASSERT_EQ(anchors.Anchors().size(), 2u);
+  EXPECT_EQ(anchors.Anchors()[0].control, 71);
+  EXPECT_EQ(anchors.Anchors()[1].control, 70);
+  EXPECT_EQ(anchors.Anchors()[1].window, kMain.id);
 
   Resize(kMain.id, 430, 320);
   EXPECT_EQ(PlaceOf(70), (Rect{100, 100, 80, 20}));  // grown, not moved
@@ -213,10 +214,10 @@ TEST_F(AnchorTest, EachWindowLaysOutOnlyItsOwnControls) {
   ASSERT_EQ(tk::ButtonControl(tk::Control{70}, 100, 60, 50, 20, "a"), tk::Control{70});
   OpenSizable(kOther.id, 200, 100);
   ASSERT_EQ(tk::ButtonControl(tk::Control{71}, 20, 10, 50, 20, "b"), tk::Control{71});
-  layout::AnchorRegisterWindow(kMain);
-  layout::AnchorRegisterWindow(kOther);
-  layout::AnchorRegisterControl(kMain, tk::Control{70}, AnchorFollowRight | AnchorGrowHeight);
-  layout::AnchorRegisterControl(kOther, tk::Control{71}, AnchorFollowRight | AnchorGrowHeight);
+  anchors.AnchorRegisterWindow(kMain);
+  anchors.AnchorRegisterWindow(kOther);
+  anchors.AnchorRegisterControl(kMain, tk::Control{70}, AnchorFollowRight | AnchorGrowHeight);
+  anchors.AnchorRegisterControl(kOther, tk::Control{71}, AnchorFollowRight | AnchorGrowHeight);
 
   Resize(kMain.id, 450, 320);
   EXPECT_EQ(PlaceOf(70), (Rect{150, 60, 50, 40}));
@@ -227,11 +228,27 @@ TEST_F(AnchorTest, EachWindowLaysOutOnlyItsOwnControls) {
   EXPECT_EQ(PlaceOf(71), (Rect{30, 10, 50, 25}));
 }
 
+// A layout that is gone leaves the size events alone, and the one made after
+// it starts with nothing registered.
+TEST_F(AnchorTest, LayoutThatIsGoneMovesNothing) {
+  OpenSizable(kMain.id, 400, 300);
+  ASSERT_EQ(tk::ButtonControl(tk::Control{70}, 100, 60, 50, 20, "a"), tk::Control{70});
+  {
+    layout::Anchoring earlier;
+    earlier.AnchorRegisterWindow(kMain);
+    earlier.AnchorRegisterControl(kMain, tk::Control{70}, AnchorFollowRight | AnchorGrowHeight);
+  }
+  Resize(kMain.id, 430, 340);
+  EXPECT_EQ(PlaceOf(70), (Rect{100, 60, 50, 20}));
+  EXPECT_TRUE(anchors.Anchors().empty());
+  EXPECT_TRUE(anchors.AnchorWindows().empty());
+}
+
 TEST_F(AnchorTest, WindowRegisteredTwiceIsListedOnceAtItsLastPlace) {
-  layout::AnchorRegisterWindow(kMain);
-  layout::AnchorRegisterWindow(kOther);
-  layout::AnchorRegisterWindow(kMain);
-  EXPECT_EQ(layout::AnchorWindows(), (std::vector<std::int32_t>{kOther.id, kMain.id}));
+  anchors.AnchorRegisterWindow(kMain);
+  anchors.AnchorRegisterWindow(kOther);
+  anchors.AnchorRegisterWindow(kMain);
+  EXPECT_EQ(anchors.AnchorWindows(), (std::vector<std::int32_t>{kOther.id, kMain.id}));
 }
 
 struct FlagCase {
@@ -246,8 +263,8 @@ TEST_P(AnchorFlags, EachFlagActsOnItsOwn) {
   const FlagCase c = GetParam();
   OpenSizable(kMain.id, 400, 300);
   ASSERT_EQ(tk::ButtonControl(tk::Control{70}, 100, 60, 50, 20, "a"), tk::Control{70});
-  layout::AnchorRegisterWindow(kMain);
-  layout::AnchorRegisterControl(kMain, tk::Control{70}, c.flags);
+  anchors.AnchorRegisterWindow(kMain);
+  anchors.AnchorRegisterControl(kMain, tk::Control{70}, c.flags);
   Resize(kMain.id, 430, 340);
   EXPECT_EQ(PlaceOf(70), c.after);
 }
@@ -268,9 +285,9 @@ TEST_F(AnchorTest, FreedControlIsSkippedAndTheOthersStillMove) {
   OpenSizable(kMain.id, 400, 300);
   ASSERT_EQ(tk::ButtonControl(tk::Control{70}, 100, 60, 50, 20, "a"), tk::Control{70});
   ASSERT_EQ(tk::ButtonControl(tk::Control{71}, 100, 90, 50, 20, "b"), tk::Control{71});
-  layout::AnchorRegisterWindow(kMain);
-  layout::AnchorRegisterControl(kMain, tk::Control{70}, AnchorFollowRight);
-  layout::AnchorRegisterControl(kMain, tk::Control{71}, AnchorFollowRight);
+  anchors.AnchorRegisterWindow(kMain);
+  anchors.AnchorRegisterControl(kMain, tk::Control{70}, AnchorFollowRight);
+  anchors.AnchorRegisterControl(kMain, tk::Control{71}, AnchorFollowRight);
   tk::FreeControl(tk::Control{70});
   Resize(kMain.id, 420, 300);
   EXPECT_FALSE(tk::IsControl(tk::Control{70}));

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -220,6 +221,57 @@ TEST_F(BackupTest, DailyCopiesOncePerDayKeepTheLastFiveAndTouchNothingElse) {
   daily = TakeDailyBackup(SheetStoreProbe::Connection(sheets_), file_, {2026, 12, 8, 7, 30, 0});
   EXPECT_FALSE(daily.taken);
   EXPECT_EQ(daily.backup.failure, BackupFailure::Folder) << daily.backup.message;
+}
+
+// Leftovers of backups killed midway (their temporary copies and the copies'
+// journals) go at the next backup into the folder and at the daily copy;
+// names merely like them stay.
+TEST_F(BackupTest, LeftoversOfInterruptedBackupsGoAndNothingElse) {
+  ASSERT_TRUE(sheets_.Insert(Numbered(1)).ok());
+  const std::vector<std::string> ours = {
+      ".Orvenne-2026-12-01-080000.sqlite.a8Zq0K.tmp",         ".Orvenne-2026-12-01-080000.sqlite.a8Zq0K.tmp-journal",
+      ".Orvenne-2026-11-30-235959.sqlite.000000.tmp-journal", ".Orvenne-2026-11-30-235959.sqlite.zzzzzz.tmp",
+  };
+  const std::vector<std::string> lookAlikes = {
+      ".Orvenne-2026-12-01-080000.sqlite.a8Zq0.tmp",      // five characters
+      ".Orvenne-2026-12-01-080000.sqlite.a8Z-0K.tmp",     // not a letter or digit
+      "Orvenne-2026-12-01-080000.sqlite.a8Zq0K.tmp",      // no leading dot
+      ".Orvenne-2026-12-01-080000.sqlite.a8Zq0K.tmp.bak",
+      ".Orvenne.sqlite.a8Zq0K.tmp",                        // the sheet file's own temporary
+      ".notes.txt.a8Zq0K.tmp",
+      ".Orvenne-2026-12-01-080000.sqlite.a8Zq0K.tmp-autre",
+      ".Orvenne-2026-12-01-080000.sqlite.a8Zq0K.tmpjournal",
+      "Orvenne-2026-12-01-080000.sqlite-journal",
+  };
+  struct Case {
+    const char* name;
+    std::string folder;
+    std::function<bool()> run;  // true when the backup went through
+  };
+  const std::string daily = DailyBackupFolder(file_);
+  const Case cases[] = {
+      {"backup", dir_ + "/copies",
+       [&] { return BackupInto(SheetStoreProbe::Connection(sheets_), dir_ + "/copies", {2026, 12, 2, 9, 0, 0}).ok(); }},
+      {"daily copy", daily,
+       [&] { return TakeDailyBackup(SheetStoreProbe::Connection(sheets_), file_, {2026, 12, 2, 9, 0, 0}).taken; }},
+      {"daily copy already taken today", daily,
+       [&] { return !TakeDailyBackup(SheetStoreProbe::Connection(sheets_), file_, {2026, 12, 2, 10, 0, 0}).taken; }},
+  };
+  for (const Case& c : cases) {
+    fs::create_directories(c.folder);
+    for (const std::string& name : ours) std::ofstream(c.folder + "/" + name) << std::string(4096, 'x');
+    for (const std::string& name : lookAlikes) std::ofstream(c.folder + "/" + name) << name;
+    fs::create_directory(c.folder + "/.Orvenne-2026-12-01-080000.sqlite.dossie.tmp");
+    ASSERT_TRUE(c.run()) << c.name;
+    const std::vector<std::string> after = Names(c.folder);
+    for (const std::string& name : ours)
+      EXPECT_EQ(std::count(after.begin(), after.end(), name), 0) << c.name << " left " << name;
+    for (const std::string& name : lookAlikes) {
+      EXPECT_EQ(std::count(after.begin(), after.end(), name), 1) << c.name << " removed " << name;
+      EXPECT_EQ(Contents(c.folder + "/" + name), name) << c.name << " changed " << name;
+    }
+    EXPECT_TRUE(fs::is_directory(c.folder + "/.Orvenne-2026-12-01-080000.sqlite.dossie.tmp")) << c.name;
+  }
 }
 
 }  // namespace

@@ -130,6 +130,36 @@ TEST_F(CsvExportTest, WritesBomHeaderAndOneCrLfRecordPerSheetWithPhotoSizes) {
   EXPECT_EQ(Entries(), (std::vector<std::string>{"Orvenne.sqlite", "fiches.csv"}));
 }
 
+// For spreadsheets set up for French: ';' between the fields, so a field
+// holding one is quoted and a comma (their decimal mark) is left alone.
+TEST(CsvField, WithSemicolonsQuotesTheSemicolonNotTheComma) {
+  const struct {
+    const char* text;
+    const char* field;
+  } cases[] = {
+      {"a;b", "\"a;b\""}, {"12,5 mm", "12,5 mm"}, {"dit \"x\"", "\"dit \"\"x\"\"\""}, {"=1;2", "\"'=1;2\""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CsvField(c.text, store::CsvSeparator::Semicolon), c.field) << "the text " << c.text;
+}
+
+TEST_F(CsvExportTest, SemicolonSeparatorPartsEveryField) {
+  Sheet sheet;
+  for (const SheetField field : kSheetFields) sheet[field] = "-";
+  sheet[SheetField::Name] = "M31";
+  sheet[SheetField::Place] = "Lieu; ici";
+  sheet[SheetField::Instruments] = "Lunette 80,5";
+  const auto id = sheets_.Insert(sheet);
+  ASSERT_TRUE(id.ok()) << id.status.message;
+  const std::string out = dir_ + "/fiches.csv";
+  ASSERT_TRUE(sheets_.ExportCsv(out, nullptr, store::CsvSeparator::Semicolon).ok());
+  const std::string text = Contents(out);
+  EXPECT_EQ(text.rfind("\xEF\xBB\xBFNuméro;Nom;Autre nom;Type;", 0), 0u) << text;
+  EXPECT_NE(text.find("\r\n" + std::to_string(id.value) + ";M31;-;-;-;-;\"Lieu; ici\";-;-;Lunette 80,5;-;-;0\r\n"),
+            std::string::npos)
+      << text;
+}
+
 TEST_F(CsvExportTest, EmptyTableGivesTheHeaderAlone) {
   const std::string out = dir_ + "/vide.csv";
   std::int64_t rows = -1;

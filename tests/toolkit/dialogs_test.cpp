@@ -155,6 +155,9 @@ TEST(FileFilters, PatternListsBecomeQtFilters) {
   EXPECT_EQ(tk::detail::QtFileFilters("Images|*.png;*.bmp;*.jpg;*.jpeg|Tous les fichiers|*.*"),
             (std::vector<std::string>{"Images (*.png *.bmp *.jpg *.jpeg)", "Tous les fichiers (*.*)"}));
   EXPECT_EQ(tk::detail::QtFileFilters("PNG| *.png ; *.PNG "), std::vector<std::string>{"PNG (*.png *.PNG)"});
+  EXPECT_EQ(tk::detail::QtFileFilters("Document PDF (*.pdf)|*.pdf"), std::vector<std::string>{"Document PDF (*.pdf)"});
+  EXPECT_EQ(tk::detail::QtFileFilters("Tableau CSV (*.csv)|*.csv|Texte (*.txt)|*.csv"),
+            (std::vector<std::string>{"Tableau CSV (*.csv)", "Texte (*.txt) (*.csv)"}));
   EXPECT_EQ(tk::detail::QtFileFilters("Orphan label"), std::vector<std::string>{});
   EXPECT_EQ(tk::detail::QtFileFilters(""), std::vector<std::string>{});
 }

@@ -34,6 +34,8 @@ const std::string kAskSave =
     "continuer ?.";
 const std::string kAskQuit = "Attention, vous allez quitter le logiciel Orvenne.";
 const std::string kToldUpdated = "La fiche a bien été mise à jour.";
+const std::string kNothingToUpdate =
+    "Aucune fiche chargée : choisissez une fiche dans la liste avant de la mettre à jour.";
 
 class Commands : public apptest::StartedShell {
  protected:
@@ -47,6 +49,17 @@ class Commands : public apptest::StartedShell {
     std::vector<std::string> texts;
     for (const tk::Control field : SheetFields) texts.push_back(tk::ControlText(field));
     return texts;
+  }
+  // "Mise à jour" with no sheet loaded runs no statement: it says only that
+  // there is nothing to update, and neither the store's box nor "updated".
+  void ExpectUpdateRefused() {
+    dialogs.messages.clear();
+    dialogs.QueueAnswer(tk::AnswerOk);
+    ui::HandleEvent(program->window, MenuEvent(ItemUpdate));
+    ASSERT_EQ(dialogs.messages.size(), 1u) << dialogs.messages.back().text;
+    EXPECT_EQ(dialogs.messages[0].title, kInformation);
+    EXPECT_EQ(dialogs.messages[0].text, kNothingToUpdate);
+    EXPECT_EQ(dialogs.messages[0].flags, tk::MessageOk);
   }
   // Selects a row as a click would and lets the list's event load it.
   void ClickRow(int row) {
@@ -88,9 +101,7 @@ TEST_F(Commands, NewAfterLoadingForgetsTheSheetSoUpdateCannotOverwriteIt) {
   EXPECT_EQ(tk::ListSelectedRow(ListSheets), -1);
   EXPECT_EQ(program->window.sheets.LastLoadedRow(), -1);
 
-  const auto asked = dialogs.messages.size();
-  ui::HandleEvent(program->window, MenuEvent(ItemUpdate));  // nothing selected: no statement, no message
-  EXPECT_EQ(dialogs.messages.size(), asked);
+  ExpectUpdateRefused();  // nothing selected: no statement
   EXPECT_EQ(tk::ListCellText(ListSheets, 0, 0), "M31");
 
   ClickRow(0);  // reloading from the file shows the stored sheet untouched
@@ -238,11 +249,11 @@ TEST_F(Commands, UpdateWritesTheSelectedSheetAndSaysSoOnlyAfterSuccess) {
   EXPECT_EQ(dialogs.messages[0].title, "Orvenne - DB_UpdateOrvenne()");
 }
 
-TEST_F(Commands, UpdateAndDeleteWithNoRowSelectedDoNothing) {
+TEST_F(Commands, UpdateWithNoRowSelectedSaysSoAndDeleteDoesNothing) {
   apptest::SaveSheet(*program, dialogs, "M13");
   tk::SelectListRow(ListSheets, -1);
+  ExpectUpdateRefused();
   dialogs.messages.clear();
-  ui::HandleEvent(program->window, MenuEvent(ItemUpdate));
   ui::HandleEvent(program->window, MenuEvent(ItemDelete));
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(tk::ListRowCount(ListSheets), 1);
@@ -289,9 +300,7 @@ TEST_F(Commands, AfterADeleteUpdateCannotOverwriteANeighbourWithTheDeletedSheet)
     ASSERT_EQ(tk::ControlText(FieldName), deleted) << "a delete leaves the form alone";
 
     EXPECT_EQ(tk::ListSelectedRow(ListSheets), -1);
-    dialogs.messages.clear();
-    ui::HandleEvent(program->window, MenuEvent(ItemUpdate));  // with nothing selected: no statement, no box
-    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].text;
+    ExpectUpdateRefused();  // with nothing selected: no statement
   }
   ASSERT_EQ(tk::ListRowCount(ListSheets), 1);
   EXPECT_EQ(tk::ListCellText(ListSheets, 0, 0), "M1");
@@ -321,9 +330,7 @@ TEST_F(Commands, FailedLoadLeavesNoRowForUpdateToOverwrite) {
   EXPECT_EQ(dialogs.messages[0].title, "Orvenne - DB_SelectOrvenne");
   ASSERT_EQ(tk::ControlText(FieldName), "M81") << "a failed load leaves the form as it was";
 
-  dialogs.messages.clear();
-  ui::HandleEvent(program->window, MenuEvent(ItemUpdate));
-  EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].text;
+  ExpectUpdateRefused();
   EXPECT_EQ(tk::ListCellText(ListSheets, 1, 0), "M82");
 
   ClickRow(1);  // once the file is free again, the same row loads
@@ -352,13 +359,17 @@ TEST_F(Commands, CloseRequestEndsForTheMainWindowOnlyAndAsksNothing) {
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(Commands, TimeButtonWritesTheStartUpTimeNotTheCurrentOne) {
-  clock.SetNow(apptest::StartMoment() + 3600 + 17);
-  ui::HandleEvent(program->window, ControlEvent(ButtonNow));
-  EXPECT_EQ(tk::ControlText(FieldTime), "21:30:15");
-  tk::SetControlText(FieldTime, "");
-  ui::HandleEvent(program->window, ControlEvent(ButtonNow));
-  EXPECT_EQ(tk::ControlText(FieldTime), "21:30:15");
+// The time of each press, from the clock, never the start-up time.
+TEST_F(Commands, TimeButtonWritesTheTimeOfEachPress) {
+  const struct {
+    std::int64_t after;  // seconds since the start-up moment, 21:30:15
+    const char* shown;
+  } presses[] = {{0, "21:30:15"}, {3600 + 17, "22:30:32"}, {3 * 3600 + 44 * 60 + 2, "01:14:17"}};
+  for (const auto& press : presses) {
+    clock.SetNow(apptest::StartMoment() + press.after);
+    ui::HandleEvent(program->window, ControlEvent(ButtonNow));
+    EXPECT_EQ(tk::ControlText(FieldTime), press.shown) << "the clock button " << press.after << " s after start-up";
+  }
 }
 
 TEST_F(Commands, SwitchOnStartsTheRedFilterAndOffTerminatesIt) {

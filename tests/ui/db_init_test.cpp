@@ -107,7 +107,9 @@ TEST_F(DbInitTest, ExistingFileWithoutTheTableGetsIt) {
   };
   const Case cases[] = {
       {"zero-byte file", [](const std::string& path) { WriteBytes(path, {}); }},
-      {"database with another table", [](const std::string& path) { MakeDatabase(path, "CREATE TABLE autre(x); INSERT INTO autre VALUES (7)"); }},
+      // Only a table the program adds itself: the sheet table went missing.
+      // (Another program's tables are refused: tests/store/foreign_file_test.cpp.)
+      {"database with only a table of ours", [](const std::string& path) { MakeDatabase(path, "CREATE TABLE orvenne_sites(x); INSERT INTO orvenne_sites VALUES (7)"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -128,7 +130,7 @@ TEST_F(DbInitTest, ExistingFileWithoutTheTableGetsIt) {
 
 TEST_F(DbInitTest, FailedDefinitionIsReportedAndStartGoesOn) {
   // An index may not share the table's name, "IF NOT EXISTS" or not.
-  MakeDatabase("Orvenne.sqlite", "CREATE TABLE autre(x); CREATE INDEX orvenne ON autre(x)");
+  MakeDatabase("Orvenne.sqlite", "CREATE TABLE orvenne_sites(x); CREATE INDEX orvenne ON orvenne_sites(x)");
   dialogs.QueueAnswer(tk::AnswerOk);
   ASSERT_TRUE(sheets.DB_Init());
   ASSERT_EQ(dialogs.messages.size(), 1u);

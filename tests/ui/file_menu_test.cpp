@@ -81,6 +81,23 @@ TEST_F(FileMenu, ExportsEverySheetToTheChosenCsvFile) {
       << dialogs.messages[1].text;
 }
 
+// For French spreadsheets: the same export with ';' between the fields.
+TEST_F(FileMenu, ExportsWithSemicolonsForFrenchSpreadsheets) {
+  apptest::SaveSheet(*program, dialogs, "Lieu; ici");
+  dialogs.messages.clear();
+  dialogs.QueueSaveFile(Here("pv.csv"));
+  dialogs.QueueAnswer(tk::AnswerOk);
+  Choose(0, "Exporter toutes les fiches en CSV (point-virgule)…");
+  ASSERT_EQ(dialogs.saveRequests.size(), 1u);
+  EXPECT_EQ(dialogs.saveRequests[0].title, "Exporter toutes les fiches en CSV");
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, "3 fiches exportées dans " + Here("pv.csv") + ".");
+  const std::string csv = Read(Here("pv.csv"));
+  EXPECT_EQ(csv.rfind("\xEF\xBB\xBFNuméro;Nom;Autre nom;", 0), 0u) << csv.substr(0, 60);
+  EXPECT_NE(csv.find("\r\n1;M31;-;-;14/03/2026;-;"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\r\n3;\"Lieu; ici\";-;"), std::string::npos) << csv;
+}
+
 TEST_F(FileMenu, BacksUpIntoTheChosenFolderAndNeverReplacesACopy) {
   fs::create_directory(Here("copies"));
   dialogs.QueueFolder(Here("copies"));

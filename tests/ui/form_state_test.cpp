@@ -78,6 +78,17 @@ TEST(DraftFormat, EveryByteComesBack) {
   ui::Draft empty;
   ASSERT_TRUE(ui::DecodeDraft(ui::EncodeDraft(empty), back));
   EXPECT_EQ(back, empty);
+
+  // A stored sheet whose photo was taken off says so.
+  ui::Draft removed = SampleDraft();
+  removed.photo.clear();
+  removed.photoRemoved = true;
+  ASSERT_TRUE(ui::DecodeDraft(ui::EncodeDraft(removed), back));
+  EXPECT_EQ(back, removed);
+  ui::Draft kept = removed;
+  kept.photoRemoved = false;
+  ASSERT_TRUE(ui::DecodeDraft(ui::EncodeDraft(kept), back));
+  EXPECT_FALSE(back.photoRemoved);
 }
 
 // A file cut short at any byte (power lost before it reached the disk) or
@@ -90,6 +101,14 @@ TEST(DraftFormat, ACutOrAlteredFileIsRefused) {
     EXPECT_FALSE(ui::DecodeDraft({whole.begin(), whole.begin() + static_cast<long>(size)}, out))
         << "cut to " << size << " of " << whole.size() << " bytes";
     EXPECT_EQ(out, untouched);
+  }
+  ui::Draft removed;
+  removed.photoRemoved = true;
+  const std::vector<unsigned char> withLine = ui::EncodeDraft(removed);
+  for (std::size_t size = 0; size < withLine.size(); ++size) {
+    ui::Draft out;
+    EXPECT_FALSE(ui::DecodeDraft({withLine.begin(), withLine.begin() + static_cast<long>(size)}, out))
+        << "« sans photo » draft cut to " << size << " of " << withLine.size() << " bytes";
   }
   std::vector<unsigned char> longer = whole;
   longer.push_back('x');

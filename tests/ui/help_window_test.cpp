@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/commands.h"
@@ -84,6 +85,39 @@ TEST(Guide, LinksStayInsideAndReachEveryPage) {
     }
   }
   EXPECT_EQ(reached, names);
+}
+
+// The keys as the guide writes them, for French keyboards: Qt's portable
+// names of the keys whose caps say something else.
+std::string AsTheGuideWritesIt(const std::string& portable) {
+  const std::pair<std::string, std::string> caps[] = {{"Del", "Suppr"}, {"Esc", "Échap"}};
+  std::string written = portable;
+  for (const auto& [qt, cap] : caps) {
+    const auto at = written.rfind(qt);
+    if (at != std::string::npos && at + qt.size() == written.size() && (at == 0 || written[at - 1] == '+'))
+      written.replace(at, qt.size(), cap);
+  }
+  return written;
+}
+
+// Read from the windows themselves, so a key added anywhere, by any means,
+// fails here until the guide names it.
+TEST_F(Help, TheGuideNamesEveryKeyTheProgramDefines) {
+  ASSERT_TRUE(ui::OpenHelp());
+  std::set<std::string> keys;
+  for (const tk::Window window : {WindowMain, form::WindowHelp}) {
+    for (const std::string& key : tk::WindowShortcutKeys(window)) keys.insert(key);
+  }
+  // The ones the window is built with, so that an empty reading cannot pass.
+  for (const char* made : {"Ctrl+N", "Ctrl+S", "Ctrl+M", "Del", "Ctrl+Q", "Ctrl+P", "F1", "Ctrl+F"}) {
+    EXPECT_EQ(keys.count(made), 1u) << made << " was not read from the window";
+  }
+  std::string guide;
+  for (const auto& page : ui::GuidePages()) guide += page.html;
+  for (const std::string& key : keys) {
+    const std::string written = AsTheGuideWritesIt(key);
+    EXPECT_NE(guide.find(written), std::string::npos) << "the guide never names " << written << " (" << key << ")";
+  }
 }
 
 }  // namespace

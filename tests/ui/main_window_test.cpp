@@ -153,7 +153,7 @@ TEST_F(MainWindow, EveryControlHasItsKindPlaceTextAndFont) {
             Qt::AlignLeft);
 }
 
-TEST_F(MainWindow, ControlsAreCreatedInTableOrderAndTabFollowsIt) {
+TEST_F(MainWindow, ControlsAreCreatedInTableOrder) {
   std::vector<tk::Control> expectedOrder = {GadgetToolbar};
   for (const Expected& c : kControls) expectedOrder.push_back(c.number);
   std::vector<tk::Control> order;
@@ -163,18 +163,40 @@ TEST_F(MainWindow, ControlsAreCreatedInTableOrderAndTabFollowsIt) {
   }
   EXPECT_EQ(order, expectedOrder);
 
-  const std::vector<tk::Control> fields = {FieldName,       FieldOtherName,   FieldTime,      FieldDate,
-                                   FieldPlace,      FieldExtraInfo,   FieldAtmosphere, FieldInstruments,
-                                   FieldEquipment,  FieldDetails,     FieldType};
-  std::vector<tk::Control> visited;
-  QWidget* start = ControlWidget(FieldName.id);
-  QWidget* w = start;
-  do {
-    for (tk::Control field : fields)
-      if (ControlWidget(field.id) == w && (visited.empty() || visited.back() != field)) visited.push_back(field);
-    w = w->nextInFocusChain();
-  } while (w != start && visited.size() < fields.size());
-  EXPECT_EQ(visited, fields);
+}
+
+// The Tab key reads the form as it is laid out: the object, its date and
+// time, the place column, the details, the photo's controls, the search, the
+// list; Shift+Tab goes back the same way. Nothing but these takes the focus.
+TEST_F(MainWindow, TabFollowsTheFormAsItIsRead) {
+  QWidget* window = tk::detail::WindowWidgetOf(WindowMain.id);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window)) << "the main window never became active";
+  const std::vector<tk::Control> order = {FieldName,      FieldOtherName,   FieldType,       FieldDate,
+                                          FieldTime,      ButtonNow,        FieldPlace,      FieldExtraInfo,
+                                          FieldAtmosphere, FieldInstruments, FieldEquipment, FieldDetails,
+                                          ButtonLoadPhoto, SwitchNightVision, FieldSearch,   ListSheets};
+  // The control whose widget (or a child of it, as in the date picker) has the focus.
+  const auto focused = [&order]() -> std::string {
+    for (QWidget* w = QApplication::focusWidget(); w != nullptr; w = w->parentWidget())
+      for (const tk::Control c : order)
+        if (ControlWidget(c.id) == w) return tk::Describe(c);
+    return QApplication::focusWidget() == nullptr ? "nothing" : "another widget";
+  };
+  for (const bool back : {false, true}) {
+    tk::SetActiveControl(back ? order.back() : order.front());
+    for (std::size_t i = 1; i < order.size(); ++i) {
+      const tk::Control expected = back ? order[order.size() - 1 - i] : order[i];
+      const tk::Control from = back ? order[order.size() - i] : order[i - 1];
+      // Inside the date picker Tab first walks its day, month and year.
+      int presses = 0;
+      do {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+      } while (from == FieldDate && focused() == tk::Describe(FieldDate) && ++presses < 3);
+      EXPECT_EQ(focused(), tk::Describe(expected)) << (back ? "Shift+Tab" : "Tab") << " from " << tk::Describe(from);
+      tk::SetActiveControl(expected);  // the next step starts where it should be
+    }
+  }
 }
 
 TEST_F(MainWindow, EntryColoursAndTheDatePickersCalendar) {
@@ -315,7 +337,7 @@ TEST_F(MainWindow, ToolbarButtonsPostTheirItemsAsMenuEventsLeftToRight) {
   }
   EXPECT_EQ(items, (std::vector<int>{ItemNew.id, ItemSave.id, ItemUpdate.id, ItemDelete.id, ItemSheetForm.id, ItemMoonPhases.id,
                                      ItemHelp.id, ItemAbout.id, ItemQuit.id}));
-  EXPECT_EQ(tooltips, (std::vector<std::string>{"Nouveau (Ctrl+N)", "Enregistrer (Ctrl+S)", "Mise à jour (Ctrl+M)",
+  EXPECT_EQ(tooltips, (std::vector<std::string>{"Nouveau (Ctrl+N) – Nouvelle fiche de la même séance (Ctrl+Maj+N)", "Enregistrer (Ctrl+S)", "Mise à jour (Ctrl+M)",
                                                 "Supprimer (Suppr)", "Fiche", "Selvane", "Aide", "A propos...",
                                                 "Quitter (Ctrl+Q)"}));
 }

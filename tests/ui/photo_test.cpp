@@ -5,12 +5,14 @@
 
 #include <cstdint>
 
+#include "ui/image_ids.h"
 #include "ui/main_window_ids.h"
 #include "ui/sheet_database.h"
 #include "ui/sheet_form.h"
 #include "tests/ui/store_fixture.h"
 #include "tests/support/sheet_store_probe.h"
 #include "toolkit/controls.h"
+#include "toolkit/events.h"
 #include "toolkit/images.h"
 
 namespace store::test {
@@ -175,5 +177,127 @@ TEST_F(PhotoTest, OversizeFileIsRefusedBeforeItIsRead) {
   EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 
+// A right click on the preview offers « Retirer la photo » and asks before
+// taking it: No and Return (whose default is No) keep the photo and its
+// preview, a menu closed without a choice asks nothing.
+TEST_F(PhotoTest, RemovalIsOfferedAndAskedAndOnlyYesRemoves) {
+  // The placeholder the catalogue would hold.
+  ASSERT_EQ(tk::CreateImage(form::ImgNoPhoto, 315, 290, tk::Rgb(255, 255, 255)), form::ImgNoPhoto);
+  const std::string path = WritePicture("m31.png", 60, 40, "PNG");
+  dialogs.QueueFile(path);
+  sheets.LoadPhoto();
+  const Bytes file = ReadBytes(path);
+  ASSERT_EQ(sheets.CurrentPhoto(), file);
+  const std::vector<std::int32_t> preview = PreviewPixels();
+  const std::uint64_t revision = sheets.PhotoRevision();
+
+  struct Case {
+    const char* what;
+    int menuChoice;
+    int answer;  // 0: no box expected
+  };
+  const Case kept[] = {
+      {"menu closed", -1, 0},
+      {"Non", 0, tk::AnswerNo},
+      {"Return", 0, tk::test::kAnswerReturn},
+  };
+  for (const Case& c : kept) {
+    SCOPED_TRACE(c.what);
+    dialogs.menus.clear();
+    dialogs.messages.clear();
+    dialogs.QueueMenuChoice(c.menuChoice);
+    if (c.answer != 0) dialogs.QueueAnswer(c.answer);
+    sheets.PreviewClicked(tk::TypeRightClick);
+    ASSERT_EQ(dialogs.menus.size(), 1u);
+    EXPECT_EQ(dialogs.menus[0], std::vector<std::string>{"Retirer la photo"});
+    if (c.answer != 0) {
+      ASSERT_EQ(dialogs.messages.size(), 1u);
+      EXPECT_EQ(dialogs.messages[0].title, "Orvenne");
+      EXPECT_EQ(dialogs.messages[0].text, "Voulez-vous vraiment retirer la photo de la fiche ?");
+      EXPECT_EQ(dialogs.messages[0].flags, tk::MessageYesNo | tk::MessageDefaultNo);
+    } else {
+      EXPECT_TRUE(dialogs.messages.empty());
+    }
+    EXPECT_EQ(sheets.CurrentPhoto(), file);
+    EXPECT_EQ(sheets.PhotoRevision(), revision);
+    EXPECT_EQ(PreviewPixels(), preview);
+  }
+
+  dialogs.QueueMenuChoice(0);
+  dialogs.QueueAnswer(tk::AnswerYes);
+  sheets.PreviewClicked(tk::TypeRightClick);
+  EXPECT_TRUE(sheets.CurrentPhoto().empty());
+  EXPECT_NE(sheets.PhotoRevision(), revision) << "the removal must count as an edit of the form";
+  EXPECT_EQ(tk::ControlImage(form::ImagePhoto), form::ImgNoPhoto);
+
+  // Nothing left to remove: the menu is not even shown.
+  dialogs.menus.clear();
+  sheets.PreviewClicked(tk::TypeRightClick);
+  EXPECT_TRUE(dialogs.menus.empty());
+}
+
+// Once updated, a sheet whose photo was removed is stored exactly as a sheet
+// saved without one: same photo value, same type, same size.
+TEST_F(PhotoTest, RemovedPhotoIsStoredAsASheetWithoutPhoto) {
+  ASSERT_TRUE(sheets.DB_Init());
+  InsertSheet("Sans photo");
+  const std::string path = WritePicture("m42.jpg", 80, 60, "JPEG", 90);
+  dialogs.QueueFile(path);
+  sheets.LoadPhoto();
+  InsertSheet("Avec photo");
+  const std::int64_t without = tk::ListRowData(form::ListSheets, 0);
+  const std::int64_t with = tk::ListRowData(form::ListSheets, 1);
+  ASSERT_EQ(PeerValue("orvenne_photo", with).bytes, ReadBytes(path));
+
+  tk::SelectListRow(form::ListSheets, 1);
+  sheets.DB_SelectOrvenne(1);
+  ASSERT_EQ(sheets.CurrentPhoto(), ReadBytes(path));
+  dialogs.QueueMenuChoice(0);
+  dialogs.QueueAnswer(tk::AnswerYes);
+  sheets.PreviewClicked(tk::TypeRightClick);
+  ASSERT_TRUE(sheets.DB_UpdateOrvenne(1));
+
+  for (const char* column : {"orvenne_photo", "orvenne_photo_size"}) {
+    SCOPED_TRACE(column);
+    const StoredValue removed = PeerValue(column, with);
+    const StoredValue never = PeerValue(column, without);
+    EXPECT_EQ(removed.type, never.type);
+    EXPECT_EQ(std::string(removed.bytes.begin(), removed.bytes.end()),
+              std::string(never.bytes.begin(), never.bytes.end()));
+  }
+  // And it loads as one: no photo in the form.
+  sheets.DB_SelectOrvenne(1);
+  EXPECT_TRUE(sheets.CurrentPhoto().empty());
+}
+
+// A double click shows the photo in its own window, named after the sheet,
+// at the picture's own proportions (the preview stays squeezed).
+TEST_F(PhotoTest, DoubleClickShowsThePhotoInItsOwnWindow) {
+  sheets.PreviewClicked(tk::TypeLeftDoubleClick);
+  EXPECT_FALSE(sheets.PhotoWindow().IsOpen()) << "no photo, no window";
+
+  const std::string path = WritePicture("large.png", 800, 200, "PNG");
+  dialogs.QueueFile(path);
+  sheets.LoadPhoto();
+  tk::SetControlText(form::FieldName, "M 31");
+  sheets.PreviewClicked(tk::TypeLeftDoubleClick);
+  const tk::PictureWindow& window = sheets.PhotoWindow();
+  ASSERT_TRUE(window.IsOpen());
+  EXPECT_EQ(window.Title(), "Photo — M 31");
+  EXPECT_EQ(window.PictureWidth(), 800);
+  EXPECT_EQ(window.PictureHeight(), 200);
+  ASSERT_GT(window.InnerHeight(), 0);
+  EXPECT_NEAR(static_cast<double>(window.InnerWidth()) / window.InnerHeight(), 4.0, 0.05)
+      << window.InnerWidth() << " x " << window.InnerHeight();
+  EXPECT_EQ(tk::ImageWidth(tk::ControlImage(form::ImagePhoto)), 315);
+  EXPECT_EQ(tk::ImageHeight(tk::ControlImage(form::ImagePhoto)), 290);
+
+  // Removing the photo closes the window that showed it.
+  dialogs.QueueMenuChoice(0);
+  dialogs.QueueAnswer(tk::AnswerYes);
+  sheets.PreviewClicked(tk::TypeRightClick);
+  EXPECT_FALSE(window.IsOpen());
+}
+
 }  // namespace
-}  // namespace store::test)
+}  // namespace store::test

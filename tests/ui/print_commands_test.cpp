@@ -19,6 +19,7 @@
 #include "store/sheet_store.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/pdf_probe.h"
+#include "toolkit/detail/file_filters.h"
 #include "toolkit/toolkit.h"
 
 #ifndef ORVENNE_EXECUTABLE
@@ -79,7 +80,9 @@ TEST_F(Printing, ContextMenuOffersPrintAndExportForTheRowClicked) {
   EXPECT_EQ(dialogs.menus[0],
             (std::vector<std::string>{"Imprimer la fiche…", "Exporter la fiche en PDF…", "Exporter la sélection en OAL…",
                                       "Exporter toutes les fiches en OAL…", "Importer un fichier OAL…",
-                                      "Exporter toutes les fiches en CSV…", "Sauvegarder la base de données…"}));
+                                      "Exporter toutes les fiches en CSV…", "Sauvegarder la base de données…",
+                                      "Exporter toutes les fiches en CSV (point-virgule)…",
+                                      "Nouvelle fiche de la même séance"}));
   ASSERT_EQ(dialogs.prints.size(), 1u);
   EXPECT_EQ(dialogs.prints[0].title, "Fiche n° 1 – M31");
 
@@ -91,6 +94,8 @@ TEST_F(Printing, ContextMenuOffersPrintAndExportForTheRowClicked) {
   EXPECT_EQ(dialogs.saveRequests[0].title, "Exporter la fiche en PDF");
   EXPECT_EQ(dialogs.saveRequests[0].defaultPath, Out("Fiche-2-Saturne.pdf"));
   EXPECT_EQ(dialogs.saveRequests[0].patterns, "Document PDF (*.pdf)|*.pdf");
+  EXPECT_EQ(tk::detail::QtFileFilters(dialogs.saveRequests[0].patterns), std::vector<std::string>{"Document PDF (*.pdf)"})
+      << "the requester's filter does not read « Document PDF (*.pdf) »";
   EXPECT_EQ(pdftest::Info(Out("export.pdf")).pages, 1);
   EXPECT_NE(pdftest::Text(Out("export.pdf")).find("Saturne"), std::string::npos);
 
@@ -106,7 +111,9 @@ TEST_F(Printing, ContextMenuOffersPrintAndExportForTheRowClicked) {
   ASSERT_EQ(dialogs.menus.size(), 5u);
   EXPECT_EQ(dialogs.menus[4], (std::vector<std::string>{"Exporter toutes les fiches en OAL…", "Importer un fichier OAL…",
                                                          "Exporter toutes les fiches en CSV…",
-                                                         "Sauvegarder la base de données…"}));
+                                                         "Sauvegarder la base de données…",
+                                                         "Exporter toutes les fiches en CSV (point-virgule)…",
+                                                         "Nouvelle fiche de la même séance"}));
   EXPECT_EQ(dialogs.prints.size(), 1u);
   EXPECT_TRUE(dialogs.messages.empty());
 }

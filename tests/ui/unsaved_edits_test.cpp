@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ const std::string kAskAbandon =
 const std::string kAskQuit = "Attention, vous allez quitter le logiciel Orvenne.";
 const std::string kAskRestore = "Une fiche non enregistrée a été retrouvée. La restaurer ?";
 const std::string kDraft = "Orvenne.sqlite.brouillon";
+const std::string kQuitLosesEdits = " Les modifications non enregistrées de la fiche en cours seront perdues.";
+// A question whose Yes throws typed work away has No for its default button.
+constexpr int kLosesEdits = tk::MessageYesNo | tk::MessageDefaultNo;
 
 bool DraftExists() { return std::filesystem::exists(kDraft); }
 
@@ -46,11 +50,11 @@ class UnsavedEdits : public apptest::StartedShell {
     tk::SelectListRow(ListSheets, row);
     ui::HandleEvent(program->window, ControlEvent(ListSheets, tk::kCanvasEventData, tk::TypeLeftClick));
   }
-  void ExpectAsked(const std::string& title, const std::string& text) {
+  void ExpectAsked(const std::string& title, const std::string& text, int flags = tk::MessageYesNo) {
     ASSERT_FALSE(dialogs.messages.empty()) << "nothing was asked";
     EXPECT_EQ(dialogs.messages.back().title, title);
     EXPECT_EQ(dialogs.messages.back().text, text);
-    EXPECT_EQ(dialogs.messages.back().flags, tk::MessageYesNo);
+    EXPECT_EQ(dialogs.messages.back().flags, flags) << "asked: " << text;
   }
   bool TickDraft() { return clock.FireTimer(WindowMain, TimerDraft); }
 };
@@ -62,7 +66,7 @@ TEST_F(UnsavedEdits, CloseBoxAsksOnlyWhenTheFormHoldsEdits) {
   tk::SetControlText(FieldDetails, "Croissant fin à l'ouest");
   dialogs.QueueAnswer(tk::AnswerNo);
   EXPECT_EQ(ui::HandleEvent(program->window, apptest::CloseEvent(WindowMain)), LoopStep::Continue);
-  ExpectAsked("Information:", kAskAbandon);
+  ExpectAsked("Information:", kAskAbandon, kLosesEdits);
   EXPECT_EQ(tk::ControlText(FieldDetails), "Croissant fin à l'ouest");
 
   dialogs.QueueAnswer(tk::AnswerYes);
@@ -78,9 +82,40 @@ TEST_F(UnsavedEdits, QuitQuestionGainsASentenceOnlyWithEdits) {
   tk::SetDate(FieldDate, tk::MakeDate(2026, 3, 1));
   dialogs.QueueAnswer(tk::AnswerYes);
   EXPECT_EQ(ui::HandleEvent(program->window, MenuEvent(ItemQuit)), LoopStep::Quit);
-  ExpectAsked("Information:",
-              kAskQuit + " Les modifications non enregistrées de la fiche en cours seront perdues.");
+  ExpectAsked("Information:", kAskQuit + kQuitLosesEdits, kLosesEdits);
   EXPECT_EQ(dialogs.messages.size(), 2u) << "Quitter asks one question only";
+}
+
+// Return alone, on each question that would drop the edits, keeps them and
+// the program running.
+TEST_F(UnsavedEdits, ReturnOnAQuestionThatWouldDropEditsKeepsThem) {
+  apptest::SaveSheet(*program, dialogs, "M31");
+  apptest::SaveSheet(*program, dialogs, "M42");
+  ClickRow(1);
+  const struct {
+    const char* name;
+    std::string question;
+    std::function<LoopStep()> ask;
+  } questions[] = {
+      {"a click on another row", kAskAbandon, [this] {
+         ClickRow(0);
+         return LoopStep::Continue;
+       }},
+      {"the close box", kAskAbandon, [this] { return ui::HandleEvent(program->window, apptest::CloseEvent(WindowMain)); }},
+      {"Quitter", kAskQuit + kQuitLosesEdits, [this] { return ui::HandleEvent(program->window, MenuEvent(ItemQuit)); }},
+  };
+  for (const auto& q : questions) {
+    SCOPED_TRACE(q.name);
+    tk::SetControlText(FieldDetails, "Bandes nuageuses nettes");
+    dialogs.messages.clear();
+    dialogs.QueueAnswer(tk::test::kAnswerReturn);
+    EXPECT_EQ(q.ask(), LoopStep::Continue) << "Return on the question of " << q.name << " ended the program";
+    ExpectAsked("Information:", q.question, kLosesEdits);
+    EXPECT_EQ(tk::ControlText(FieldDetails), "Bandes nuageuses nettes") << "Return on " << q.name << " dropped the edits";
+    EXPECT_EQ(tk::ControlText(FieldName), "M42");
+    EXPECT_EQ(program->window.sheets.LastLoadedRow(), 1);
+    EXPECT_TRUE(program->window.edits.FormHasUnsavedEdits());
+  }
 }
 
 // No keeps the edits, the loaded sheet and the list's selection on its row;
@@ -97,7 +132,7 @@ TEST_F(UnsavedEdits, ClickOnAnotherRowAsksBeforeReplacingEdits) {
   tk::SetControlText(FieldPlace, "Pic du Midi");
   dialogs.QueueAnswer(tk::AnswerNo);
   ClickRow(0);
-  ExpectAsked("Information:", kAskAbandon);
+  ExpectAsked("Information:", kAskAbandon, kLosesEdits);
   EXPECT_EQ(tk::ControlText(FieldName), "M42");
   EXPECT_EQ(tk::ControlText(FieldPlace), "Pic du Midi");
   EXPECT_EQ(tk::ListSelectedRow(ListSheets), 1) << "the selection did not go back to the loaded row";
@@ -117,7 +152,7 @@ TEST_F(UnsavedEdits, NewFormWithEditsAsksAndNoLeavesNothingSelected) {
   tk::SetControlText(FieldName, "Jupiter");
   dialogs.QueueAnswer(tk::AnswerNo);
   ClickRow(0);
-  ExpectAsked("Information:", kAskAbandon);
+  ExpectAsked("Information:", kAskAbandon, kLosesEdits);
   EXPECT_EQ(tk::ListSelectedRow(ListSheets), -1);
   EXPECT_EQ(tk::ControlText(FieldName), "Jupiter");
 }
@@ -259,6 +294,55 @@ TEST_F(DraftAtStart, ADraftOfAStoredSheetSelectsItsRow) {
   ui::HandleEvent(program->window, MenuEvent(ItemUpdate));
   EXPECT_EQ(tk::ListCellText(ListSheets, 1, 0), "M2 corrigé");
   EXPECT_FALSE(DraftExists()) << "the update stored the edits but the draft stayed";
+}
+
+// A 2 x 1 Windows bitmap, written by hand: the smallest photo a sheet can hold.
+std::vector<unsigned char> TinyBitmap() {
+  std::vector<unsigned char> b(62, 0);
+  const auto put32 = [&b](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(v >> (8 * i));
+  };
+  b[0] = 'B', b[1] = 'M';
+  put32(2, 62), put32(10, 54), put32(14, 40), put32(18, 2), put32(22, 1);
+  b[26] = 1, b[28] = 24;
+  b[54 + 2] = 255, b[54 + 3] = 255;  // a red pixel, then a blue one (stored blue, green, red)
+  return b;
+}
+
+// A photo taken off a stored sheet stays off when its draft is restored, and
+// the next update stores the sheet without it.
+TEST_F(DraftAtStart, ARemovedPhotoStaysRemovedWhenTheDraftComesBack) {
+  Start();
+  program->window.sheets.RestorePhoto(TinyBitmap());
+  apptest::SaveSheet(*program, dialogs, "M3");
+  tk::SelectListRow(ListSheets, 0);
+  ui::HandleEvent(program->window, ControlEvent(ListSheets, tk::kCanvasEventData, tk::TypeLeftClick));
+  ASSERT_EQ(program->window.sheets.CurrentPhoto(), TinyBitmap()) << "the sheet was not stored with its photo";
+  dialogs.QueueMenuChoice(0);
+  dialogs.QueueAnswer(tk::AnswerYes);
+  ui::HandleEvent(program->window, ControlEvent(ImagePhoto, 0, tk::TypeRightClick));
+  ASSERT_TRUE(program->window.sheets.CurrentPhoto().empty());
+  ASSERT_TRUE(clock.FireTimer(WindowMain, TimerDraft));
+  const ui::Draft draft = ReadDraft();
+  EXPECT_TRUE(draft.photoRemoved);
+  EXPECT_TRUE(draft.photo.empty());
+  app::Shutdown(*program, app::ExitOk);
+
+  WriteDraftFile(ui::EncodeDraft(draft));
+  dialogs.QueueAnswer(tk::AnswerYes);
+  Start();
+  EXPECT_EQ(program->window.sheets.LastLoadedRow(), 0);
+  EXPECT_TRUE(program->window.sheets.CurrentPhoto().empty()) << "the restored sheet brought its photo back";
+  EXPECT_TRUE(program->window.edits.FormHasUnsavedEdits());
+  dialogs.QueueAnswer(tk::AnswerOk);
+  ui::HandleEvent(program->window, MenuEvent(ItemUpdate));
+  app::Shutdown(*program, app::ExitOk);
+
+  Start();
+  tk::SelectListRow(ListSheets, 0);
+  ui::HandleEvent(program->window, ControlEvent(ListSheets, tk::kCanvasEventData, tk::TypeLeftClick));
+  EXPECT_EQ(tk::ControlText(FieldName), "M3");
+  EXPECT_TRUE(program->window.sheets.CurrentPhoto().empty()) << "the update kept the photo";
 }
 
 TEST_F(DraftAtStart, NoOrADamagedDraftStartsWithAnEmptyFormAndRemovesIt) {

@@ -6,7 +6,8 @@
 
 namespace tk::detail {
 
-// One Qt filter per label/pattern pair, e.g. "Images (*.png *.bmp)". A label
+// One Qt filter per label/pattern pair, e.g. "Images (*.png *.bmp)"; a label
+// that already ends with its patterns in brackets is kept as it is. A label
 // without its pattern part is dropped.
 std::vector<std::string> QtFileFilters(const std::string& patterns);
 

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 
 #include "astro/illumination.h"
@@ -34,6 +35,7 @@ std::unique_ptr<QSettings> OpenSettings(const QString& file) {
   return std::make_unique<QSettings>(file, QSettings::IniFormat);
 }
 
+// pointDelta is in points at full scale; the window passes it scaled.
 QLabel* MakeLabel(const QString& text, double pointDelta, bool bold, const QColor& colour,
                   QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -47,20 +49,20 @@ QLabel* MakeLabel(const QString& text, double pointDelta, bool bold, const QColo
   return label;
 }
 
-QPushButton* NavButton(const QString& text, const QString& name, const QString& tip,
+QPushButton* NavButton(const QString& text, const QString& name, const QString& tip, double scale,
                        QWidget* parent) {
   auto* b = new QPushButton(text, parent);
   b->setObjectName(name);
   b->setToolTip(tip);
   b->setFlat(true);
-  b->setFixedWidth(text.size() > 2 ? 110 : 36);
+  b->setFixedWidth(static_cast<int>(std::lround((text.size() > 2 ? 110 : 36) * scale)));
   return b;
 }
 
 }  // namespace
 
-MoonView::MoonView(QWidget* parent) : QWidget(parent) {
-  setMinimumSize(160, 160);
+MoonView::MoonView(QWidget* parent, int minimumSide) : QWidget(parent) {
+  setMinimumSize(minimumSide, minimumSide);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
@@ -77,15 +79,15 @@ void MoonView::paintEvent(QPaintEvent*) {
   PaintMoon(p, disc, look_);
 }
 
-SelvaneWindow::SelvaneWindow(Clock clock, const QString& settingsFile, QWidget* parent)
-    : QWidget(parent), clock_(std::move(clock)), settingsFile_(settingsFile) {
+SelvaneWindow::SelvaneWindow(Clock clock, const QString& settingsFile, QWidget* parent, double scale)
+    : QWidget(parent), clock_(std::move(clock)), settingsFile_(settingsFile), scale_(scale > 0 ? scale : 1.0) {
   setWindowTitle(QStringLiteral("Selvane — Phases de la Lune"));
   setAutoFillBackground(true);
   setPalette(NightPalette());
 
   auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(16, 16, 16, 16);
-  layout->setSpacing(20);
+  layout->setContentsMargins(Scaled(16), Scaled(16), Scaled(16), Scaled(16));
+  layout->setSpacing(Scaled(20));
   layout->addWidget(BuildNowPanel(), 0);
   auto* rule = new QFrame(this);
   rule->setFrameShape(QFrame::VLine);
@@ -115,31 +117,33 @@ SelvaneWindow::SelvaneWindow(Clock clock, const QString& settingsFile, QWidget* 
 
 SelvaneWindow::~SelvaneWindow() = default;
 
+int SelvaneWindow::Scaled(int size) const { return static_cast<int>(std::lround(size * scale_)); }
+
 QWidget* SelvaneWindow::BuildNowPanel() {
   auto* panel = new QWidget(this);
-  panel->setFixedWidth(320);
+  panel->setFixedWidth(Scaled(320));
   auto* v = new QVBoxLayout(panel);
   v->setContentsMargins(0, 0, 0, 0);
-  v->setSpacing(6);
+  v->setSpacing(Scaled(6));
 
   nowText_ = MakeLabel(QString(), 0, false, kDimText, panel);
   nowText_->setWordWrap(true);
   v->addWidget(nowText_);
-  moon_ = new MoonView(panel);
-  moon_->setFixedHeight(280);
+  moon_ = new MoonView(panel, Scaled(160));
+  moon_->setFixedHeight(Scaled(280));
   v->addWidget(moon_);
-  phaseName_ = MakeLabel(QString(), 6, true, kBrightText, panel);
+  phaseName_ = MakeLabel(QString(), 6 * scale_, true, kBrightText, panel);
   phaseName_->setAlignment(Qt::AlignHCenter);
   v->addWidget(phaseName_);
   auto* figures = new QHBoxLayout;
-  fraction_ = MakeLabel(QString(), 1, false, kText, panel);
-  age_ = MakeLabel(QString(), 1, false, kText, panel);
+  fraction_ = MakeLabel(QString(), scale_, false, kText, panel);
+  age_ = MakeLabel(QString(), scale_, false, kText, panel);
   figures->addWidget(fraction_, 0, Qt::AlignHCenter);
   figures->addWidget(age_, 0, Qt::AlignHCenter);
   v->addLayout(figures);
 
-  v->addSpacing(12);
-  v->addWidget(MakeLabel(QStringLiteral("Prochaines phases"), 1, true, kAccent, panel));
+  v->addSpacing(Scaled(12));
+  v->addWidget(MakeLabel(QStringLiteral("Prochaines phases"), scale_, true, kAccent, panel));
   for (QLabel*& row : nextPhases_) {
     row = MakeLabel(QString(), 0, false, kText, panel);
     row->setTextFormat(Qt::RichText);
@@ -157,19 +161,19 @@ QWidget* SelvaneWindow::BuildCalendarPanel() {
   auto* v = new QVBoxLayout(panel);
   v->setContentsMargins(0, 0, 0, 0);
   auto* nav = new QHBoxLayout;
-  auto* prevYear = NavButton("«", "anneePrecedente", "Année précédente", panel);
-  auto* prevMonth = NavButton("‹", "moisPrecedent", "Mois précédent", panel);
-  monthTitle_ = MakeLabel(QString(), 4, true, kBrightText, panel);
+  auto* prevYear = NavButton("«", "anneePrecedente", "Année précédente", scale_, panel);
+  auto* prevMonth = NavButton("‹", "moisPrecedent", "Mois précédent", scale_, panel);
+  monthTitle_ = MakeLabel(QString(), 4 * scale_, true, kBrightText, panel);
   monthTitle_->setAlignment(Qt::AlignCenter);
-  auto* nextMonth = NavButton("›", "moisSuivant", "Mois suivant", panel);
-  auto* nextYear = NavButton("»", "anneeSuivante", "Année suivante", panel);
-  auto* today = NavButton("Aujourd'hui", "aujourdhui", "Revenir au mois en cours", panel);
+  auto* nextMonth = NavButton("›", "moisSuivant", "Mois suivant", scale_, panel);
+  auto* nextYear = NavButton("»", "anneeSuivante", "Année suivante", scale_, panel);
+  auto* today = NavButton("Aujourd'hui", "aujourdhui", "Revenir au mois en cours", scale_, panel);
   nav->addWidget(prevYear);
   nav->addWidget(prevMonth);
   nav->addWidget(monthTitle_, 1);
   nav->addWidget(nextMonth);
   nav->addWidget(nextYear);
-  nav->addSpacing(12);
+  nav->addSpacing(Scaled(12));
   nav->addWidget(today);
   v->addLayout(nav);
   calendar_ = new MonthCalendar(panel);

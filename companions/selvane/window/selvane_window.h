@@ -19,7 +19,7 @@ class MonthCalendar;
 
 class MoonView : public QWidget {
  public:
-  explicit MoonView(QWidget* parent = nullptr);
+  explicit MoonView(QWidget* parent = nullptr, int minimumSide = 160);
   void SetLook(const MoonLook& look);
   const MoonLook& Look() const { return look_; }
   QSize sizeHint() const override { return {260, 260}; }
@@ -36,8 +36,10 @@ class SelvaneWindow : public QWidget {
   using Clock = std::function<double()>;  // now, as a UT Julian Day
 
   // settingsFile empty: the user's own settings (QSettings "Orvenne"/"Selvane").
+  // scale shrinks every fixed size and the texts' sizes (below 1 on a screen
+  // too small for the window); the application font is the caller's.
   explicit SelvaneWindow(Clock clock, const QString& settingsFile = QString(),
-                         QWidget* parent = nullptr);
+                         QWidget* parent = nullptr, double scale = 1.0);
   ~SelvaneWindow() override;
 
   // Recomputes everything that depends on "now".
@@ -58,12 +60,14 @@ class SelvaneWindow : public QWidget {
   QString MonthTitle() const { return monthTitle_->text(); }
 
  private:
+  int Scaled(int size) const;
   QWidget* BuildNowPanel();
   QWidget* BuildCalendarPanel();
   void SaveHemisphere() const;
 
   Clock clock_;
   QString settingsFile_;
+  double scale_ = 1.0;
   MoonView* moon_ = nullptr;
   QLabel* nowText_ = nullptr;
   QLabel* phaseName_ = nullptr;

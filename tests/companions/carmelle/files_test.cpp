@@ -61,6 +61,19 @@ TEST_F(TempDir, RampFileKeepsEveryValueOfEveryCrtc) {
   EXPECT_EQ(carmelle::ReadRampFile(dir_ + "/absent", back), carmelle::ReadResult::Missing);
 }
 
+// A Carmelle killed while writing left its temporary; the next write takes it
+// away and leaves every other file, the temporaries of other files too.
+TEST_F(TempDir, RampFileWriteClearsItsOwnLeftoverTemporariesOnly) {
+  const std::vector<std::string> ours = {".0.rampes.Ab12Cd.tmp", ".0.rampes.zzzzzz.tmp"};
+  const std::vector<std::string> others = {".1.rampes.Ab12Cd.tmp", ".0.rampes.Ab12C.tmp", "0.rampes.Ab12Cd.tmp",
+                                           ".0.rampes.Ab12Cd.tmp.old", "notes"};
+  for (const std::string& name : ours) std::ofstream(dir_ + "/" + name) << "half a ramp";
+  for (const std::string& name : others) std::ofstream(dir_ + "/" + name) << name;
+  ASSERT_TRUE(carmelle::WriteRampFile(dir_ + "/0.rampes", {CrtcRamp{{0, 7}, carmelle_test::IdentityRamp(16)}}));
+  for (const std::string& name : ours) EXPECT_FALSE(std::filesystem::exists(dir_ + "/" + name)) << "left " << name;
+  for (const std::string& name : others) EXPECT_EQ(Slurp(dir_ + "/" + name), name) << "touched " << name;
+}
+
 TEST(RampFile, AnythingButACompleteFileIsRefused) {
   const std::string good = carmelle::FormatRamps({{{0, 63}, carmelle_test::IdentityRamp(3)}});
   ASSERT_EQ(good, "carmelle-rampes 1\ncrtc 0 63 3\n0 32768 65535\n0 32768 65535\n0 32768 65535\n");

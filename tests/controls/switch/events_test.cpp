@@ -22,8 +22,8 @@ using switchctl::BlendColor;
 using switchctl::EventSwitchChanged;
 
 // The knob's left edge tells the state that is painted.
-bool PaintedOn(int control) {
-  const switchctl::SwitchRecord& r = *switchctl::FindSwitch(control);
+bool PaintedOn(switchctl::Switches& switches, int control) {
+  const switchctl::SwitchRecord& r = *switches.FindSwitch(control);
   const int knob = tk::CanvasImageWidth(tk::Control{control}) / 2;
   return tk::CanvasPixel(tk::Control{control}, knob + 2, 2) == r.knobColor && tk::CanvasPixel(tk::Control{control}, 2, 2) != r.knobColor;
 }
@@ -44,18 +44,18 @@ void ExpectPair(const std::vector<tk::Event>& notices, std::size_t at, std::int6
 
 TEST_F(SwitchTest, RecordOfTheProgramSwitch) {
   ASSERT_EQ(MakeProgramSwitch(), kSwitch);
-  ASSERT_NE(switchctl::SwitchRegistry(), nullptr);
-  EXPECT_EQ(switchctl::SwitchRegistry()->count("16"), 1u);
+  ASSERT_NE(switches.SwitchRegistry(), nullptr);
+  EXPECT_EQ(switches.SwitchRegistry()->count("16"), 1u);
   const switchctl::SwitchRecord& r = Record(kSwitch);
   EXPECT_EQ(r.control, kSwitch);
   EXPECT_EQ(r.window, kWindow.id);  // -1 resolved to the window taking new controls
   EXPECT_EQ(r.state, 0);
   EXPECT_EQ(r.flags, switchctl::SwitchImages);
-  EXPECT_NE(switchctl::ImgSwitchOn(), 0);
-  EXPECT_NE(switchctl::ImgSwitchOff(), 0);
-  EXPECT_NE(switchctl::ImgSwitchOn(), switchctl::ImgSwitchOff());
-  EXPECT_EQ(r.onImage, switchctl::ImgSwitchOn());
-  EXPECT_EQ(r.offImage, switchctl::ImgSwitchOff());
+  EXPECT_NE(switches.ImgSwitchOn(), 0);
+  EXPECT_NE(switches.ImgSwitchOff(), 0);
+  EXPECT_NE(switches.ImgSwitchOn(), switches.ImgSwitchOff());
+  EXPECT_EQ(r.onImage, switches.ImgSwitchOn());
+  EXPECT_EQ(r.offImage, switches.ImgSwitchOff());
   EXPECT_EQ(tk::ImageWidth(tk::Image{r.onImage}), 16);
   EXPECT_EQ(tk::ImageHeight(tk::Image{r.offImage}), 16);
   EXPECT_EQ(r.font, tk::DefaultFontHandle());
@@ -83,13 +83,13 @@ TEST_F(SwitchTest, ClicksPostTheChangeAfterTheCanvasEventsAndAlternate) {
   EXPECT_EQ(events[0].kind, tk::EventControl);
   EXPECT_EQ(events[0].type, tk::TypeLeftClick);
   ExpectPair(events, 1, 1);
-  EXPECT_TRUE(PaintedOn(kSwitch));
+  EXPECT_TRUE(PaintedOn(switches, kSwitch));
 
   Click(kSwitch);
   events = Drain();
   ExpectPair(ChangeNotices(events), 0, 0);
   EXPECT_EQ(ChangeNotices(events).size(), 2u);
-  EXPECT_FALSE(PaintedOn(kSwitch));
+  EXPECT_FALSE(PaintedOn(switches, kSwitch));
 }
 
 // Real pointer input through the canvas widget.
@@ -154,7 +154,7 @@ TEST_P(SwitchGesture, FlipsOncePerLeftClick) {
   for (std::size_t i = 0; i < g.states.size(); ++i) ExpectPair(notices, 2 * i, g.states[i]);
   const std::int64_t last = g.states.empty() ? 0 : g.states.back();
   EXPECT_EQ(Record(kSwitch).state, last);
-  EXPECT_EQ(PaintedOn(kSwitch), last == 1);
+  EXPECT_EQ(PaintedOn(switches, kSwitch), last == 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pointer, SwitchGesture,
@@ -170,14 +170,14 @@ INSTANTIATE_TEST_SUITE_P(Pointer, SwitchGesture,
 TEST_F(SwitchTest, CreatingAgainResetsWithoutNotice) {
   ASSERT_EQ(MakeProgramSwitch(), kSwitch);
   Click(kSwitch);
-  ASSERT_TRUE(PaintedOn(kSwitch));
+  ASSERT_TRUE(PaintedOn(switches, kSwitch));
   tk::ClearQueue();
 
   ASSERT_EQ(MakeProgramSwitch(), kSwitch);
   EXPECT_TRUE(ChangeNotices(Drain()).empty());
-  EXPECT_EQ(switchctl::SwitchRegistry()->size(), 1u);
+  EXPECT_EQ(switches.SwitchRegistry()->size(), 1u);
   EXPECT_EQ(Record(kSwitch).state, 0);
-  EXPECT_FALSE(PaintedOn(kSwitch));
+  EXPECT_FALSE(PaintedOn(switches, kSwitch));
 
   // The callbacks bound twice still flip once per click.
   Click(kSwitch);
@@ -234,8 +234,8 @@ TEST_F(SwitchTest, TabReachesTheSwitchAndAClickDoesNotTakeTheFocus) {
 
 TEST_F(SwitchTest, ItsTooltipStaysAsThePointerMoves) {
   ASSERT_EQ(MakeProgramSwitch(), kSwitch);
-  EXPECT_EQ(switchctl::SwitchSetTooltip(kSwitch, "Vision de nuit (filtre rouge)"), 1);
-  EXPECT_EQ(switchctl::SwitchSetTooltip(31, "rien"), 0) << "control 31 is no switch";
+  EXPECT_EQ(switches.SwitchSetTooltip(kSwitch, "Vision de nuit (filtre rouge)"), 1);
+  EXPECT_EQ(switches.SwitchSetTooltip(31, "rien"), 0) << "control 31 is no switch";
   tk::RaiseEvent(tk::Event{tk::EventControl, kWindow, kSwitch, tk::TypeMouseMove, tk::kCanvasEventData, 3, 3});
   EXPECT_EQ(tk::ControlTooltip(tk::Control{kSwitch}), "Vision de nuit (filtre rouge)");
 }
@@ -263,11 +263,11 @@ class SwitchUseExisting : public SwitchTest, public ::testing::WithParamInterfac
 TEST_P(SwitchUseExisting, OnlyAnExistingCanvasIsTaken) {
   const ExistingCase c = GetParam();
   const int control = c.make();
-  const std::int64_t made = switchctl::SwitchCreate(control, 0, 0, 60, 20, "", "",
+  const std::int64_t made = switches.SwitchCreate(control, 0, 0, 60, 20, "", "",
                                                     switchctl::SwitchUseExisting | switchctl::SwitchImages, -1);
   if (!c.accepted) {
     EXPECT_EQ(made, 0);
-    EXPECT_EQ(switchctl::FindSwitch(control), nullptr);
+    EXPECT_EQ(switches.FindSwitch(control), nullptr);
     return;
   }
   ASSERT_EQ(made, control);
@@ -284,20 +284,39 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SwitchTest, FreshNumberWhenAskedFor) {
-  const std::int64_t made = switchctl::SwitchCreate(-1, 0, 0, 60, 20, "", "", 0, -1);
+  const std::int64_t made = switches.SwitchCreate(-1, 0, 0, 60, 20, "", "", 0, -1);
   ASSERT_GT(made, 0);
   EXPECT_TRUE(tk::IsControl(tk::Control{static_cast<int>(made)}));
   EXPECT_EQ(Record(made).control, made);
+}
+
+// Switches that are gone hear nothing more and leave no glyphs behind: a click
+// on a canvas they made, or its window's size event, reaches no record.
+TEST_F(SwitchTest, SwitchesThatAreGoneAreUnboundAndFreeTheirGlyphs) {
+  int glyphs[2] = {0, 0};
+  {
+    switchctl::Switches earlier;
+    ASSERT_EQ(earlier.SwitchCreate(60, 10, 10, 60, 20, "", "", switchctl::SwitchAutoSize, -1), 60);
+    glyphs[0] = earlier.ImgSwitchOn();
+    glyphs[1] = earlier.ImgSwitchOff();
+  }
+  for (const int glyph : glyphs) EXPECT_FALSE(tk::IsImage(tk::Image{glyph})) << "glyph " << glyph << " kept";
+  tk::ClearQueue();
+  Click(60);
+  tk::ResizeWindow(kWindow, std::nullopt, std::nullopt, 450, 230);
+  tk::ProcessPending();
+  EXPECT_TRUE(ChangeNotices(Drain()).empty()) << "a click on control 60 was reported";
+  EXPECT_EQ(tk::ControlWidth(tk::Control{60}), 60) << "control 60 followed its window";
 }
 
 // Auto-size: every size event brings all auto-sized switches to their own
 // window's size; fixed switches stay as they are.
 TEST_F(SwitchTest, AutoSizeFollowsItsOwnWindow) {
   using switchctl::SwitchAutoSize;
-  ASSERT_EQ(switchctl::SwitchCreate(60, 10, 10, 60, 20, "", "", SwitchAutoSize, -1), 60);
-  ASSERT_EQ(switchctl::SwitchCreate(61, 10, 50, 60, 20, "", "", 0, -1), 61);
+  ASSERT_EQ(switches.SwitchCreate(60, 10, 10, 60, 20, "", "", SwitchAutoSize, -1), 60);
+  ASSERT_EQ(switches.SwitchCreate(61, 10, 50, 60, 20, "", "", 0, -1), 61);
   ASSERT_EQ(tk::OpenWindow(tk::Window{3}, 0, 0, 300, 100, "other", tk::WindowSystemMenu | tk::WindowSizable), tk::Window{3});
-  ASSERT_EQ(switchctl::SwitchCreate(62, 5, 5, 40, 20, "", "", SwitchAutoSize, -1), 62);
+  ASSERT_EQ(switches.SwitchCreate(62, 5, 5, 40, 20, "", "", SwitchAutoSize, -1), 62);
   EXPECT_EQ(Record(62).window, tk::Window{3}.id);
   EXPECT_EQ(Record(60).windowWidth, 400.0f);
   EXPECT_EQ(Record(60).windowHeight, 200.0f);

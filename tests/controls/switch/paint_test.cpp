@@ -79,7 +79,7 @@ TEST_P(ProgramSwitchPaint, KnobSeparatorOutlineAndGlyph) {
   ASSERT_FALSE(found.Empty()) << "no glyph drawn";
 
   // The glyph keeps roughly its own extent, scaled by 12/16 (smoothing may eat a pixel).
-  const Box art = GlyphInk(c.on ? switchctl::ImgSwitchOn() : switchctl::ImgSwitchOff());
+  const Box art = GlyphInk(c.on ? switches.ImgSwitchOn() : switches.ImgSwitchOff());
   ASSERT_FALSE(art.Empty());
   EXPECT_GE(found.Width(), art.Width() * 3 / 4 - 2);
   EXPECT_GE(found.Height(), art.Height() * 3 / 4 - 2);
@@ -103,7 +103,7 @@ class SwitchShape : public SwitchTest, public ::testing::WithParamInterface<Shap
 
 TEST_P(SwitchShape, PixelsMatchTheLayout) {
   const ShapeCase c = GetParam();
-  ASSERT_EQ(switchctl::SwitchCreate(kSwitch, 5, 5, c.width, c.height, "", "", c.flags, -1), kSwitch);
+  ASSERT_EQ(switches.SwitchCreate(kSwitch, 5, 5, c.width, c.height, "", "", c.flags, -1), kSwitch);
   if (c.on) Click(kSwitch);
   const switchctl::SwitchRecord& r = Record(kSwitch);
   EXPECT_EQ(r.knobWidth, c.width / 2);
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SwitchTest, OddWidthOnStateLeavesTheOutlineColumnShowing) {
-  ASSERT_EQ(switchctl::SwitchCreate(kSwitch, 5, 5, 61, 20, "", "", 0, -1), kSwitch);
+  ASSERT_EQ(switches.SwitchCreate(kSwitch, 5, 5, 61, 20, "", "", 0, -1), kSwitch);
   Click(kSwitch);
   const switchctl::SwitchRecord& r = Record(kSwitch);
   EXPECT_EQ(r.knobWidth, 30);
@@ -150,8 +150,8 @@ class LowSwitch : public SwitchTest, public ::testing::WithParamInterface<int> {
 
 TEST_P(LowSwitch, ShowsNoGlyph) {
   const int height = GetParam();
-  ASSERT_EQ(switchctl::SwitchCreate(kSwitch, 5, 5, 60, height, "", "", SwitchImages, -1), kSwitch);
-  ASSERT_NE(switchctl::ImgSwitchOff(), 0);
+  ASSERT_EQ(switches.SwitchCreate(kSwitch, 5, 5, 60, height, "", "", SwitchImages, -1), kSwitch);
+  ASSERT_NE(switches.ImgSwitchOff(), 0);
   ForeignPixels(Record(kSwitch), kSwitch, Box{});
   Click(kSwitch);
   ForeignPixels(Record(kSwitch), kSwitch, Box{});
@@ -164,14 +164,14 @@ INSTANTIATE_TEST_SUITE_P(Heights, LowSwitch, ::testing::Values(8, 5), [](const :
 TEST_F(SwitchTest, TallSwitchDrawsTheGlyphAtItsOwnSize) {
   // H - 8 = 23 is above 16: the glyph is not limited and lands 1:1 at
   // ((31 - 16) / 2, (31 - 16) / 2) = (7, 7), both halvings rounded down.
-  ASSERT_EQ(switchctl::SwitchCreate(kSwitch, 5, 5, 62, 31, "", "", SwitchImages, -1), kSwitch);
+  ASSERT_EQ(switches.SwitchCreate(kSwitch, 5, 5, 62, 31, "", "", SwitchImages, -1), kSwitch);
   const switchctl::SwitchRecord& r = Record(kSwitch);
   ASSERT_EQ(r.knobWidth, 31);
   std::vector<tk::Color> ink;
   ForeignPixels(r, kSwitch, Box{7, 7, 22, 22}, &ink);
   EXPECT_EQ(DominantHue(ink), Hue::Red);
 
-  const int glyph = switchctl::ImgSwitchOff();
+  const int glyph = switches.ImgSwitchOff();
   int opaque = 0;
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 16; ++x) {
@@ -198,7 +198,7 @@ class SwitchLabel : public SwitchTest, public ::testing::WithParamInterface<Labe
 
 TEST_P(SwitchLabel, DrawnOnTheKnobWhenNoGlyph) {
   const LabelCase c = GetParam();
-  ASSERT_EQ(switchctl::SwitchCreate(kSwitch, 5, 5, 60, 20, "ON", "OFF", c.flags, -1), kSwitch);
+  ASSERT_EQ(switches.SwitchCreate(kSwitch, 5, 5, 60, 20, "ON", "OFF", c.flags, -1), kSwitch);
   if (c.on) Click(kSwitch);
   const switchctl::SwitchRecord& r = Record(kSwitch);
   const Box knobInside = c.on ? Box{31, 1, 58, 18} : Box{1, 1, 29, 18};
@@ -227,8 +227,8 @@ INSTANTIATE_TEST_SUITE_P(Labels, SwitchLabel,
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SwitchTest, GlyphsHideTheLabels) {
-  ASSERT_EQ(switchctl::SwitchCreate(20, 5, 5, 60, 20, "ON", "OFF", SwitchImages, -1), 20);
-  ASSERT_EQ(switchctl::SwitchCreate(21, 5, 40, 60, 20, "", "", SwitchImages, -1), 21);
+  ASSERT_EQ(switches.SwitchCreate(20, 5, 5, 60, 20, "ON", "OFF", SwitchImages, -1), 20);
+  ASSERT_EQ(switches.SwitchCreate(21, 5, 40, 60, 20, "", "", SwitchImages, -1), 21);
   for (int round = 0; round < 2; ++round) {
     for (int y = 0; y < 20; ++y)
       for (int x = 0; x < 60; ++x)

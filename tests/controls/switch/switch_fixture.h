@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Shared set-up of the switch suites: a fresh registry, an open window 2 and
+// Shared set-up of the switch suites: fresh switches, an open window 2 and
 // helpers that read a switch's canvas back as colours.
 #pragma once
 #include <gtest/gtest.h>
@@ -25,10 +25,11 @@ struct Box {
 
 class SwitchTest : public ::testing::Test {
  protected:
+  switchctl::Switches switches;
+
   void SetUp() override {
     tk::CloseAllWindows();
     tk::ClearQueue();
-    switchctl::SwitchInit();
     ASSERT_EQ(tk::OpenWindow(kWindow, 0, 0, 400, 200, "switch", tk::WindowSystemMenu | tk::WindowSizable), kWindow);
   }
   void TearDown() override {
@@ -37,12 +38,12 @@ class SwitchTest : public ::testing::Test {
   }
 
   // The program's own switch: 60 x 20 with glyphs, in the current window.
-  static std::int64_t MakeProgramSwitch() {
-    return switchctl::SwitchCreate(kSwitch, 155, 95, 60, 20, "", "", switchctl::SwitchImages, -1);
+  std::int64_t MakeProgramSwitch() {
+    return switches.SwitchCreate(kSwitch, 155, 95, 60, 20, "", "", switchctl::SwitchImages, -1);
   }
 
-  static switchctl::SwitchRecord& Record(std::int64_t control) {
-    switchctl::SwitchRecord* record = switchctl::FindSwitch(control);
+  switchctl::SwitchRecord& Record(std::int64_t control) {
+    switchctl::SwitchRecord* record = switches.FindSwitch(control);
     if (record == nullptr) {
       ADD_FAILURE() << "no record for control " << control;
       static switchctl::SwitchRecord none;

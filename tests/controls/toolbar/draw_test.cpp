@@ -40,9 +40,9 @@ TEST_P(GeometryTest, ItemsSitWhereTheLayoutPutsThem) {
   MakeToolbar(c.flags);
   const int first = MakeIcon(kRed, -1, static_cast<int>(c.iconWidth), static_cast<int>(c.iconHeight));
   const int second = MakeIcon(kBlue, -1, static_cast<int>(c.iconWidth), static_cast<int>(c.iconHeight));
-  ToolbarAddButton(kToolbar, first, 1, "", "", 0);
-  ToolbarAddSeparator(kToolbar, -1);
-  ToolbarAddButton(kToolbar, second, 2, "", "", 0);
+  toolbars.ToolbarAddButton(kToolbar, first, 1, "", "", 0);
+  toolbars.ToolbarAddSeparator(kToolbar, -1);
+  toolbars.ToolbarAddButton(kToolbar, second, 2, "", "", 0);
 
   const ToolbarRecord& rec = Rec();
   EXPECT_EQ(rec.cellWidth, c.cellWidth);
@@ -109,8 +109,8 @@ TEST_F(ToolbarTest, FittedCaptionMakesTheButtonExactlyAsWide) {
   MakeToolbar(ToolbarCaptions | ToolbarFitCaptions);
   const std::string caption = CaptionOfWidth(61);
   ASSERT_FALSE(caption.empty()) << "no text 61 pixels wide in the default font";
-  ToolbarAddButton(kToolbar, MakeIcon(kRed), 1, caption, "", 0);
-  ToolbarAddButton(kToolbar, MakeIcon(kBlue), 2, "", "", 0);
+  toolbars.ToolbarAddButton(kToolbar, MakeIcon(kRed), 1, caption, "", 0);
+  toolbars.ToolbarAddButton(kToolbar, MakeIcon(kBlue), 2, "", "", 0);
 
   EXPECT_EQ(Item(0).x, 3);
   EXPECT_EQ(Item(0).width, 61);
@@ -144,7 +144,7 @@ TEST_F(ToolbarTest, WideCaptionWithoutWidthFlagIsCutAtTheButtonEdge) {
   MakeToolbar(ToolbarCaptions);
   const std::string caption = "Il" + std::string(10, 'W');
   ASSERT_GT(CaptionWidth(caption), 60);
-  ToolbarAddButton(kToolbar, MakeIcon(kRed), 1, caption, "", 0);
+  toolbars.ToolbarAddButton(kToolbar, MakeIcon(kRed), 1, caption, "", 0);
   const ToolbarItem& b = Item(0);
   ASSERT_EQ(b.width, 40);
   const int bandTop = static_cast<int>(b.y + Rec().cellHeight);
@@ -175,17 +175,17 @@ TEST_F(ToolbarTest, UniformWidthWidensEveryButtonOnce) {
   MakeToolbar(ToolbarCaptions | ToolbarUniformWidth);
   const std::string wide = CaptionOfWidth(50);
   ASSERT_FALSE(wide.empty());
-  ToolbarAddButton(kToolbar, MakeIcon(kRed), 1, "a", "", 0);
+  toolbars.ToolbarAddButton(kToolbar, MakeIcon(kRed), 1, "a", "", 0);
   EXPECT_EQ(Item(0).width, 40);  // narrower than the cell: nothing changes
   EXPECT_EQ(Rec().cellWidth, 40);
 
-  ToolbarAddButton(kToolbar, MakeIcon(kRed), 2, wide, "", 0);
+  toolbars.ToolbarAddButton(kToolbar, MakeIcon(kRed), 2, wide, "", 0);
   EXPECT_EQ(Rec().cellWidth, 50);
   EXPECT_EQ(Item(0).width, 56);
   EXPECT_EQ(Item(1).width, 56);
 
   // A later button starts with the new cell width, 6 narrower than the others.
-  ToolbarAddButton(kToolbar, MakeIcon(kRed), 3, "b", "", 0);
+  toolbars.ToolbarAddButton(kToolbar, MakeIcon(kRed), 3, "b", "", 0);
   EXPECT_EQ(Item(2).width, 50);
   EXPECT_EQ(Item(2).x, 3 + 56 + 2 + 56 + 2);
 }
@@ -201,18 +201,18 @@ TEST_F(ToolbarTest, WidthsMeasuredWithAWiderFontRemain) {
   ASSERT_GT(bigWidth, CaptionWidth(caption, small));
   ASSERT_GT(bigWidth, 40);
 
-  ToolbarAddButton(kToolbar, MakeIcon(kRed), 1, caption, "", 0);
-  ToolbarSetFont(kToolbar, big);
+  toolbars.ToolbarAddButton(kToolbar, MakeIcon(kRed), 1, caption, "", 0);
+  toolbars.ToolbarSetFont(kToolbar, big);
   EXPECT_EQ(Item(0).width, bigWidth);
-  ToolbarSetFont(kToolbar, small);
+  toolbars.ToolbarSetFont(kToolbar, small);
   EXPECT_EQ(Item(0).width, bigWidth);
 }
 
 TEST_F(ToolbarTest, HiddenButtonTakesNoSpace) {
   MakeToolbar(ToolbarCaptions);
-  ToolbarAddButton(kToolbar, MakeIcon(kRed), 1, "Un", "", 0);
-  ToolbarAddButton(kToolbar, MakeIcon(kGreen), 2, "Deux", "", ToolbarItemHidden);
-  ToolbarAddButton(kToolbar, MakeIcon(kBlue), 3, "Trois", "", 0);
+  toolbars.ToolbarAddButton(kToolbar, MakeIcon(kRed), 1, "Un", "", 0);
+  toolbars.ToolbarAddButton(kToolbar, MakeIcon(kGreen), 2, "Deux", "", ToolbarItemHidden);
+  toolbars.ToolbarAddButton(kToolbar, MakeIcon(kBlue), 3, "Trois", "", 0);
 
   EXPECT_EQ(Item(1).x, kHiddenX);
   EXPECT_EQ(Item(2).x, 3 + 40 + 2);
@@ -242,9 +242,9 @@ TEST_F(ToolbarTest, DisabledButtonIsGreyedOut) {
   MakeToolbar(ToolbarCaptions);
   // Thick strokes so that some caption pixels are covered fully.
   const tk::Handle font = tk::FontHandle(tk::LoadFont(tk::kFresh, "DejaVu Sans", 16, tk::FontBold));
-  ToolbarSetFont(kToolbar, font);
-  ToolbarAddButton(kToolbar, MakeIcon(kRed), 1, "III", "", 0);
-  ToolbarAddButton(kToolbar, MakeIcon(kRed), 2, "III", "", ToolbarItemDisabled);
+  toolbars.ToolbarSetFont(kToolbar, font);
+  toolbars.ToolbarAddButton(kToolbar, MakeIcon(kRed), 1, "III", "", 0);
+  toolbars.ToolbarAddButton(kToolbar, MakeIcon(kRed), 2, "III", "", ToolbarItemDisabled);
   const ToolbarItem& on = Item(0);
   const ToolbarItem& off = Item(1);
   const int iconTop = static_cast<int>(on.y + 4);
@@ -279,7 +279,7 @@ TEST_F(ToolbarTest, EmptyToolbarIsBackgroundAndFrame) {
 
 TEST_F(ToolbarTest, CaptionIsCentredBelowTheIcon) {
   MakeToolbar(ToolbarCaptions);
-  ToolbarAddButton(kToolbar, MakeIcon(kRed), 1, "i", "", 0);
+  toolbars.ToolbarAddButton(kToolbar, MakeIcon(kRed), 1, "i", "", 0);
   const ToolbarItem& b = Item(0);
   const int bandTop = static_cast<int>(b.y + Rec().cellHeight);
   const auto ink = InkColumns(kToolbar, 0, 100, bandTop, bandTop + static_cast<int>(Rec().captionHeight), kWhite);

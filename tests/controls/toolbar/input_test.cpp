@@ -16,18 +16,18 @@ class PointerTest : public ToolbarTest {
  protected:
   void Build(int flags = ToolbarCaptions | ToolbarCaptionTooltips) {
     MakeToolbar(flags);
-    ToolbarAddButton(kToolbar, MakeIcon(kRed), 5, "Un", "", 0);
-    ToolbarAddSeparator(kToolbar, -1);
-    ToolbarAddButton(kToolbar, MakeIcon(kRed), 7, "Deux", "", 0);
-    ToolbarAddButton(kToolbar, MakeIcon(kRed), 9, "Trois", "", ToolbarItemDisabled);
+    toolbars.ToolbarAddButton(kToolbar, MakeIcon(kRed), 5, "Un", "", 0);
+    toolbars.ToolbarAddSeparator(kToolbar, -1);
+    toolbars.ToolbarAddButton(kToolbar, MakeIcon(kRed), 7, "Deux", "", 0);
+    toolbars.ToolbarAddButton(kToolbar, MakeIcon(kRed), 9, "Trois", "", ToolbarItemDisabled);
     ASSERT_EQ(Item(0).x, 3);
     ASSERT_EQ(Item(2).x, 57);
     ASSERT_EQ(Item(3).x, 99);
-    detail::Paints() = {};
+    toolbars.Paints() = {};
   }
 
-  static int X(std::int64_t index, int dx) { return static_cast<int>(Item(index).x) + dx; }
-  static int Y(std::int64_t index, int dy) { return static_cast<int>(Item(index).y) + dy; }
+  int X(std::int64_t index, int dx) { return static_cast<int>(Item(index).x) + dx; }
+  int Y(std::int64_t index, int dy) { return static_cast<int>(Item(index).y) + dy; }
 
   static tk::Color HoverFill() { return ToolbarMixColor(kBlue, kWhite, 20); }
   static tk::Color PressFill() { return ToolbarMixColor(kBlue, kWhite, 32); }
@@ -56,7 +56,7 @@ std::ostream& operator<<(std::ostream& os, const GestureCase& c) { return os << 
 
 class GestureTest : public PointerTest, public ::testing::WithParamInterface<GestureCase> {
  protected:
-  static std::pair<int, int> Resolve(Point p) {
+  std::pair<int, int> Resolve(Point p) {
     const int cell = static_cast<int>(Rec().cellHeight);
     switch (p) {
       case AMid: return {X(0, 20), Y(0, 20)};
@@ -78,7 +78,7 @@ class GestureTest : public PointerTest, public ::testing::WithParamInterface<Ges
 TEST_P(GestureTest, PostsOnlyCompleteClicks) {
   const GestureCase& c = GetParam();
   Build();
-  ToolbarSetEventKind(kToolbar, tk::EventMenu);
+  toolbars.ToolbarSetEventKind(kToolbar, tk::EventMenu);
   tk::ClearQueue();
   for (const Step& step : c.steps) {
     const auto [x, y] = Resolve(step.at);
@@ -139,7 +139,7 @@ class EventKindTest : public PointerTest, public ::testing::WithParamInterface<E
 TEST_P(EventKindTest, ClickIsPostedAsTheKindAsks) {
   const EventKindCase& c = GetParam();
   Build();
-  ToolbarSetEventKind(kToolbar, c.eventKind);
+  toolbars.ToolbarSetEventKind(kToolbar, c.eventKind);
   tk::ClearQueue();
   Move(X(2, 20), Y(2, 20));
   Down(X(2, 20), Y(2, 20));
@@ -172,9 +172,9 @@ TEST_F(PointerTest, NothingIsPostedOnceTheToolbarsWindowIsGone) {
   const int canvasWindow = OpenTestWindow(600, 200, 51);
   const int otherWindow = OpenTestWindow(300, 100, 52);
   tk::UseControlWindow(tk::Window{canvasWindow});
-  ASSERT_EQ(ToolbarCreate(kToolbar, 0, 0, 600, tk::kKeep, 0, otherWindow), kToolbar);
-  ToolbarAddButton(kToolbar, MakeIcon(kRed), 5, "", "", 0);
-  ToolbarSetEventKind(kToolbar, tk::EventMenu);
+  ASSERT_EQ(toolbars.ToolbarCreate(kToolbar, 0, 0, 600, tk::kKeep, 0, otherWindow), kToolbar);
+  toolbars.ToolbarAddButton(kToolbar, MakeIcon(kRed), 5, "", "", 0);
+  toolbars.ToolbarSetEventKind(kToolbar, tk::EventMenu);
   Move(X(0, 20), Y(0, 20));
   Down(X(0, 20), Y(0, 20));
   Up(X(0, 20), Y(0, 20));
@@ -193,8 +193,8 @@ TEST_F(PointerTest, HoverHighlightsAndShowsTheTooltip) {
   EXPECT_EQ(Rec().lastHovered, 0);
   EXPECT_EQ(Rec().tooltipShown, 1);
   EXPECT_EQ(tk::ControlTooltip(tk::Control{kToolbar}), "Un");
-  EXPECT_EQ(detail::Paints().fullRedraws, 1);
-  EXPECT_EQ(detail::Paints().singleRepaints, 0);
+  EXPECT_EQ(toolbars.Paints().fullRedraws, 1);
+  EXPECT_EQ(toolbars.Paints().singleRepaints, 0);
   EXPECT_PIXEL(tk::Control{kToolbar}, X(0, 2), Y(0, 20), HoverFill());
   EXPECT_PIXEL(tk::Control{kToolbar}, X(0, 0), Y(0, 20), Outline());
   EXPECT_PIXEL(tk::Control{kToolbar}, X(0, 39), Y(0, 20), Outline());
@@ -206,18 +206,18 @@ TEST_F(PointerTest, HoverHighlightsAndShowsTheTooltip) {
   Move(X(0, 30), Y(0, 10));
   Move(X(0, 41), Y(0, 20));
   EXPECT_EQ(Rec().hoverIndex, 0);
-  EXPECT_EQ(detail::Paints().fullRedraws, 1);
-  EXPECT_EQ(detail::Paints().singleRepaints, 0);
+  EXPECT_EQ(toolbars.Paints().fullRedraws, 1);
+  EXPECT_EQ(toolbars.Paints().singleRepaints, 0);
   EXPECT_PIXEL(tk::Control{kToolbar}, X(0, 2), Y(0, 20), HoverFill());
 }
 
 TEST_F(PointerTest, MovingToTheNextButtonIsOneFullRedraw) {
   Build();
   Move(X(0, 20), Y(0, 20));
-  detail::Paints() = {};
+  toolbars.Paints() = {};
   Move(X(2, 20), Y(2, 20));
-  EXPECT_EQ(detail::Paints().fullRedraws, 1);
-  EXPECT_EQ(detail::Paints().singleRepaints, 0);
+  EXPECT_EQ(toolbars.Paints().fullRedraws, 1);
+  EXPECT_EQ(toolbars.Paints().singleRepaints, 0);
   EXPECT_EQ(Rec().hoverIndex, 2);
   EXPECT_EQ(Rec().lastHovered, 2);
   EXPECT_EQ(tk::ControlTooltip(tk::Control{kToolbar}), "Deux");
@@ -238,7 +238,7 @@ TEST_P(HoverEndTest, RepaintsTheLastButtonNormal) {
   Build();
   Move(X(2, 20), Y(2, 20));
   ASSERT_PIXEL(tk::Control{kToolbar}, X(2, 2), Y(2, 20), HoverFill());
-  detail::Paints() = {};
+  toolbars.Paints() = {};
   if (c.action == 'l') {
     Leave();
   } else {
@@ -248,8 +248,8 @@ TEST_P(HoverEndTest, RepaintsTheLastButtonNormal) {
   EXPECT_EQ(Rec().lastHovered, 2);
   EXPECT_EQ(Rec().tooltipShown, 0);
   EXPECT_EQ(tk::ControlTooltip(tk::Control{kToolbar}), "");
-  EXPECT_EQ(detail::Paints().fullRedraws, 0);
-  EXPECT_EQ(detail::Paints().singleRepaints, 1);
+  EXPECT_EQ(toolbars.Paints().fullRedraws, 0);
+  EXPECT_EQ(toolbars.Paints().singleRepaints, 1);
   EXPECT_PIXEL(tk::Control{kToolbar}, X(2, 2), Y(2, 20), kWhite);
   EXPECT_PIXEL(tk::Control{kToolbar}, X(2, 0), Y(2, 20), kWhite);
   EXPECT_PIXEL(tk::Control{kToolbar}, X(3, 2), Y(3, 20), kWhite);  // a disabled button is never highlighted
@@ -272,24 +272,24 @@ INSTANTIATE_TEST_SUITE_P(Ends, HoverEndTest,
 
 TEST_F(PointerTest, PressPaintsOneButtonPressedAndKeepsIt) {
   Build();
-  ToolbarSetEventKind(kToolbar, tk::EventMenu);
+  toolbars.ToolbarSetEventKind(kToolbar, tk::EventMenu);
   Move(X(0, 20), Y(0, 20));
-  detail::Paints() = {};
+  toolbars.Paints() = {};
   Down(X(0, 20), Y(0, 20));
-  EXPECT_EQ(detail::Paints().singleRepaints, 1);
-  EXPECT_EQ(detail::Paints().fullRedraws, 0);
+  EXPECT_EQ(toolbars.Paints().singleRepaints, 1);
+  EXPECT_EQ(toolbars.Paints().fullRedraws, 0);
   EXPECT_PIXEL(tk::Control{kToolbar}, X(0, 2), Y(0, 20), PressFill());
   EXPECT_PIXEL(tk::Control{kToolbar}, X(0, 0), Y(0, 20), Outline());
   EXPECT_PIXEL(tk::Control{kToolbar}, X(0, 4), Y(0, 4), kRed);
   Up(X(0, 20), Y(0, 20));
   EXPECT_PIXEL(tk::Control{kToolbar}, X(0, 2), Y(0, 20), PressFill());  // the click does not repaint
-  EXPECT_EQ(detail::Paints().singleRepaints, 1);
+  EXPECT_EQ(toolbars.Paints().singleRepaints, 1);
 
   // A disabled button cannot be pressed.
   Down(X(3, 20), Y(3, 20));
   EXPECT_EQ(Rec().pressKind, 0);
   EXPECT_PIXEL(tk::Control{kToolbar}, X(3, 2), Y(3, 20), kWhite);
-  EXPECT_EQ(detail::Paints().singleRepaints, 1);
+  EXPECT_EQ(toolbars.Paints().singleRepaints, 1);
 }
 
 struct HighlightShapeCase {
@@ -354,8 +354,8 @@ INSTANTIATE_TEST_SUITE_P(Flags, CaptionRepaintTest, ::testing::Values(0, Toolbar
 
 TEST_F(PointerTest, ButtonWithoutTooltipHidesTheLastOne) {
   MakeToolbar(ToolbarCaptions);
-  ToolbarAddButton(kToolbar, MakeIcon(kRed), 5, "Un", "", 0);
-  ToolbarAddButton(kToolbar, MakeIcon(kRed), 6, "Deux", "", 0);
+  toolbars.ToolbarAddButton(kToolbar, MakeIcon(kRed), 5, "Un", "", 0);
+  toolbars.ToolbarAddButton(kToolbar, MakeIcon(kRed), 6, "Deux", "", 0);
   tk::SetControlTooltip(tk::Control{kToolbar}, "");
   Move(X(0, 20), Y(0, 20));
   EXPECT_EQ(Rec().tooltipShown, 0);
@@ -365,11 +365,11 @@ TEST_F(PointerTest, ButtonWithoutTooltipHidesTheLastOne) {
 
 TEST_F(PointerTest, ResizingTheCanvasRedraws) {
   Build();
-  ToolbarSetColor(kToolbar, ToolbarColorBack, kGreen);
-  detail::Paints() = {};
+  toolbars.ToolbarSetColor(kToolbar, ToolbarColorBack, kGreen);
+  toolbars.Paints() = {};
   tk::ResizeControl(tk::Control{kToolbar}, std::nullopt, std::nullopt, 700, std::nullopt);
   tk::ProcessPending();
-  EXPECT_GE(detail::Paints().fullRedraws, 1);
+  EXPECT_GE(toolbars.Paints().fullRedraws, 1);
   ASSERT_EQ(tk::CanvasImageWidth(tk::Control{kToolbar}), 700);
   EXPECT_PIXEL(tk::Control{kToolbar}, 699, 10, kGreen);  // the new part is painted too
   EXPECT_PIXEL(tk::Control{kToolbar}, X(0, 4), Y(0, 4), kRed);

@@ -3,6 +3,9 @@
 // colours, freezing, fonts, and numbers that name no toolbar.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "tests/controls/toolbar/toolbar_fixture.h"
 
 namespace toolbar::test {
@@ -16,7 +19,7 @@ TEST_F(ToolbarTest, CreationFillsTheRecordAndPlacesTheCanvas) {
   const tk::Color menuHighlight = tk::SystemColorValue(tk::SysMenuHighlight);
   const tk::Color shadow = tk::SystemColorValue(tk::SysButtonShadow);
 
-  ASSERT_EQ(ToolbarCreate(kToolbar, tk::kKeep, tk::kKeep, tk::kKeep, tk::kKeep, kMainFlags, window), kToolbar);
+  ASSERT_EQ(toolbars.ToolbarCreate(kToolbar, tk::kKeep, tk::kKeep, tk::kKeep, tk::kKeep, kMainFlags, window), kToolbar);
   const ToolbarRecord& rec = Rec();
   const int textHeight = CaptionHeight("Abc");
   ASSERT_GT(textHeight, 0);
@@ -91,14 +94,14 @@ INSTANTIATE_TEST_SUITE_P(Flags, IconSizeTest,
 
 TEST_F(ToolbarTest, ExplicitGeometryHoldsUntilTheFirstButton) {
   const int window = OpenTestWindow();
-  ASSERT_EQ(ToolbarCreate(kToolbar, 10, 20, 300, 80, ToolbarBorder, window), kToolbar);
+  ASSERT_EQ(toolbars.ToolbarCreate(kToolbar, 10, 20, 300, 80, ToolbarBorder, window), kToolbar);
   EXPECT_EQ(tk::ControlX(tk::Control{kToolbar}), 10);
   EXPECT_EQ(tk::ControlY(tk::Control{kToolbar}), 20);
   EXPECT_EQ(tk::ControlWidth(tk::Control{kToolbar}), 300);
   EXPECT_EQ(tk::ControlHeight(tk::Control{kToolbar}), 80);
   EXPECT_EQ(Rec().height, 80.0f);
 
-  ToolbarAddButton(kToolbar, MakeIcon(kRed), 5, "", "", 0);
+  toolbars.ToolbarAddButton(kToolbar, MakeIcon(kRed), 5, "", "", 0);
   EXPECT_EQ(Rec().height, 46.0f);
   EXPECT_EQ(tk::ControlHeight(tk::Control{kToolbar}), 46);
   EXPECT_EQ(tk::ControlWidth(tk::Control{kToolbar}), 300);
@@ -108,30 +111,30 @@ TEST_F(ToolbarTest, ExplicitGeometryHoldsUntilTheFirstButton) {
 TEST_F(ToolbarTest, WindowMinusOneIsTheWindowReceivingControls) {
   const int window = OpenTestWindow();
   tk::UseControlWindow(tk::Window{window});
-  ASSERT_EQ(ToolbarCreate(kToolbar, tk::kKeep, tk::kKeep, tk::kKeep, tk::kKeep, 0, -1), kToolbar);
+  ASSERT_EQ(toolbars.ToolbarCreate(kToolbar, tk::kKeep, tk::kKeep, tk::kKeep, tk::kKeep, 0, -1), kToolbar);
   EXPECT_EQ(Rec().window, window);
   EXPECT_EQ(tk::ControlWidth(tk::Control{kToolbar}), 600);
 }
 
 TEST_F(ToolbarTest, FreshNumberIsUsedAsTheKey) {
   OpenTestWindow();
-  const std::int64_t made = ToolbarCreate(-1, tk::kKeep, tk::kKeep, tk::kKeep, tk::kKeep, 0, -1);
+  const std::int64_t made = toolbars.ToolbarCreate(-1, tk::kKeep, tk::kKeep, tk::kKeep, tk::kKeep, 0, -1);
   ASSERT_GT(made, 0);
-  ASSERT_NE(detail::FindToolbar(made), nullptr);
+  ASSERT_NE(toolbars.FindToolbar(made), nullptr);
   EXPECT_EQ(Rec(made).canvas, made);
-  EXPECT_EQ(ToolbarRegistry().count(std::to_string(made)), 1u);
-  EXPECT_EQ(detail::FindToolbar(-1), nullptr);
+  EXPECT_EQ(toolbars.ToolbarRegistry().count(std::to_string(made)), 1u);
+  EXPECT_EQ(toolbars.FindToolbar(-1), nullptr);
 }
 
 TEST_F(ToolbarTest, UseCanvasNeedsAnExistingControl) {
   const int window = OpenTestWindow();
-  EXPECT_EQ(ToolbarCreate(77, 0, 0, 200, 50, ToolbarUseCanvas, window), 0);
-  EXPECT_EQ(detail::FindToolbar(77), nullptr);
+  EXPECT_EQ(toolbars.ToolbarCreate(77, 0, 0, 200, 50, ToolbarUseCanvas, window), 0);
+  EXPECT_EQ(toolbars.FindToolbar(77), nullptr);
   EXPECT_FALSE(tk::IsControl(tk::Control{77}));
 
   ASSERT_EQ(tk::CanvasControl(tk::Control{77}, 5, 6, 200, 50), tk::Control{77});
-  EXPECT_EQ(ToolbarCreate(77, 0, 0, 400, 60, ToolbarUseCanvas, window), 77);
-  ASSERT_NE(detail::FindToolbar(77), nullptr);
+  EXPECT_EQ(toolbars.ToolbarCreate(77, 0, 0, 400, 60, ToolbarUseCanvas, window), 77);
+  ASSERT_NE(toolbars.FindToolbar(77), nullptr);
   // Drawn on the canvas as it is: neither moved nor given the asked size.
   EXPECT_EQ(tk::ControlX(tk::Control{77}), 5);
   EXPECT_EQ(tk::ControlWidth(tk::Control{77}), 200);
@@ -140,14 +143,14 @@ TEST_F(ToolbarTest, UseCanvasNeedsAnExistingControl) {
 
 TEST_F(ToolbarTest, CreatingUnderARegisteredNumberStartsOver) {
   MakeToolbar(ToolbarCaptions);
-  ToolbarAddButton(kToolbar, MakeIcon(kRed), 5, "Un", "", 0);
-  ToolbarAddSeparator(kToolbar, -1);
-  ToolbarSetEventKind(kToolbar, tk::EventMenu);
-  ToolbarSetColor(kToolbar, ToolbarColorText, kRed);
+  toolbars.ToolbarAddButton(kToolbar, MakeIcon(kRed), 5, "Un", "", 0);
+  toolbars.ToolbarAddSeparator(kToolbar, -1);
+  toolbars.ToolbarSetEventKind(kToolbar, tk::EventMenu);
+  toolbars.ToolbarSetColor(kToolbar, ToolbarColorText, kRed);
   Move(Item(0).x + 5, Item(0).y + 5);
   ASSERT_EQ(Rec().hoverIndex, 0);
 
-  ASSERT_EQ(ToolbarCreate(kToolbar, tk::kKeep, tk::kKeep, tk::kKeep, tk::kKeep, ToolbarSmallIcons, window_), kToolbar);
+  ASSERT_EQ(toolbars.ToolbarCreate(kToolbar, tk::kKeep, tk::kKeep, tk::kKeep, tk::kKeep, ToolbarSmallIcons, window_), kToolbar);
   EXPECT_TRUE(Rec().items.empty());
   EXPECT_EQ(Rec().hoverIndex, -1);
   EXPECT_EQ(Rec().lastHovered, -1);
@@ -155,41 +158,46 @@ TEST_F(ToolbarTest, CreatingUnderARegisteredNumberStartsOver) {
   EXPECT_COLOUR(Rec().textColor, 0);
   EXPECT_EQ(Rec().flags, ToolbarSmallIcons);
   EXPECT_EQ(Rec().iconWidth, 16);
-  EXPECT_EQ(ToolbarRegistry().size(), 1u);
+  EXPECT_EQ(toolbars.ToolbarRegistry().size(), 1u);
 }
 
 TEST_F(ToolbarTest, UnknownNumbersChangeNothing) {
   MakeToolbar(ToolbarCaptions | ToolbarFitCaptions | ToolbarCaptionTooltips);
-  ToolbarAddButton(kToolbar, MakeIcon(kRed), 5, "Un", "", 0);
+  toolbars.ToolbarAddButton(kToolbar, MakeIcon(kRed), 5, "Un", "", 0);
   const ToolbarRecord before = Rec();
-  const int paintsBefore = detail::Paints().fullRedraws;
+  const int paintsBefore = toolbars.Paints().fullRedraws;
 
   constexpr std::int64_t kUnknown = 31;
-  EXPECT_EQ(ToolbarAddButton(kUnknown, MakeIcon(kBlue), 6, "Deux", "", 0), 0);
-  EXPECT_EQ(ToolbarAddSeparator(kUnknown, -1), 0);
-  EXPECT_EQ(ToolbarSetColor(kUnknown, ToolbarColorBack, kRed), 0);
-  EXPECT_EQ(ToolbarFreeze(kUnknown, 1), 0);
-  EXPECT_EQ(ToolbarFreeze(kUnknown, 0), 0);
-  EXPECT_EQ(ToolbarSetFont(kUnknown, tk::FontHandle(tk::LoadFont(tk::kFresh, "DejaVu Sans", 20))), 0);
-  EXPECT_EQ(ToolbarSetEventKind(kUnknown, tk::EventMenu), 0);
+  EXPECT_EQ(toolbars.ToolbarAddButton(kUnknown, MakeIcon(kBlue), 6, "Deux", "", 0), 0);
+  EXPECT_EQ(toolbars.ToolbarAddSeparator(kUnknown, -1), 0);
+  EXPECT_EQ(toolbars.ToolbarSetColor(kUnknown, ToolbarColorBack, kRed), 0);
+  EXPECT_EQ(toolbars.ToolbarFreeze(kUnknown, 1), 0);
+  EXPECT_EQ(toolbars.ToolbarFreeze(kUnknown, 0), 0);
+  EXPECT_EQ(toolbars.ToolbarSetFont(kUnknown, tk::FontHandle(tk::LoadFont(tk::kFresh, "DejaVu Sans", 20))), 0);
+  EXPECT_EQ(toolbars.ToolbarSetEventKind(kUnknown, tk::EventMenu), 0);
   // The handlers ignore a canvas that is no toolbar, even when bound to it.
   const int other = static_cast<int>(kUnknown);
   ASSERT_EQ(tk::CanvasControl(tk::Control{other}, 0, 100, 100, 50).id, other);
-  tk::BindControlEvent(tk::Control{other}, tk::TypeMouseMove, ToolbarOnMouseMove);
-  tk::BindControlEvent(tk::Control{other}, tk::TypeLeftButtonDown, ToolbarOnLeftDown);
-  tk::BindControlEvent(tk::Control{other}, tk::TypeLeftButtonUp, ToolbarOnLeftUp);
-  tk::BindControlEvent(tk::Control{other}, tk::TypeMouseLeave, ToolbarOnMouseLeave);
-  tk::BindControlEvent(tk::Control{other}, tk::TypeResize, ToolbarOnResize);
+  const std::pair<int, void (Toolbars::*)(const tk::Event&)> handlers[] = {
+      {tk::TypeMouseMove, &Toolbars::ToolbarOnMouseMove}, {tk::TypeLeftButtonDown, &Toolbars::ToolbarOnLeftDown},
+      {tk::TypeLeftButtonUp, &Toolbars::ToolbarOnLeftUp},   {tk::TypeMouseLeave, &Toolbars::ToolbarOnMouseLeave},
+      {tk::TypeResize, &Toolbars::ToolbarOnResize}};
+  std::vector<tk::Binding> bound;
+  for (const auto& [type, handler] : handlers) {
+    bound.push_back(tk::BindControlCallback(tk::Control{other}, type,
+                                            [this, h = handler](const tk::Event& e) { (toolbars.*h)(e); }));
+  }
   for (int type : {tk::TypeMouseMove, tk::TypeLeftButtonDown, tk::TypeLeftButtonUp, tk::TypeMouseLeave,
                    tk::TypeResize}) {
     Raise(type, 10, 10, other);
   }
+  for (const tk::Binding b : bound) tk::Unbind(b);
   EXPECT_TRUE(Posted().empty());
-  EXPECT_EQ(detail::Paints().singleRepaints, 0);
+  EXPECT_EQ(toolbars.Paints().singleRepaints, 0);
 
-  EXPECT_EQ(detail::FindToolbar(kUnknown), nullptr);
-  EXPECT_EQ(ToolbarRegistry().size(), 1u);
-  EXPECT_EQ(detail::Paints().fullRedraws, paintsBefore);
+  EXPECT_EQ(toolbars.FindToolbar(kUnknown), nullptr);
+  EXPECT_EQ(toolbars.ToolbarRegistry().size(), 1u);
+  EXPECT_EQ(toolbars.Paints().fullRedraws, paintsBefore);
   const ToolbarRecord& after = Rec();
   EXPECT_EQ(after.items.size(), before.items.size());
   EXPECT_COLOUR(after.backColor, before.backColor);
@@ -210,10 +218,10 @@ TEST_P(ColorSlotTest, SetsOnlyItsFieldAndRedraws) {
   const ColorSlotCase c = GetParam();
   MakeToolbar(0);
   const ToolbarRecord before = Rec();
-  const int paints = detail::Paints().fullRedraws;
+  const int paints = toolbars.Paints().fullRedraws;
   constexpr tk::Color kNew = tk::Rgb(1, 2, 3);
 
-  EXPECT_EQ(ToolbarSetColor(kToolbar, c.slot, kNew), 0);
+  EXPECT_EQ(toolbars.ToolbarSetColor(kToolbar, c.slot, kNew), 0);
 
   tk::Color ToolbarRecord::*fields[] = {&ToolbarRecord::textColor, &ToolbarRecord::backColor,
                                         &ToolbarRecord::highlightColor, &ToolbarRecord::separatorColor,
@@ -221,11 +229,11 @@ TEST_P(ColorSlotTest, SetsOnlyItsFieldAndRedraws) {
   for (auto field : fields) {
     EXPECT_EQ(Rec().*field, field == c.field ? kNew : before.*field) << "slot " << c.slot;
   }
-  EXPECT_EQ(detail::Paints().fullRedraws, paints + 1);
+  EXPECT_EQ(toolbars.Paints().fullRedraws, paints + 1);
 
-  ToolbarFreeze(kToolbar, 1);
-  ToolbarSetColor(kToolbar, c.slot, kRed);
-  EXPECT_EQ(detail::Paints().fullRedraws, paints + 1);  // frozen: held back
+  toolbars.ToolbarFreeze(kToolbar, 1);
+  toolbars.ToolbarSetColor(kToolbar, c.slot, kRed);
+  EXPECT_EQ(toolbars.Paints().fullRedraws, paints + 1);  // frozen: held back
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, ColorSlotTest,
@@ -242,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(Slots, ColorSlotTest,
 TEST_F(ToolbarTest, ButtonsKeepWhatTheyWereGiven) {
   MakeToolbar(ToolbarCaptions | ToolbarCaptionTooltips);
   const int icon = MakeIcon(kRed);
-  ToolbarAddButton(kToolbar, icon, 5, "Nouveau", "extra", ToolbarItemDisabled);
+  toolbars.ToolbarAddButton(kToolbar, icon, 5, "Nouveau", "extra", ToolbarItemDisabled);
   const ToolbarItem& b = Item(0);
   EXPECT_EQ(b.kind, ToolbarKindButton);
   EXPECT_EQ(b.image, icon);
@@ -255,7 +263,7 @@ TEST_F(ToolbarTest, ButtonsKeepWhatTheyWereGiven) {
 
   // Without the caption-tooltip flag at the time of adding, no tooltip.
   MakeToolbar(ToolbarCaptions);
-  ToolbarAddButton(kToolbar, icon, 5, "Nouveau", "", 0);
+  toolbars.ToolbarAddButton(kToolbar, icon, 5, "Nouveau", "", 0);
   EXPECT_EQ(Item(0).tooltip, "");
 }
 
@@ -273,7 +281,7 @@ TEST_P(SeparatorWidthTest, WidthIsScaledAndRounded) {
   const SeparatorWidthCase c = GetParam();
   tk::SetScaleFactors(c.scale, c.scale);
   MakeToolbar(0);
-  ToolbarAddSeparator(kToolbar, c.asked);
+  toolbars.ToolbarAddSeparator(kToolbar, c.asked);
   EXPECT_EQ(Item(0).kind, ToolbarKindSeparator);
   EXPECT_EQ(Item(0).width, c.width);
 }
@@ -290,35 +298,35 @@ INSTANTIATE_TEST_SUITE_P(Widths, SeparatorWidthTest,
 
 TEST_F(ToolbarTest, FreezeHoldsBackSeparatorsUntilThawed) {
   MakeToolbar(0);
-  ToolbarAddButton(kToolbar, MakeIcon(kRed), 5, "", "", 0);
-  ToolbarFreeze(kToolbar, 1);
+  toolbars.ToolbarAddButton(kToolbar, MakeIcon(kRed), 5, "", "", 0);
+  toolbars.ToolbarFreeze(kToolbar, 1);
   EXPECT_EQ(Rec().drawingEnabled, 0);
-  const int paints = detail::Paints().fullRedraws;
-  ToolbarAddSeparator(kToolbar, -1);
-  ToolbarAddButton(kToolbar, MakeIcon(kBlue), 6, "", "", 0);
-  EXPECT_EQ(detail::Paints().fullRedraws, paints);
+  const int paints = toolbars.Paints().fullRedraws;
+  toolbars.ToolbarAddSeparator(kToolbar, -1);
+  toolbars.ToolbarAddButton(kToolbar, MakeIcon(kBlue), 6, "", "", 0);
+  EXPECT_EQ(toolbars.Paints().fullRedraws, paints);
   EXPECT_PIXEL(tk::Control{kToolbar}, 45 + 4, 20, kWhite);  // the separator is not painted yet
   EXPECT_PIXEL(tk::Control{kToolbar}, 57 + 4, 20, kWhite);  // nor the button after it
 
-  ToolbarFreeze(kToolbar, 0);
+  toolbars.ToolbarFreeze(kToolbar, 0);
   EXPECT_EQ(Rec().drawingEnabled, 1);
-  EXPECT_EQ(detail::Paints().fullRedraws, paints + 1);
+  EXPECT_EQ(toolbars.Paints().fullRedraws, paints + 1);
   EXPECT_PIXEL(tk::Control{kToolbar}, 45 + 4, 20, kBlack);
   EXPECT_PIXEL(tk::Control{kToolbar}, 57 + 4, 20, kBlue);
 }
 
 TEST_F(ToolbarTest, FittedButtonsAreDrawnEvenWhileFrozen) {
   MakeToolbar(ToolbarCaptions | ToolbarFitCaptions);
-  ToolbarFreeze(kToolbar, 1);
-  const int paints = detail::Paints().fullRedraws;
-  ToolbarAddButton(kToolbar, MakeIcon(kRed), 5, "Un", "", 0);
-  ToolbarAddSeparator(kToolbar, -1);
-  EXPECT_EQ(detail::Paints().fullRedraws, paints + 1);
+  toolbars.ToolbarFreeze(kToolbar, 1);
+  const int paints = toolbars.Paints().fullRedraws;
+  toolbars.ToolbarAddButton(kToolbar, MakeIcon(kRed), 5, "Un", "", 0);
+  toolbars.ToolbarAddSeparator(kToolbar, -1);
+  EXPECT_EQ(toolbars.Paints().fullRedraws, paints + 1);
   EXPECT_PIXEL(tk::Control{kToolbar}, 7, Item(0).y + 4, kRed);
   EXPECT_PIXEL(tk::Control{kToolbar}, 45 + 4, Item(0).y + 4, kWhite);  // the separator waits for the thaw
 
-  ToolbarAddButton(kToolbar, MakeIcon(kBlue), 6, "Deux", "", 0);
-  EXPECT_EQ(detail::Paints().fullRedraws, paints + 2);
+  toolbars.ToolbarAddButton(kToolbar, MakeIcon(kBlue), 6, "Deux", "", 0);
+  EXPECT_EQ(toolbars.Paints().fullRedraws, paints + 2);
   EXPECT_PIXEL(tk::Control{kToolbar}, 45 + 4, Item(0).y + 4, kBlack);  // drawn with the next button
   EXPECT_PIXEL(tk::Control{kToolbar}, 57 + 4, Item(0).y + 4, kBlue);
   EXPECT_EQ(Rec().drawingEnabled, 0);
@@ -337,16 +345,16 @@ class FontRedrawTest : public ToolbarTest, public ::testing::WithParamInterface<
 TEST_P(FontRedrawTest, SetFontRedrawsAsItsFlagsAsk) {
   const FontRedrawCase c = GetParam();
   MakeToolbar(c.flags | ToolbarCaptions);
-  ToolbarAddButton(kToolbar, MakeIcon(kRed), 5, "Un", "", 0);
+  toolbars.ToolbarAddButton(kToolbar, MakeIcon(kRed), 5, "Un", "", 0);
   const float height = Rec().height;
-  if (c.frozen) ToolbarFreeze(kToolbar, 1);
-  const int paints = detail::Paints().fullRedraws;
+  if (c.frozen) toolbars.ToolbarFreeze(kToolbar, 1);
+  const int paints = toolbars.Paints().fullRedraws;
   const tk::Handle font = tk::FontHandle(tk::LoadFont(tk::kFresh, "DejaVu Sans", 24));
   ASSERT_NE(font, 0);
 
-  EXPECT_EQ(ToolbarSetFont(kToolbar, font), 0);
+  EXPECT_EQ(toolbars.ToolbarSetFont(kToolbar, font), 0);
   EXPECT_EQ(Rec().font, font);
-  EXPECT_EQ(detail::Paints().fullRedraws, paints + c.redraws);
+  EXPECT_EQ(toolbars.Paints().fullRedraws, paints + c.redraws);
   EXPECT_EQ(Rec().height, height);  // not measured again
 }
 
@@ -365,23 +373,44 @@ INSTANTIATE_TEST_SUITE_P(Flags, FontRedrawTest,
 
 TEST_F(ToolbarTest, ToolbarWhoseCanvasIsGoneKeepsItsHeight) {
   MakeToolbar(ToolbarCaptions | ToolbarFitCaptions);
-  ToolbarAddButton(kToolbar, MakeIcon(kRed), 5, "Un", "", 0);
+  toolbars.ToolbarAddButton(kToolbar, MakeIcon(kRed), 5, "Un", "", 0);
   const float height = Rec().height;
-  const int paints = detail::Paints().fullRedraws;
+  const int paints = toolbars.Paints().fullRedraws;
   tk::FreeControl(tk::Control{kToolbar});
   tk::ProcessPending();
 
-  EXPECT_EQ(ToolbarAddButton(kToolbar, MakeIcon(kRed), 6, "Deux", "", 0), 0);
+  EXPECT_EQ(toolbars.ToolbarAddButton(kToolbar, MakeIcon(kRed), 6, "Deux", "", 0), 0);
   EXPECT_EQ(Rec().items.size(), 2u);
   EXPECT_EQ(Rec().height, height);  // nothing to measure with
-  EXPECT_EQ(detail::Paints().fullRedraws, paints);
+  EXPECT_EQ(toolbars.Paints().fullRedraws, paints);
+}
+
+// Toolbars that are gone hear nothing more: a click on the canvas they made
+// posts nothing, and its window's size event leaves the canvas as it was.
+TEST_F(ToolbarTest, ToolbarsThatAreGoneAreUnbound) {
+  window_ = OpenTestWindow();
+  {
+    Toolbars earlier;
+    ASSERT_EQ(earlier.ToolbarCreate(kToolbar, tk::kKeep, tk::kKeep, tk::kKeep, tk::kKeep, ToolbarFollowWindow, window_),
+              kToolbar);
+    earlier.ToolbarAddButton(kToolbar, MakeIcon(kRed), 5, "", "", 0);
+  }
+  tk::ClearQueue();
+  Move(20, 20);
+  Down(20, 20);
+  Up(20, 20);
+  tk::ResizeWindow(tk::Window{window_}, std::nullopt, std::nullopt, 700, std::nullopt);
+  tk::ProcessPending();
+  EXPECT_TRUE(Posted().empty());
+  EXPECT_EQ(tk::ControlWidth(tk::Control{kToolbar}), 600) << "the canvas followed its window";
+  EXPECT_EQ(toolbars.FindToolbar(kToolbar), nullptr);
 }
 
 TEST_F(ToolbarTest, EventKindIsStored) {
   MakeToolbar(0);
-  EXPECT_EQ(ToolbarSetEventKind(kToolbar, tk::EventMenu), 0);
+  EXPECT_EQ(toolbars.ToolbarSetEventKind(kToolbar, tk::EventMenu), 0);
   EXPECT_EQ(Rec().eventKind, tk::EventMenu);
-  ToolbarSetEventKind(kToolbar, 0);
+  toolbars.ToolbarSetEventKind(kToolbar, 0);
   EXPECT_EQ(Rec().eventKind, 0);
 }
 

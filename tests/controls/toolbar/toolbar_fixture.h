@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Shared fixture of the toolbar suites: a fresh registry and window per test,
+// Shared fixture of the toolbar suites: fresh toolbars and window per test,
 // plain-colour icons, canvas events raised as the toolkit raises them, and the
 // clicks the toolbar posted.
 #pragma once
@@ -27,14 +27,15 @@ constexpr int kToolbar = 30;
 
 class ToolbarTest : public ::testing::Test {
  protected:
+  Toolbars toolbars;
+
   void SetUp() override {
     // A window opening under the pointer hears of it (a move), as on the
     // desktop; these suites move the pointer themselves, so it rests away.
     QCursor::setPos(QPoint(5000, 5000));
-    ToolbarInit();
     tk::SetScaleFactors(1.0, 1.0);
     tk::ClearQueue();
-    detail::Paints() = {};
+    toolbars.Paints() = {};
   }
 
   void TearDown() override {
@@ -66,18 +67,18 @@ class ToolbarTest : public ::testing::Test {
   int MakeToolbar(int flags, int windowWidth = 600) {
     window_ = OpenTestWindow(windowWidth);
     const std::int64_t made =
-        ToolbarCreate(kToolbar, tk::kKeep, tk::kKeep, tk::kKeep, tk::kKeep, flags, window_);
+        toolbars.ToolbarCreate(kToolbar, tk::kKeep, tk::kKeep, tk::kKeep, tk::kKeep, flags, window_);
     EXPECT_EQ(made, kToolbar);
-    ToolbarSetColor(kToolbar, ToolbarColorBack, kWhite);
-    ToolbarSetColor(kToolbar, ToolbarColorText, kBlack);
-    ToolbarSetColor(kToolbar, ToolbarColorHighlight, kBlue);
-    ToolbarSetColor(kToolbar, ToolbarColorSeparator, kBlack);
-    ToolbarSetColor(kToolbar, ToolbarColorBorder, kBorder);
+    toolbars.ToolbarSetColor(kToolbar, ToolbarColorBack, kWhite);
+    toolbars.ToolbarSetColor(kToolbar, ToolbarColorText, kBlack);
+    toolbars.ToolbarSetColor(kToolbar, ToolbarColorHighlight, kBlue);
+    toolbars.ToolbarSetColor(kToolbar, ToolbarColorSeparator, kBlack);
+    toolbars.ToolbarSetColor(kToolbar, ToolbarColorBorder, kBorder);
     return kToolbar;
   }
 
-  static const ToolbarRecord& Rec(std::int64_t toolbar = kToolbar) {
-    const ToolbarRecord* rec = detail::FindToolbar(toolbar);
+  const ToolbarRecord& Rec(std::int64_t toolbar = kToolbar) {
+    const ToolbarRecord* rec = toolbars.FindToolbar(toolbar);
     if (rec == nullptr) {
       ADD_FAILURE() << "toolbar " << toolbar << " is not registered";
       static const ToolbarRecord empty;
@@ -85,7 +86,7 @@ class ToolbarTest : public ::testing::Test {
     }
     return *rec;
   }
-  static const ToolbarItem& Item(std::int64_t index, std::int64_t toolbar = kToolbar) {
+  const ToolbarItem& Item(std::int64_t index, std::int64_t toolbar = kToolbar) {
     return Rec(toolbar).items.at(static_cast<std::size_t>(index));
   }
 

@@ -43,20 +43,20 @@ class WindowTest : public ToolbarTest {
   void BuildMainToolbar() {
     OpenTestWindow(1234, 820, kWindowMain);
     for (const MainButton& b : kMainButtons) MakeIcon(b.color, b.image);
-    ASSERT_EQ(ToolbarCreate(kGadgetToolbar, -65535, -65535, -65535, -65535, 7844, kWindowMain), kGadgetToolbar);
-    ToolbarFreeze(kGadgetToolbar, 1);
+    ASSERT_EQ(toolbars.ToolbarCreate(kGadgetToolbar, -65535, -65535, -65535, -65535, 7844, kWindowMain), kGadgetToolbar);
+    toolbars.ToolbarFreeze(kGadgetToolbar, 1);
     const std::size_t count = std::size(kMainButtons);
     for (std::size_t i = 0; i < count; ++i) {
       const MainButton& b = kMainButtons[i];
-      ToolbarAddButton(kGadgetToolbar, b.image, b.item, b.caption, b.item == 5 ? "Nouveau" : "", 0);
-      if (i + 1 < count) ToolbarAddSeparator(kGadgetToolbar, -1);
+      toolbars.ToolbarAddButton(kGadgetToolbar, b.image, b.item, b.caption, b.item == 5 ? "Nouveau" : "", 0);
+      if (i + 1 < count) toolbars.ToolbarAddSeparator(kGadgetToolbar, -1);
     }
-    ToolbarFreeze(kGadgetToolbar, 0);
+    toolbars.ToolbarFreeze(kGadgetToolbar, 0);
     const tk::Font font = tk::LoadFont(tk::Font{4}, "Calibri", 10);
     ASSERT_NE(font, tk::Font{0});
-    ToolbarSetFont(kGadgetToolbar, tk::FontHandle(font));
-    ToolbarSetColor(kGadgetToolbar, ToolbarColorText, 0x571313);
-    ToolbarSetEventKind(kGadgetToolbar, tk::EventMenu);
+    toolbars.ToolbarSetFont(kGadgetToolbar, tk::FontHandle(font));
+    toolbars.ToolbarSetColor(kGadgetToolbar, ToolbarColorText, 0x571313);
+    toolbars.ToolbarSetEventKind(kGadgetToolbar, tk::EventMenu);
   }
 
   static QWidget* Canvas(int canvas) {
@@ -167,7 +167,7 @@ TEST_F(WindowTest, DoubleClickPostsTwoClicks) {
 
 TEST_F(WindowTest, LeavingTheCanvasEndsTheHover) {
   BuildMainToolbar();
-  ToolbarSetColor(kGadgetToolbar, ToolbarColorBack, kWhite);
+  toolbars.ToolbarSetColor(kGadgetToolbar, ToolbarColorBack, kWhite);
   QWidget* canvas = Canvas(kGadgetToolbar);
   ASSERT_NE(canvas, nullptr);
   const ToolbarRecord& rec = Rec(kGadgetToolbar);
@@ -224,10 +224,10 @@ TEST_F(WindowTest, FollowingToolbarsGrowWithTheirWindow) {
   // Two more toolbars in the same window: one follows from a width of its own,
   // the other does not follow.
   tk::UseControlWindow(tk::Window{kWindowMain});
-  ASSERT_EQ(ToolbarCreate(40, 0, 200, 500, -65535, ToolbarFollowWindow, kWindowMain), 40);
-  ASSERT_EQ(ToolbarCreate(41, 0, 300, 500, -65535, 0, kWindowMain), 41);
-  ToolbarSetColor(kGadgetToolbar, ToolbarColorBack, kGreen);
-  detail::Paints() = {};
+  ASSERT_EQ(toolbars.ToolbarCreate(40, 0, 200, 500, -65535, ToolbarFollowWindow, kWindowMain), 40);
+  ASSERT_EQ(toolbars.ToolbarCreate(41, 0, 300, 500, -65535, 0, kWindowMain), 41);
+  toolbars.ToolbarSetColor(kGadgetToolbar, ToolbarColorBack, kGreen);
+  toolbars.Paints() = {};
 
   tk::ResizeWindow(tk::Window{kWindowMain}, std::nullopt, std::nullopt, 1334, std::nullopt);
   tk::ProcessPending();
@@ -238,24 +238,24 @@ TEST_F(WindowTest, FollowingToolbarsGrowWithTheirWindow) {
   EXPECT_EQ(tk::ControlWidth(tk::Control{41}), 500);
   EXPECT_EQ(Rec(kGadgetToolbar).windowWidth, 1334.0f);
   EXPECT_EQ(Rec(kGadgetToolbar).windowHeight, 820);
-  EXPECT_GE(detail::Paints().fullRedraws, 2);
+  EXPECT_GE(toolbars.Paints().fullRedraws, 2);
   // The new strip is painted, and the frame moved to the new right edge.
   EXPECT_PIXEL(tk::Control{kGadgetToolbar}, 1300, 10, kGreen);
   EXPECT_PIXEL(tk::Control{kGadgetToolbar}, 1333, 10, tk::Rgb(199, 199, 199));
 
   // A size event with no change leaves every toolbar alone.
-  detail::Paints() = {};
+  toolbars.Paints() = {};
   tk::Event same;
   same.kind = tk::EventSizeWindow;
   same.window = tk::Window{kWindowMain};
   tk::RaiseEvent(same);
-  EXPECT_EQ(detail::Paints().fullRedraws, 0);
+  EXPECT_EQ(toolbars.Paints().fullRedraws, 0);
   EXPECT_EQ(tk::ControlWidth(tk::Control{kGadgetToolbar}), 1334);
 }
 
 TEST_F(WindowTest, ControlsMadeAfterTheToolbarGoToTheWindow) {
   const int window = OpenTestWindow();
-  ASSERT_EQ(ToolbarCreate(kToolbar, tk::kKeep, tk::kKeep, tk::kKeep, tk::kKeep, 0, window), kToolbar);
+  ASSERT_EQ(toolbars.ToolbarCreate(kToolbar, tk::kKeep, tk::kKeep, tk::kKeep, tk::kKeep, 0, window), kToolbar);
   ASSERT_EQ(tk::ButtonControl(tk::Control{60}, 10, 100, 80, 20, "Ok"), tk::Control{60});
   QWidget* button = tk::detail::ControlWidget(60);
   ASSERT_NE(button, nullptr);
