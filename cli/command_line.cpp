@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cli/file_commands.h"
+#include "cli/object_command.h"
 #include "cli/exit_status.h"
 
 #ifndef ORVENNE_VERSION
@@ -53,6 +54,11 @@ void ExportCsv(Operands operands, CommandLine& line) {
 }
 void Backup(Operands operands, CommandLine& line) { Report(BackupCommand(operands[0], line.settings.fromMenu), line); }
 
+void ShowObject(Operands operands, CommandLine& line) {
+  const astro::Catalogue catalogue;
+  Report(ObjectCommand(catalogue, operands[0]), line);
+}
+
 constexpr Option kOptions[] = {
     {"--backup", "", "DOSSIER", 1,
      "copier et vérifier les fiches dans DOSSIER et quitter",
@@ -64,6 +70,9 @@ constexpr Option kOptions[] = {
      "écrire toutes les fiches en CSV dans SORTIE et quitter",
      ExportCsv},
     {"--help", "-h", "", 0, "afficher cette aide et quitter", ShowHelp},
+    {"--objet", "", "NOM", 1,
+     "afficher ce que le catalogue sait d'un objet et quitter",
+     ShowObject},
     {"--point-virgule", "", "", 0,
      "avec --export-csv : « ; » entre les champs",
      Semicolons},
@@ -114,6 +123,10 @@ std::string UsageText() {
       "orvenne --ciel --latitude LAT --longitude LON [--altitude M] [--fuseau ZONE]\n"
       "--date JJ/MM/AAAA --heure HH:MM:SS [--objet NOM] écrit le ciel de ce lieu à\n"
       "cet instant (Soleil, Lune, nuit, objet), une ligne clé=valeur chacun.\n"
+      "\n"
+      "orvenne --objet NOM écrit, une ligne clé=valeur chacune, ce que le catalogue\n"
+      "(OpenNGC, Messier, Caldwell, Soleil, Lune, planètes) sait de NOM : M 42,\n"
+      "NGC 1976, Orion Nebula, Saturne… Sans fenêtre.\n"
       "\n"
       "Options :\n";
   std::size_t column = 0;

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "astro/calendar.h"
+#include "astro/catalogue.h"
 #include "astro/coordinates.h"
 #include "astro/observation_sky.h"
 #include "common/time_text.h"
@@ -53,26 +54,24 @@ bool ReadDate(const std::string& text, sky::CivilMoment& when) {
   return true;
 }
 
-// The Sun, the Moon and the planets, in French and in English.
-std::optional<sky::SkyTarget> BodyNamed(std::string name) {
-  for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  struct Known {
-    const char* names[2];
-    const char* designation;
-    sky::Body body;
-  };
-  static constexpr Known kKnown[] = {
-      {{"soleil", "sun"}, "Soleil", sky::Body::Sun},         {{"lune", "moon"}, "Lune", sky::Body::Moon},
-      {{"mercure", "mercury"}, "Mercure", sky::Body::Mercury}, {{"vénus", "venus"}, "Vénus", sky::Body::Venus},
-      {{"mars", "mars"}, "Mars", sky::Body::Mars},             {{"jupiter", "jupiter"}, "Jupiter", sky::Body::Jupiter},
-      {{"saturne", "saturn"}, "Saturne", sky::Body::Saturn},   {{"uranus", "uranus"}, "Uranus", sky::Body::Uranus},
-      {{"neptune", "neptune"}, "Neptune", sky::Body::Neptune},
-  };
-  if (name == "venus" || name == "vÉnus") name = "venus";
-  for (const Known& known : kKnown) {
-    if (name == known.names[0] || name == known.names[1]) return sky::SkyTarget{known.designation, known.body, 0, 0};
+// What the catalogue knows by that name: the Sun, the Moon and the planets
+// as bodies, a deep-sky object by its J2000 place.
+std::optional<sky::SkyTarget> TargetNamed(const std::string& name) {
+  const astro::Catalogue catalogue;
+  const astro::CatalogueObject* object = catalogue.Find(name);
+  if (object == nullptr) return std::nullopt;
+  if (object->solarSystem) {
+    static constexpr std::pair<const char*, sky::Body> kBodies[] = {
+        {"Soleil", sky::Body::Sun},       {"Lune", sky::Body::Moon},       {"Mercure", sky::Body::Mercury},
+        {"Vénus", sky::Body::Venus},      {"Mars", sky::Body::Mars},       {"Jupiter", sky::Body::Jupiter},
+        {"Saturne", sky::Body::Saturn},   {"Uranus", sky::Body::Uranus},   {"Neptune", sky::Body::Neptune}};
+    for (const auto& [french, body] : kBodies) {
+      if (object->designation == french) return sky::SkyTarget{object->designation, body, 0, 0};
+    }
+    return std::nullopt;  // the Earth, Pluto: no place from here
   }
-  return std::nullopt;
+  if (!object->rightAscension || !object->declination) return std::nullopt;
+  return sky::SkyTarget{object->designation, std::nullopt, *object->rightAscension, *object->declination};
 }
 
 }  // namespace
@@ -120,7 +119,7 @@ SkyCommandResult SkyCommand(const std::vector<std::string>& arguments) {
   when.second = time->second;
   std::optional<sky::SkyTarget> target;
   if (given.count("--objet") != 0) {
-    target = BodyNamed(given["--objet"]);
+    target = TargetNamed(given["--objet"]);
     if (!target) return Refuse("aucun objet connu ne s'appelle « " + given["--objet"] + " ».", 1);
   }
 

@@ -23,6 +23,8 @@ constexpr const char* kComponents = "Composants Web :";
 constexpr const char* kCredit1 = "SQLite — base de données (domaine public)";
 constexpr const char* kCredit2 = "Qt 6 — interface graphique (LGPL v3)";
 constexpr const char* kCredit3 = "libpng, libjpeg-turbo et OpenJPEG — lecture des images";
+// CC BY-SA asks for the authors and the licence wherever the data is used.
+constexpr const char* kCredit4 = "OpenNGC de Mattia Verga — catalogue du ciel (CC BY-SA 4.0)";
 constexpr const char* kLicence = "Logiciel libre sous licence GNU GPL version 3 ou ultérieure.";
 constexpr const char* kNotice = "© 2026 L'équipe Orvenne. Tous droits réservés.";
 constexpr const char* kAuthor = "Carnet d'observation écrit par l'équipe Orvenne.";
@@ -58,6 +60,7 @@ tk::Handle OpenAbout() {
   CentredText(LabelAboutCredit1, 0, 275, 475, 15, kCredit1);
   CentredText(LabelAboutCredit2, 0, 290, 475, 15, kCredit2);
   CentredText(LabelAboutCredit3, 0, 305, 475, 15, kCredit3);
+  CentredText(LabelAboutCredit4, 0, 320, 475, 15, kCredit4);
   // In the free band above the notice, so no other control moves.
   CentredText(LabelAboutLicence, 0, 415, 480, 15, kLicence);
   CentredText(LabelAboutNotice, 0, 440, 480, 15, kNotice);

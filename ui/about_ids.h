@@ -21,9 +21,10 @@ constexpr tk::Control LabelAboutCredit1{53};
 constexpr tk::Control LabelAboutCredit2{54};
 constexpr tk::Control LabelAboutCredit3{55};
 constexpr tk::Control LabelAboutLicence{58};
+constexpr tk::Control LabelAboutCredit4{59};
 inline constexpr std::array AboutControls = {
     ImageAboutBanner, LabelAboutVersion, LabelAboutIconCredit, LinkAboutIcons,    LabelAboutNotice, LabelAboutAuthor,
     ButtonAboutOk,    LabelAboutComponents, LabelAboutCredit1, LabelAboutCredit2, LabelAboutCredit3,
-    LabelAboutLicence};
+    LabelAboutLicence, LabelAboutCredit4};
 
 }  // namespace form

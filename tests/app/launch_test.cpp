@@ -109,7 +109,7 @@ TEST(Help, EveryOptionLineIsShortAndNamesAKnownOption) {
     EXPECT_EQ(alone.err.find("option inconnue"), std::string::npos)
         << "the help shows " << name << " but the program does not know it: " << alone.err;
   }
-  EXPECT_EQ(options, 6) << help;
+  EXPECT_EQ(options, 7) << help;
 }
 
 // The real program, with no display at all: the options need none.

@@ -55,6 +55,15 @@ TEST(SkyCommand, EveryKeyIsThereInItsForm) {
   }
   EXPECT_EQ(keys.at("lune.eclairee"), "18.8");
   EXPECT_NE(run.err.find("sous l'horizon"), std::string::npos) << run.err;
+
+  // A deep-sky object by any of its names: its J2000 place from the catalogue.
+  const cli::SkyCommandResult m42 = cli::SkyCommand(
+      Arguments("--latitude 43.7533 --longitude 6.9217 --fuseau Europe/Paris --date 14/03/2026 --heure 22:10:05 "
+                "--objet NGC1976"));
+  ASSERT_EQ(m42.status, 0) << m42.err;
+  EXPECT_EQ(Keys(m42.out).at("objet.designation"), "NGC 1976");
+  EXPECT_NEAR(std::stod(Keys(m42.out).at("objet.hauteur")), 21.7593, 0.03);
+  EXPECT_FALSE(Keys(m42.out).at("objet.masse-air").empty());
 }
 
 TEST(SkyCommand, NightsWithoutAnEventSayAucunAndTheHourLivedTwiceIsSaid) {

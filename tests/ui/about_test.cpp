@@ -46,6 +46,7 @@ TEST_F(About, WindowHasATitleBarOnlyAndItsControlsInPlace) {
       {LabelAboutIconCredit, 0, 210, 475, 15}, {LinkAboutIcons, 205, 225, 80, 20},
       {LabelAboutComponents, 0, 260, 475, 15}, {LabelAboutCredit1, 0, 275, 475, 15},
       {LabelAboutCredit2, 0, 290, 475, 15}, {LabelAboutCredit3, 0, 305, 475, 15},
+      {LabelAboutCredit4, 0, 320, 475, 15},
       {LabelAboutLicence, 0, 415, 480, 15}, {LabelAboutNotice, 0, 440, 480, 15},
       {LabelAboutAuthor, 0, 465, 485, 15},  {ButtonAboutOk, 405, 475, 60, 20},
   };
@@ -68,12 +69,18 @@ TEST_F(About, WindowHasATitleBarOnlyAndItsControlsInPlace) {
   EXPECT_EQ(tk::ControlText(LabelAboutVersion), "Version 1.0.0 (Béta 1).");
   EXPECT_EQ(tk::ControlText(LabelAboutComponents), "Composants Web :");
   EXPECT_EQ(tk::ControlText(LabelAboutLicence), "Logiciel libre sous licence GNU GPL version 3 ou ultérieure.");
+  EXPECT_EQ(tk::ControlText(LabelAboutCredit4), "OpenNGC de Mattia Verga — catalogue du ciel (CC BY-SA 4.0)");
   // A line that is wider than its label is cut without a word.
   const QWidget* licence = tk::detail::ControlWidget(LabelAboutLicence.id);
   ASSERT_NE(licence, nullptr);
   const int licenceWidth =
       licence->fontMetrics().horizontalAdvance(QString::fromStdString(tk::ControlText(LabelAboutLicence)));
   EXPECT_LE(licenceWidth, licence->width()) << "the licence line needs " << licenceWidth << " px";
+  const QWidget* data = tk::detail::ControlWidget(LabelAboutCredit4.id);
+  ASSERT_NE(data, nullptr);
+  const int dataWidth =
+      data->fontMetrics().horizontalAdvance(QString::fromStdString(tk::ControlText(LabelAboutCredit4)));
+  EXPECT_LE(dataWidth, data->width()) << "the OpenNGC line needs " << dataWidth << " px";
   EXPECT_EQ(tk::ControlText(ButtonAboutOk), "Ok");
   EXPECT_COLOUR(tk::HyperLinkHoverColor(LinkAboutIcons), 0xFF1700);
   EXPECT_EQ(tk::ControlCursor(LinkAboutIcons), tk::CursorHand);
