@@ -6,6 +6,7 @@
 
 #include "store/backup.h"
 #include "store/csv_export.h"
+#include "store/failure_text.h"
 #include "store/sheet_file_check.h"
 #include "store/sheet_store.h"
 #include "store/sqlite.h"
@@ -58,7 +59,7 @@ FileCommandResult ExportCsvCommand(const std::string& out, bool fromMenu, bool s
   if (!OpenSheetFile(db, file, "--export-csv", result)) return result;
   std::int64_t rows = 0;
   const store::StoreStatus written = store::ExportCsv(db, out, &rows, semicolon ? store::CsvSeparator::Semicolon : store::CsvSeparator::Comma);
-  if (!written.ok()) return Failed("les fiches de " + file + " n'ont pas pu être exportées dans " + out + " : " + written.message + ".");
+  if (!written.ok()) return Failed("les fiches de " + file + " n'ont pas pu être exportées dans " + out + " : " + store::FailureLine(written) + ".");
   result.out = Sheets(rows) + " exportée" + (rows > 1 ? "s" : "") + " dans " + out + ".\n";
   return result;
 }

@@ -18,6 +18,7 @@
 #include "exchange/oal_read.h"
 #include "exchange/oal_write.h"
 #include "exchange/same_sheets.h"
+#include "store/failure_text.h"
 
 namespace exchange {
 namespace {
@@ -196,8 +197,8 @@ ImportOutcome ImportOal(store::SheetStore& sheets, const std::string& path) {
     }
     const store::StoreResult<std::int64_t> added = sheets.Insert(sheet);
     if (!added.ok())
-      return "la fiche " + std::to_string(number) + " du fichier n'a pas pu être enregistrée (" + added.status.message +
-             ").";
+      return "la fiche " + std::to_string(number) + " du fichier n'a pas pu être enregistrée (" +
+             store::FailureLine(added.status) + ").";
     outcome.ids.push_back(added.value);
     return {};
   });

@@ -2,6 +2,8 @@
 // Backups of the sheet file; see backup.h.
 #include "store/backup.h"
 
+#include "store/failure_text.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -46,7 +48,7 @@ void PauseBriefly() {
 
 // The whole file in one step: the source stays read-locked for the copy, so
 // the copy is one moment of it, whoever writes meanwhile.
-bool CopyPages(sql::Database& source, sql::Database& copy, std::string& message) {
+bool CopyPages(sql::Database& source, sql::Database& copy, std::string& message, bool& busy) {
   sqlite3_backup* backup = sqlite3_backup_init(copy.Handle(), "main", source.Handle(), "main");
   if (backup == nullptr) {
     message = sqlite3_errmsg(copy.Handle());
@@ -64,6 +66,7 @@ bool CopyPages(sql::Database& source, sql::Database& copy, std::string& message)
   const int finished = sqlite3_backup_finish(backup);
   if (rc == SQLITE_DONE && finished == SQLITE_OK) return true;
   message = rc != SQLITE_DONE ? sqlite3_errstr(rc) : sqlite3_errmsg(copy.Handle());
+  busy = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
   return false;
 }
 
@@ -153,7 +156,12 @@ BackupResult BackupInto(sql::Database& source, const std::string& folder, const 
     sql::Database copy;
     if (!copy.OpenReadWrite(temp)) return Failed(BackupFailure::Copy, copy.LastError(), path);
     std::string message;
-    if (!CopyPages(source, copy, message)) return Failed(BackupFailure::Copy, message, path);
+    bool busy = false;
+    if (!CopyPages(source, copy, message, busy)) {
+      BackupResult failed = Failed(BackupFailure::Copy, message, path);
+      failed.busy = busy;
+      return failed;
+    }
   }
   BackupResult checked = CheckBackupFile(temp);
   if (!checked.ok()) {
@@ -206,6 +214,8 @@ std::string BackupOutcomeText(const BackupResult& result) {
     case BackupFailure::Exists:
       return "le fichier " + result.path + " existe déjà ; il n'a pas été remplacé.";
     case BackupFailure::Copy:
+      if (result.busy)
+        return "la copie " + result.path + " n'a pas pu être écrite. " + kBusyExplanation + " (" + result.message + ")";
       return "la copie " + result.path + " n'a pas pu être écrite (" + result.message + ").";
     case BackupFailure::Check:
       return "la copie " + result.path + " était abîmée (" + result.message + ") ; elle a été supprimée.";

@@ -35,6 +35,7 @@ struct BackupResult {
   BackupFailure failure = BackupFailure::None;
   std::string message;  // the engine's or the system's text, or the check's first lines
   std::string path;     // the copy (also the name that was refused)
+  bool busy = false;    // another program held the file for the whole wait
   bool ok() const { return failure == BackupFailure::None; }
 };
 

@@ -14,4 +14,15 @@ std::string FailureText(const StoreStatus& status) {
   }
 }
 
+std::string FailureLine(const StoreStatus& status) {
+  switch (status.error) {
+    case StoreError::Busy:
+      return std::string(kBusyExplanation) + " (" + status.message + ")";
+    case StoreError::Full:
+      return "le disque est plein (" + status.message + ")";
+    default:
+      return status.message;
+  }
+}
+
 }  // namespace store

@@ -12,5 +12,7 @@ inline constexpr const char* kBusyExplanation =
     "La base de données est utilisée par un autre programme (verrouillée). Réessayez quand il l'aura libérée.";
 inline constexpr const char* kFullExplanation = "Le disque est plein : la fiche n'a pas été enregistrée.";
 std::string FailureText(const StoreStatus& status);
+// The same on one line, for a command's message: "<explanation> (<engine's text>)".
+std::string FailureLine(const StoreStatus& status);
 
 }  // namespace store

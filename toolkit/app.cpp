@@ -4,6 +4,7 @@
 #include "toolkit/app.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <cstdlib>
@@ -97,6 +98,12 @@ bool Init(int& argc, char** argv, std::string* reason) {
 
 bool InitHeadless(int& argc, char** argv) {
   if (QCoreApplication::instance() != nullptr) return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+  // A windowless command speaks for itself on standard error: Qt's own
+  // notes ("QStandardPaths: XDG_RUNTIME_DIR not set", font fallbacks) would
+  // only be noise in a script's log. Fatal errors still go out.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+  });
   qputenv("QT_QPA_PLATFORM", "offscreen");
   g_headless = new QGuiApplication(argc, argv);
   return true;
