@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "store/backup.h"
+#include "store/lock_wait.h"
 #include "store/search_index.h"
 #include "store/sheet.h"
 #include "store/sqlite.h"
@@ -78,6 +80,23 @@ class SheetStore {
 
   // Applies now when open, and to every later Open.
   void SetBusyTimeout(int milliseconds);
+  // Waits for a locked file in steps with the caller's clock and pause
+  // (lock_wait.h) instead of the engine's plain sleep, still within the busy
+  // timeout. Applies now when open, and to every later Open.
+  void SetLockWait(LockWaitHooks hooks);
+  // Back to the engine's plain busy timeout.
+  void ClearLockWait();
+  // With a lock wait: until EndWaitSpan, all statements together wait at
+  // most this long (a start that must not keep its window unpainted).
+  void BeginWaitSpan(int milliseconds) {
+    if (lockWait_ != nullptr) lockWait_->BeginSpan(milliseconds);
+  }
+  void EndWaitSpan() {
+    if (lockWait_ != nullptr) lockWait_->EndSpan();
+  }
+  // True while a statement waits for the file inside such a pause: the
+  // connection is busy then, and must not be used.
+  bool Waiting() const { return lockWait_ != nullptr && lockWait_->Waiting(); }
   // Told how far the indexing of every sheet has gone when an Open has to
   // index a file of an earlier version; empty: not told.
   void SetIndexProgress(IndexProgress progress) { indexProgress_ = std::move(progress); }
@@ -141,8 +160,12 @@ class SheetStore {
   // that no user action makes (a length limit, an authorizer, a lost table).
   friend struct SheetStoreProbe;
 
+  // Puts the wait in force on the connection, for at most milliseconds.
+  void ApplyWait(int milliseconds);
+
   sql::Database db_;
   int busyTimeoutMs_ = kBusyTimeoutMs;
+  std::unique_ptr<LockWait> lockWait_;
   IndexProgress indexProgress_;
 };
 

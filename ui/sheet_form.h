@@ -21,7 +21,10 @@ std::string IndexingText(std::size_t done, std::size_t total);
 
 class SheetPresenter {
  public:
-  explicit SheetPresenter(store::SheetStore& sheets) : store_(sheets) {}
+  // Makes the store's waits for a locked file keep the window painted and
+  // say in the status bar what they wait for.
+  explicit SheetPresenter(store::SheetStore& sheets);
+  ~SheetPresenter();
   SheetPresenter(const SheetPresenter&) = delete;
   SheetPresenter& operator=(const SheetPresenter&) = delete;
 
@@ -29,7 +32,9 @@ class SheetPresenter {
 
   // Opens (creating when missing) the database and fills the sheet list. On a
   // failure that leaves no usable database it shows the "Orvenne" box and
-  // returns false: the caller ends the program with a non-zero status.
+  // returns false: the caller ends the program with a non-zero status. A
+  // file another program keeps locked is waited for briefly, then the box
+  // offers « Réessayer » (another try) and « Quitter » (false).
   bool DB_Init(const std::string& path = store::kDatabaseFile);
   // The path DB_Init was last given; files that belong with the database go beside it.
   const std::string& DatabasePath() const { return databasePath_; }
@@ -118,6 +123,10 @@ class SheetPresenter {
     std::string statusBefore;         // what it showed before
   };
 
+  // database.cpp
+  bool OpenAndFill(const std::string& path, std::string& locked);
+  void ShowWaiting();
+  void EndWaiting();
   // sheet_list.cpp
   store::StoreStatus AddEveryRow();
   bool Reordered() const;
@@ -143,6 +152,9 @@ class SheetPresenter {
   std::int64_t startDate_ = -1;
   std::vector<unsigned char> photo_;
   std::uint64_t photoRevision_ = 0;
+  // While a statement waits for the file: the status bar's text then, and before.
+  std::string waitingText_;
+  std::string statusBeforeWait_;
   // The preview image this presenter made and ImagePhoto shows (or showed last); 0 for none.
   tk::Image previewImage_;
 };

@@ -145,7 +145,8 @@ StoreStatus SheetPresenter::FillSheetList() {
 }
 
 void SheetPresenter::FollowOutsideChanges() {
-  if (!store_.IsOpen()) return;
+  // Called on a timer, which also runs while a statement waits for the file.
+  if (!store_.IsOpen() || store_.Waiting()) return;
   const StoreResult<std::int64_t> version = store_.OutsideVersion();
   if (!version.ok() || version.value == list_.outsideVersion) return;
 
