@@ -148,7 +148,23 @@ OpenStatus SheetStore::Open(const std::string& path) {
     result.tableDefinition = StatusOf(db_);
     return result;
   }
-  // A file of an earlier version is indexed here, once.
+  // A file of an earlier version is indexed here, once, unless that is left
+  // to a build in the background.
+  if (indexInBackground_) {
+    bool rebuilt = false;
+    std::size_t pending = 0;
+    if (!PrepareSearchIndex(db_, rebuilt) || !PendingCount(db_, pending)) {
+      result.searchIndex = StatusOf(db_);
+      return result;
+    }
+    if (pending > kIndexBatch) {
+      result.indexPending = pending;
+      return result;
+    }
+    // A few sheets are indexed at once, as before.
+    if (rebuilt && !IndexEveryPending(db_, indexProgress_)) result.searchIndex = StatusOf(db_);
+    if (rebuilt) return result;
+  }
   if (!EnsureSearchIndex(db_, indexProgress_)) result.searchIndex = StatusOf(db_);
   return result;
 }

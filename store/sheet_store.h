@@ -5,6 +5,7 @@
 // engine's message; none throws.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -56,6 +57,9 @@ struct OpenStatus {
   OpenStep failedAt = OpenStep::None;
   StoreStatus tableDefinition;       // a failed table definition: the file stays open
   StoreStatus searchIndex;           // the search index could not be made: the file stays open
+  // Sheets left for a build in the background (SetIndexInBackground), 0
+  // when the index is complete.
+  std::size_t indexPending = 0;
   bool ok() const { return status.ok(); }
 };
 
@@ -100,6 +104,10 @@ class SheetStore {
   // Told how far the indexing of every sheet has gone when an Open has to
   // index a file of an earlier version; empty: not told.
   void SetIndexProgress(IndexProgress progress) { indexProgress_ = std::move(progress); }
+  // When set, an Open that finds more sheets to index than one batch leaves
+  // them pending (told in OpenStatus::indexPending) for an IndexBuilder on a
+  // thread of its own (index_build.h); searches must wait for it to end.
+  void SetIndexInBackground(bool background) { indexInBackground_ = background; }
   int BusyTimeout() const { return busyTimeoutMs_; }
 
   // NotFound when no sheet has that id.
@@ -167,6 +175,7 @@ class SheetStore {
   int busyTimeoutMs_ = kBusyTimeoutMs;
   std::unique_ptr<LockWait> lockWait_;
   IndexProgress indexProgress_;
+  bool indexInBackground_ = false;
 };
 
 // The kind of failure of the connection's last error.

@@ -70,6 +70,7 @@ std::string WaitingText(const std::string& path) {
 SheetPresenter::SheetPresenter(store::SheetStore& sheets) : store_(sheets) {
   // A wait for the file pumps the window between tries, input excepted: it
   // repaints and says what it waits for, and no command starts meanwhile.
+  store_.SetIndexInBackground(true);
   store_.SetLockWait({
       .nowMs = [] { return tk::MonotonicMs(); },
       .pause =
@@ -82,7 +83,10 @@ SheetPresenter::SheetPresenter(store::SheetStore& sheets) : store_(sheets) {
   });
 }
 
-SheetPresenter::~SheetPresenter() { store_.ClearLockWait(); }
+SheetPresenter::~SheetPresenter() {
+  StopIndexing();
+  store_.ClearLockWait();
+}
 
 void SheetPresenter::ShowWaiting() {
   if (!tk::IsStatusBar(form::StatusBarMain)) return;
@@ -101,13 +105,21 @@ void SheetPresenter::EndWaiting() {
   statusBeforeWait_.clear();
 }
 
+std::string IndexingFieldText(std::size_t done, std::size_t total) {
+  const std::size_t percent = total == 0 ? 100 : (done >= total ? 100 : done * 100 / total);
+  return "Indexation… " + std::to_string(percent) + " %";
+}
+
 bool SheetPresenter::DB_Init(const std::string& path) {
   for (;;) {
     std::string locked;
     store_.BeginWaitSpan(kStartWaitMs);
     const bool opened = OpenAndFill(path, locked);
     store_.EndWaitSpan();
-    if (opened) return true;
+    if (opened) {
+      if (indexPending_ > 0) StartIndexing();
+      return true;
+    }
     if (locked.empty()) return false;
     // The window is up by now and paints while the question waits.
     if (tk::MessageRequester(kStartTitle, locked, tk::MessageRetryQuit) != tk::AnswerRetry) return false;
@@ -116,7 +128,9 @@ bool SheetPresenter::DB_Init(const std::string& path) {
 
 bool SheetPresenter::OpenAndFill(const std::string& path, std::string& locked) {
   store::SheetStore& sheets = store_;
+  StopIndexing();
   databasePath_ = path;
+  indexPending_ = 0;
   sheets.Close();
   ResetSheetList();
   lastLoadedRow_ = -1;
@@ -143,6 +157,7 @@ bool SheetPresenter::OpenAndFill(const std::string& path, std::string& locked) {
     return false;
   }
   if (!open.tableDefinition.ok()) ShowDatabaseError("Orvenne - DB_Init()", FailureText(open.tableDefinition));
+  indexPending_ = open.indexPending;
 
   // A list left short by a lock would look like lost sheets.
   const StoreStatus filled = FillSheetList();
@@ -159,7 +174,10 @@ bool SheetPresenter::OpenAndFill(const std::string& path, std::string& locked) {
   return true;
 }
 
-void SheetPresenter::DB_Close() { store_.Close(); }
+void SheetPresenter::DB_Close() {
+  StopIndexing();
+  store_.Close();
+}
 
 bool SheetPresenter::DB_IsOpen() const { return store_.IsOpen(); }
 

@@ -226,6 +226,12 @@ void SheetPresenter::RemoveSheetRow(int row) {
 }
 
 void SheetPresenter::ApplySheetSearch(const std::string& typed) {
+  if (Indexing()) {
+    // Searched now, the index would be finished on this thread after all.
+    list_.typed = typed;
+    searchHeld_ = true;
+    return;
+  }
   Search(typed);
   ShowOrder();
 }
