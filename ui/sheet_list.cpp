@@ -146,7 +146,9 @@ StoreStatus SheetPresenter::FillSheetList() {
 
 void SheetPresenter::FollowOutsideChanges() {
   // Called on a timer, which also runs while a statement waits for the file.
-  if (!store_.IsOpen() || store_.Waiting()) return;
+  // Every batch of an index built in the background counts as another
+  // program's write: the list is filled again once, when the build is over.
+  if (!store_.IsOpen() || store_.Waiting() || Indexing()) return;
   const StoreResult<std::int64_t> version = store_.OutsideVersion();
   if (!version.ok() || version.value == list_.outsideVersion) return;
 
