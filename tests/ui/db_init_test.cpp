@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -109,6 +110,9 @@ TEST_F(DbInitTest, IndexingAnEarlierFileIsShownInTheStatusBar) {
 // then applied, and a save meanwhile is indexed too.
 TEST_F(DbInitTest, LargeEarlierFileIsIndexedInTheBackground) {
   tk::test::ScriptedClock clock;
+  // The build runs on a real thread: a save that meets one of its batches
+  // really waits for it.
+  clock.onPause = [](int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); };
   using namespace form;
   ASSERT_NE(tk::SearchControl(FieldSearch, ui::PlaceOf(FieldSearch).x, ui::PlaceOf(FieldSearch).y,
                               ui::PlaceOf(FieldSearch).w, ui::PlaceOf(FieldSearch).h, "Rechercher…"),
@@ -128,6 +132,11 @@ TEST_F(DbInitTest, LargeEarlierFileIsIndexedInTheBackground) {
   sheets.ApplySheetSearch("ngc 4321");
   EXPECT_EQ(tk::ListRowCount(ListSheets), 6000) << "the search did not wait for the index";
   InsertSheet("NGC 4321 bis");
+  // Another program's sheet: the list catches up once the build is over, not
+  // at every batch of it.
+  PeerExec("INSERT INTO orvenne(orvenne_nom) VALUES ('NGC 4321 ter')");
+  sheets.FollowOutsideChanges();
+  EXPECT_EQ(tk::ListRowCount(ListSheets), 6001) << "the list was filled again during the build";
 
   while (sheets.Indexing()) {
     clock.FireTimer(WindowMain, TimerIndexing);
@@ -136,7 +145,9 @@ TEST_F(DbInitTest, LargeEarlierFileIsIndexedInTheBackground) {
   EXPECT_FALSE(clock.HasTimer(WindowMain, TimerIndexing));
   EXPECT_EQ(tk::ControlPlaceholder(FieldSearch), "Rechercher…");
   EXPECT_EQ(RowIds(), (std::vector<std::int64_t>{4321, 6001}));
-  EXPECT_EQ(PeerCount(), 6001);
+  sheets.FollowOutsideChanges();
+  EXPECT_EQ(RowIds(), (std::vector<std::int64_t>{4321, 6001, 6002}));
+  EXPECT_EQ(PeerCount(), 6002);
   sql::Statement pending(Peer(), "SELECT count(*) FROM orvenne_recherche_attente");
   ASSERT_EQ(pending.Next(), sql::Statement::Step::Row);
   EXPECT_EQ(pending.ColumnInt64(0), 0) << "the build ended with sheets still to index";
