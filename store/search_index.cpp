@@ -2,6 +2,7 @@
 // The search index; see search_index.h.
 #include "store/search_index.h"
 
+#include <algorithm>
 #include <array>
 
 #include "store/search_query.h"
@@ -56,11 +57,14 @@ bool HasPending(sql::Database& db, bool& pending) {
 
 constexpr std::size_t kProgressEvery = 2000;
 
-// Takes up every pending id inside the caller's savepoint.
-bool IndexPending(sql::Database& db, bool freshIndex, const IndexProgress& progress = {}, std::size_t total = 0) {
+// Takes up the pending ids inside the caller's savepoint, in ascending order
+// and at most limit of them (0: all).
+bool IndexPending(sql::Database& db, bool freshIndex, const IndexProgress& progress = {}, std::size_t total = 0,
+                  std::size_t limit = 0) {
   std::string select = "SELECT a.id, o.id_orvenne";
   for (const SheetField field : kSheetFields) select += std::string(", o.") + ColumnName(field);
   select += " FROM orvenne_recherche_attente a LEFT JOIN orvenne o ON o.id_orvenne = a.id";
+  if (limit > 0) select += " ORDER BY a.id LIMIT " + std::to_string(limit);
   sql::Statement pending(db, select);
   sql::Statement previous(db, "SELECT texte FROM orvenne_recherche WHERE rowid = ?");
   sql::Statement remove(db, "DELETE FROM orvenne_recherche WHERE rowid = ?");
@@ -75,12 +79,14 @@ bool IndexPending(sql::Database& db, bool freshIndex, const IndexProgress& progr
   }
   std::vector<std::string_view> texts(kSheetFieldCount);
   std::size_t done = 0;
+  std::int64_t last = 0;
   for (;; ++done) {
     if (progress && done % kProgressEvery == 0) progress(done, total);
     const auto step = pending.Next();
     if (step == sql::Statement::Step::Done) break;
     if (step == sql::Statement::Step::Error) return false;
     const std::int64_t id = pending.ColumnInt64(0);
+    last = id;
     if (!freshIndex) {
       if (!previous.Reset() || !previous.BindInt64(1, id)) return false;
       const auto found = previous.Next();
@@ -106,8 +112,14 @@ bool IndexPending(sql::Database& db, bool freshIndex, const IndexProgress& progr
       return false;
     }
   }
-  return db.Exec("DELETE FROM orvenne_recherche_attente");
+  if (limit == 0) return db.Exec("DELETE FROM orvenne_recherche_attente");
+  // Inside one transaction no other writer added ids meanwhile: every
+  // pending id up to the last one read was taken up.
+  sql::Statement taken(db, "DELETE FROM orvenne_recherche_attente WHERE id <= ?");
+  return taken.ok() && taken.BindInt64(1, last) && taken.Next() == sql::Statement::Step::Done;
 }
+
+
 
 // Runs work inside a savepoint: all of it or nothing.
 template <typename Work>
@@ -153,21 +165,27 @@ std::string IndexedText(const std::vector<std::string_view>& texts) {
   return text;
 }
 
-bool EnsureSearchIndex(sql::Database& db, const IndexProgress& progress) {
+bool PendingCount(sql::Database& db, std::size_t& count) {
+  sql::Statement query(db, "SELECT count(*) FROM orvenne_recherche_attente");
+  if (!query.ok() || query.Next() != sql::Statement::Step::Row) return false;
+  count = static_cast<std::size_t>(query.ColumnInt64(0));
+  return true;
+}
+
+bool PrepareSearchIndex(sql::Database& db, bool& rebuilt) {
+  rebuilt = false;
   bool complete = true;
   for (const char* name : kObjects) {
     bool exists = false;
     if (!Exists(db, name, exists)) return false;
     complete = complete && exists;
   }
-  if (complete) {
-    bool pending = false;
-    if (!HasPending(db, pending)) return false;
-    return !pending || SyncSearchIndex(db);
-  }
+  if (complete) return true;
   // Something is missing (a file of an earlier version, or a part dropped by
-  // hand): changes may have gone unnoticed, so every sheet is indexed anew.
-  return Atomically(db, [&] {
+  // hand): changes may have gone unnoticed, so every sheet is listed to be
+  // indexed anew. The triggers come in the same step, so a sheet written
+  // while the list is taken up in batches is listed again.
+  rebuilt = Atomically(db, [&] {
     for (const char* table : {kSearchTable, kShortTable}) {
       bool exists = false;
       if (!Exists(db, table, exists)) return false;
@@ -177,20 +195,40 @@ bool EnsureSearchIndex(sql::Database& db, const IndexProgress& progress) {
     for (const char* trigger : kTriggers) {
       if (!db.Exec(trigger)) return false;
     }
-    if (!db.Exec("DELETE FROM orvenne_recherche_attente") ||
-        !db.Exec("INSERT INTO orvenne_recherche_attente(id) SELECT id_orvenne FROM orvenne")) {
-      return false;
-    }
-    std::size_t total = 0;
-    if (progress) {
-      sql::Statement count(db, "SELECT count(*) FROM orvenne_recherche_attente");
-      if (!count.ok() || count.Next() != sql::Statement::Step::Row) return false;
-      total = static_cast<std::size_t>(count.ColumnInt64(0));
-    }
-    if (!IndexPending(db, true, progress, total)) return false;
-    if (progress) progress(total, total);
-    return true;
+    return db.Exec("DELETE FROM orvenne_recherche_attente") &&
+           db.Exec("INSERT INTO orvenne_recherche_attente(id) SELECT id_orvenne FROM orvenne");
   });
+  return rebuilt;
+}
+
+bool IndexSomePending(sql::Database& db, std::size_t limit, std::size_t& left) {
+  if (!Atomically(db, [&] { return IndexPending(db, false, {}, 0, limit == 0 ? 1 : limit); })) return false;
+  return PendingCount(db, left);
+}
+
+bool EnsureSearchIndex(sql::Database& db, const IndexProgress& progress) {
+  bool rebuilt = false;
+  if (!PrepareSearchIndex(db, rebuilt)) return false;
+  if (!rebuilt) {
+    bool pending = false;
+    if (!HasPending(db, pending)) return false;
+    return !pending || SyncSearchIndex(db);
+  }
+  return IndexEveryPending(db, progress);
+}
+
+bool IndexEveryPending(sql::Database& db, const IndexProgress& progress) {
+  // Indexed in batches, each kept once done: an interrupted start goes on
+  // from there the next time.
+  std::size_t total = 0;
+  if (!PendingCount(db, total)) return false;
+  std::size_t left = total;
+  while (left > 0) {
+    if (progress) progress(total - std::min(left, total), total);
+    if (!IndexSomePending(db, kIndexBatch, left)) return false;
+  }
+  if (progress) progress(total, total);
+  return true;
 }
 
 bool SyncSearchIndex(sql::Database& db) {

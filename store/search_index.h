@@ -24,11 +24,27 @@ inline constexpr const char* kPendingTable = "orvenne_recherche_attente";
 // total), so that a large file's first start can say why it takes a while.
 using IndexProgress = std::function<void(std::size_t done, std::size_t total)>;
 
+// Sheets indexed in one transaction when a whole file is: long enough to
+// go fast, short enough that another writer is not kept waiting long.
+inline constexpr std::size_t kIndexBatch = 2000;
+
 // Creates what is missing (a file from an earlier version has nothing) and
-// then indexes every sheet, telling progress (when set) as it goes; otherwise
-// takes up the pending ids. False with the connection's error when the engine
-// refused (FTS5 missing, lock, disk).
+// then indexes every sheet in batches, telling progress (when set) as it
+// goes; otherwise takes up the pending ids. False with the connection's
+// error when the engine refused (FTS5 missing, lock, disk).
 bool EnsureSearchIndex(sql::Database& db, const IndexProgress& progress = {});
+// The first half of that, which is quick: creates what is missing and then
+// (rebuilt) lists every sheet as pending, without indexing any.
+bool PrepareSearchIndex(sql::Database& db, bool& rebuilt);
+// Takes up at most limit pending sheets, lowest ids first, in one step kept
+// on its own; left receives how many are still pending. Any connection to
+// the file may do it, another thread's included.
+bool IndexSomePending(sql::Database& db, std::size_t limit, std::size_t& left);
+// Takes up every pending sheet batch by batch, telling progress (when set)
+// before each batch and at the end.
+bool IndexEveryPending(sql::Database& db, const IndexProgress& progress);
+// How many sheets wait to be indexed.
+bool PendingCount(sql::Database& db, std::size_t& count);
 // Indexes the sheets changed since the last call.
 bool SyncSearchIndex(sql::Database& db);
 // The folded text the index holds for a sheet's eleven texts.

@@ -142,19 +142,35 @@ OpenStatus SheetStore::Open(const std::string& path) {
   if (!db_.OpenReadWrite(path)) return fail(OpenStep::OpenFile, StatusOf(db_));
   int error = 0;
   if (!FolderWritable(path, error)) return fail(OpenStep::FolderCheck, SystemFailure(error));
-  db_.SetBusyTimeout(busyTimeoutMs_);
-  // The journal's deletion is synced too, so a sheet acknowledged just
-  // before a power cut cannot roll back.
-  SetJournalDeletionSynced(true);
-
+  ApplyWait(busyTimeoutMs_);
   if (!SchemaReadable(db_)) return fail(OpenStep::SchemaCheck, StatusOf(db_));
+  // The journal's deletion is synced too, so a sheet acknowledged just
+  // before a power cut cannot roll back. After the schema is read, so that
+  // a locked file is waited for once, by the check that reports it.
+  SetJournalDeletionSynced(true);
   // Run at every start: on a good file it changes nothing, and a file whose
   // table went missing gets it back.
   if (!db_.Exec(TableDefinition())) {
     result.tableDefinition = StatusOf(db_);
     return result;
   }
-  // A file of an earlier version is indexed here, once.
+  // A file of an earlier version is indexed here, once, unless that is left
+  // to a build in the background.
+  if (indexInBackground_) {
+    bool rebuilt = false;
+    std::size_t pending = 0;
+    if (!PrepareSearchIndex(db_, rebuilt) || !PendingCount(db_, pending)) {
+      result.searchIndex = StatusOf(db_);
+      return result;
+    }
+    if (pending > kIndexBatch) {
+      result.indexPending = pending;
+      return result;
+    }
+    // A few sheets are indexed at once, as before.
+    if (rebuilt && !IndexEveryPending(db_, indexProgress_)) result.searchIndex = StatusOf(db_);
+    if (rebuilt) return result;
+  }
   if (!EnsureSearchIndex(db_, indexProgress_)) result.searchIndex = StatusOf(db_);
   return result;
 }
@@ -163,7 +179,26 @@ void SheetStore::Close() noexcept { db_.Close(); }
 
 void SheetStore::SetBusyTimeout(int milliseconds) {
   busyTimeoutMs_ = milliseconds;
-  db_.SetBusyTimeout(milliseconds);
+  ApplyWait(milliseconds);
+}
+
+void SheetStore::SetLockWait(LockWaitHooks hooks) {
+  lockWait_ = std::make_unique<LockWait>(std::move(hooks));
+  ApplyWait(busyTimeoutMs_);
+}
+
+void SheetStore::ClearLockWait() {
+  lockWait_.reset();
+  ApplyWait(busyTimeoutMs_);
+}
+
+void SheetStore::ApplyWait(int milliseconds) {
+  if (lockWait_ == nullptr) {
+    db_.SetBusyTimeout(milliseconds);
+    return;
+  }
+  lockWait_->SetLimit(milliseconds);
+  db_.SetBusyWaiter(lockWait_.get());
 }
 
 void SheetStore::SetJournalDeletionSynced(bool synced) {
@@ -300,7 +335,7 @@ StoreResult<ListRow> SheetStore::ReadListRow(std::int64_t id) {
 StoreResult<std::int64_t> SheetStore::OutsideVersion() {
   // Asked on a timer: a writer holding the file must not freeze the window
   // for the whole busy wait, so a locked file answers busy at once.
-  db_.SetBusyTimeout(0);
+  ApplyWait(0);
   StoreResult<std::int64_t> result;
   {
     sql::Statement query(db_, "PRAGMA data_version");
@@ -310,7 +345,7 @@ StoreResult<std::int64_t> SheetStore::OutsideVersion() {
       result.status = StatusOf(db_);
     }
   }
-  db_.SetBusyTimeout(busyTimeoutMs_);
+  ApplyWait(busyTimeoutMs_);
   return result;
 }
 

@@ -5,8 +5,10 @@
 // engine's message; none throws.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,6 +17,7 @@
 
 #include "store/backup.h"
 #include "store/csv_separator.h"
+#include "store/lock_wait.h"
 #include "store/search_index.h"
 #include "store/sheet.h"
 #include "store/sqlite.h"
@@ -57,6 +60,9 @@ struct OpenStatus {
   OpenStep failedAt = OpenStep::None;
   StoreStatus tableDefinition;       // a failed table definition: the file stays open
   StoreStatus searchIndex;           // the search index could not be made: the file stays open
+  // Sheets left for a build in the background (SetIndexInBackground), 0
+  // when the index is complete.
+  std::size_t indexPending = 0;
   bool ok() const { return status.ok(); }
 };
 
@@ -82,9 +88,30 @@ class SheetStore {
 
   // Applies now when open, and to every later Open.
   void SetBusyTimeout(int milliseconds);
+  // Waits for a locked file in steps with the caller's clock and pause
+  // (lock_wait.h) instead of the engine's plain sleep, still within the busy
+  // timeout. Applies now when open, and to every later Open.
+  void SetLockWait(LockWaitHooks hooks);
+  // Back to the engine's plain busy timeout.
+  void ClearLockWait();
+  // With a lock wait: until EndWaitSpan, all statements together wait at
+  // most this long (a start that must not keep its window unpainted).
+  void BeginWaitSpan(int milliseconds) {
+    if (lockWait_ != nullptr) lockWait_->BeginSpan(milliseconds);
+  }
+  void EndWaitSpan() {
+    if (lockWait_ != nullptr) lockWait_->EndSpan();
+  }
+  // True while a statement waits for the file inside such a pause: the
+  // connection is busy then, and must not be used.
+  bool Waiting() const { return lockWait_ != nullptr && lockWait_->Waiting(); }
   // Told how far the indexing of every sheet has gone when an Open has to
   // index a file of an earlier version; empty: not told.
   void SetIndexProgress(IndexProgress progress) { indexProgress_ = std::move(progress); }
+  // When set, an Open that finds more sheets to index than one batch leaves
+  // them pending (told in OpenStatus::indexPending) for an IndexBuilder on a
+  // thread of its own (index_build.h); searches must wait for it to end.
+  void SetIndexInBackground(bool background) { indexInBackground_ = background; }
   int BusyTimeout() const { return busyTimeoutMs_; }
 
   // NotFound when no sheet has that id.
@@ -149,9 +176,14 @@ class SheetStore {
   // that no user action makes (a length limit, an authorizer, a lost table).
   friend struct SheetStoreProbe;
 
+  // Puts the wait in force on the connection, for at most milliseconds.
+  void ApplyWait(int milliseconds);
+
   sql::Database db_;
   int busyTimeoutMs_ = kBusyTimeoutMs;
+  std::unique_ptr<LockWait> lockWait_;
   IndexProgress indexProgress_;
+  bool indexInBackground_ = false;
 };
 
 // The kind of failure of the connection's last error.

@@ -116,6 +116,7 @@ void Database::Close() noexcept {
     sqlite3_close_v2(db_);
     db_ = nullptr;
   }
+  waiting_ = false;
 }
 
 bool Database::Exec(const std::string& sql) {
@@ -125,6 +126,7 @@ bool Database::Exec(const std::string& sql) {
     return false;
   }
   const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+  StepEnded();
   if (rc != SQLITE_OK) {
     RecordError(rc);
     return false;
@@ -133,7 +135,31 @@ bool Database::Exec(const std::string& sql) {
 }
 
 void Database::SetBusyTimeout(int milliseconds) {
+  waiter_ = nullptr;
   if (db_ != nullptr) sqlite3_busy_timeout(db_, milliseconds);
+}
+
+void Database::SetBusyWaiter(BusyWaiter* waiter) {
+  waiter_ = waiter;
+  if (db_ == nullptr) return;
+  if (waiter == nullptr) {
+    sqlite3_busy_handler(db_, nullptr, nullptr);
+  } else {
+    sqlite3_busy_handler(db_, &Database::OnBusy, this);
+  }
+}
+
+int Database::OnBusy(void* self, int tries) {
+  auto* db = static_cast<Database*>(self);
+  if (db->waiter_ == nullptr) return 0;
+  db->waiting_ = true;
+  return db->waiter_->Busy(tries) ? 1 : 0;
+}
+
+void Database::StepEnded() {
+  if (!waiting_) return;
+  waiting_ = false;
+  if (waiter_ != nullptr) waiter_->Done();
 }
 
 bool Database::InTransaction() const { return db_ != nullptr && sqlite3_get_autocommit(db_) == 0; }
@@ -261,6 +287,8 @@ Statement::Statement(Database& db, std::string_view sql) : db_(db) {
     return;
   }
   const int rc = sqlite3_prepare_v2(db_.Handle(), sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
+  // Reading the schema may have waited for the file too.
+  db_.StepEnded();
   if (rc != SQLITE_OK) {
     db_.RecordError(rc);
     sqlite3_finalize(stmt_);
@@ -303,6 +331,7 @@ bool Statement::BindBlobNoCopy(int index, const void* data, std::size_t size) {
 Statement::Step Statement::Next() {
   if (stmt_ == nullptr) return Step::Error;
   const int rc = sqlite3_step(stmt_);
+  db_.StepEnded();
   if (rc == SQLITE_ROW) return Step::Row;
   if (rc == SQLITE_DONE) return Step::Done;
   db_.RecordError(rc);

@@ -19,6 +19,20 @@ constexpr std::int64_t kDefaultLengthLimit = 1'000'000'000;
 // The primary result codes the callers tell apart.
 enum class Code { Ok, Busy, Full, Corrupt, NotADatabase, Other };
 
+// Decides, try by try, how long a statement waits for another program's lock,
+// in place of a plain timeout. It runs inside the engine: it must not use
+// the connection that is waiting.
+class BusyWaiter {
+ public:
+  virtual ~BusyWaiter() = default;
+  // The file was found locked; tries counts from 0 for each statement. True:
+  // try again (after waiting a little), false: give up with Busy.
+  virtual bool Busy(int tries) = 0;
+  // The statement that waited has stopped waiting, whether it got the file
+  // or gave up.
+  virtual void Done() = 0;
+};
+
 class Database {
  public:
   Database() = default;
@@ -36,7 +50,10 @@ class Database {
 
   // Runs statements without results.
   bool Exec(const std::string& sql);
+  // Either a plain timeout or a waiter (not owned; nullptr: none); setting
+  // one replaces the other.
   void SetBusyTimeout(int milliseconds);
+  void SetBusyWaiter(BusyWaiter* waiter);
 
   // The message of the most recent failure (empty after a success of Exec,
   // Open or a statement's preparation).
@@ -57,8 +74,16 @@ class Database {
   void RecordError(Code code, std::string message);
   void ClearError();
 
+  // Called by statements after every step, so the waiter hears that a wait
+  // is over.
+  void StepEnded();
+
  private:
+  static int OnBusy(void* self, int tries);
+
   sqlite3* db_ = nullptr;
+  BusyWaiter* waiter_ = nullptr;
+  bool waiting_ = false;
   std::string lastError_;
   Code lastCode_ = Code::Ok;
 };

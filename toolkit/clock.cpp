@@ -84,7 +84,13 @@ void StopAllTimers() { g_qtClock.StopAll(); }
 Clock& CurrentClock() { return g_clock != nullptr ? *g_clock : g_qtClock; }
 void SetClock(Clock* clock) { g_clock = clock; }
 
+std::int64_t Clock::MonotonicMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 std::int64_t Now() { return CurrentClock().Now(); }
+std::int64_t MonotonicMs() { return CurrentClock().MonotonicMs(); }
 void Pause(int milliseconds) { CurrentClock().Pause(milliseconds); }
 void StartTimer(Window window, Timer id, int periodMs, TimerCallback callback) {
   CurrentClock().StartTimer(window, id, periodMs, std::move(callback));

@@ -32,6 +32,9 @@ class Clock {
   virtual ~Clock() = default;
   virtual std::int64_t Now() = 0;
   virtual void Pause(int milliseconds) = 0;
+  // Milliseconds that only ever go forward, for measuring waits: unlike
+  // Now(), a change of the wall clock does not move it.
+  virtual std::int64_t MonotonicMs();
   // A periodic timer whose callback runs on the UI thread, also while a modal
   // dialog is open. Starting (window, timer) again replaces it.
   virtual void StartTimer(Window window, Timer timer, int periodMs, TimerCallback callback) = 0;
@@ -43,6 +46,7 @@ void SetClock(Clock* clock);  // nullptr restores the real clock; not owned
 
 std::int64_t Now();
 void Pause(int milliseconds);
+std::int64_t MonotonicMs();
 // The clock's moment as plain fields.
 common::LocalTime LocalNow();
 void StartTimer(Window window, Timer timer, int periodMs, TimerCallback callback);

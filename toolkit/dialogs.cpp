@@ -3,6 +3,7 @@
 #include "toolkit/dialogs.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCursor>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -68,6 +69,14 @@ std::vector<std::string> QtFileFilters(const std::string& patterns) {
 }
 
 void SetUpMessageButtons(QMessageBox& box, int flags) {
+  if ((flags & MessageRetryQuit) != 0) {
+    box.setStandardButtons(QMessageBox::Retry | QMessageBox::Close);
+    box.button(QMessageBox::Retry)->setText(QStringLiteral("Réessayer"));
+    box.button(QMessageBox::Close)->setText(QStringLiteral("Quitter"));
+    box.setEscapeButton(QMessageBox::Close);
+    box.setDefaultButton(QMessageBox::Retry);
+    return;
+  }
   if ((flags & MessageYesNo) == 0) {
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
@@ -90,6 +99,7 @@ class QtDialogs : public Dialogs {
     box.setWindowModality(Qt::ApplicationModal);
     detail::SetUpMessageButtons(box, flags);
     const int result = box.exec();
+    if ((flags & MessageRetryQuit) != 0) return result == QMessageBox::Retry ? AnswerRetry : AnswerQuit;
     if ((flags & MessageYesNo) == 0) return AnswerOk;
     return result == QMessageBox::Yes ? AnswerYes : AnswerNo;
   }

@@ -12,8 +12,9 @@ namespace tk {
 
 // MessageDefaultNo (with MessageYesNo) makes No the button Return presses, for
 // questions whose Yes cannot be undone; otherwise Yes is the default.
-enum MessageFlags : int { MessageOk = 0, MessageYesNo = 1, MessageDefaultNo = 2 };
-enum Answer : int { AnswerOk = 1, AnswerYes = 6, AnswerNo = 7 };
+// MessageRetryQuit asks « Réessayer » (the default) or « Quitter » (Escape).
+enum MessageFlags : int { MessageOk = 0, MessageYesNo = 1, MessageDefaultNo = 2, MessageRetryQuit = 4 };
+enum Answer : int { AnswerOk = 1, AnswerQuit = 2, AnswerRetry = 4, AnswerYes = 6, AnswerNo = 7 };
 enum class PrintResult { Printed, Cancelled, Failed };
 
 class Dialogs {

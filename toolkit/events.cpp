@@ -150,6 +150,12 @@ void ProcessPending() {
   detail::FlushDisposed();
 }
 
+void ProcessPendingWithoutInput() {
+  detail::FlushDisposed();
+  if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  detail::FlushDisposed();
+}
+
 int QueuedEvents() { return static_cast<int>(g_queue.size()); }
 void ClearQueue() { g_queue.clear(); }
 

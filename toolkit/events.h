@@ -79,6 +79,9 @@ Event WaitEvent(int timeoutMs = -1);
 bool PollEvent(Event& out);
 // Runs pending window-system work without touching the queue.
 void ProcessPending();
+// The same but keeps the keyboard and the pointer for later: windows repaint
+// and timers run, while no click can start a command in the middle of one.
+void ProcessPendingWithoutInput();
 // Number of queued events and a way to drop them all (tests use both).
 int QueuedEvents();
 void ClearQueue();

@@ -65,4 +65,9 @@ std::string ControlPlaceholder(Control control) {
   return field != nullptr ? detail::S(field->placeholderText()) : std::string();
 }
 
+void SetControlPlaceholder(Control control, const std::string& placeholder) {
+  auto* field = qobject_cast<QLineEdit*>(detail::WidgetOf(control.id, detail::ControlKind::String));
+  if (field != nullptr) field->setPlaceholderText(detail::Q(placeholder));
+}
+
 }  // namespace tk

@@ -13,5 +13,6 @@ namespace tk {
 
 Control SearchControl(std::optional<Control> control, int x, int y, int w, int h, const std::string& placeholder);
 std::string ControlPlaceholder(Control control);
+void SetControlPlaceholder(Control control, const std::string& placeholder);
 
 }  // namespace tk

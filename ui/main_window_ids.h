@@ -64,7 +64,8 @@ constexpr tk::Timer TimerClock{1};    // the status bar's clock
 constexpr tk::Timer TimerDraft{2};    // saves the unsaved sheet's draft
 constexpr tk::Timer TimerBackup{3};   // the daily backup's poll
 constexpr tk::Timer TimerOutside{4};  // another program's writes to the database
-inline constexpr std::array MainWindowTimers = {TimerClock, TimerDraft, TimerBackup, TimerOutside};
+constexpr tk::Timer TimerIndexing{5}; // the search index built in the background
+inline constexpr std::array MainWindowTimers = {TimerClock, TimerDraft, TimerBackup, TimerOutside, TimerIndexing};
 
 // Menu items: toolbar buttons and keyboard shortcuts report them.
 constexpr tk::MenuItem ItemNew{5};

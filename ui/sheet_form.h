@@ -4,11 +4,15 @@
 // It holds no connection of its own: it works on the store it is given.
 #pragma once
 #include <cstddef>
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "store/index_build.h"
 #include "store/list_book.h"
 #include "store/sheet_store.h"
 #include "toolkit/handles.h"
@@ -19,10 +23,16 @@ namespace ui {
 // The status bar's text while DB_Init indexes a file of an earlier version
 // for the search: "Indexation de la recherche… 45 %".
 std::string IndexingText(std::size_t done, std::size_t total);
+// What the search field says while the index is built in the background:
+// "Indexation… 45 %".
+std::string IndexingFieldText(std::size_t done, std::size_t total);
 
 class SheetPresenter {
  public:
-  explicit SheetPresenter(store::SheetStore& sheets) : store_(sheets) {}
+  // Makes the store's waits for a locked file keep the window painted and
+  // say in the status bar what they wait for.
+  explicit SheetPresenter(store::SheetStore& sheets);
+  ~SheetPresenter();
   SheetPresenter(const SheetPresenter&) = delete;
   SheetPresenter& operator=(const SheetPresenter&) = delete;
 
@@ -30,7 +40,9 @@ class SheetPresenter {
 
   // Opens (creating when missing) the database and fills the sheet list. On a
   // failure that leaves no usable database it shows the "Orvenne" box and
-  // returns false: the caller ends the program with a non-zero status.
+  // returns false: the caller ends the program with a non-zero status. A
+  // file another program keeps locked is waited for briefly, then the box
+  // offers « Réessayer » (another try) and « Quitter » (false).
   bool DB_Init(const std::string& path = store::kDatabaseFile);
   // The path DB_Init was last given; files that belong with the database go beside it.
   const std::string& DatabasePath() const { return databasePath_; }
@@ -107,7 +119,17 @@ class SheetPresenter {
 
   // The search field's text changed: shows the sheets containing every word
   // (all of them for an empty text), with « N fiches sur M » in the status bar.
+  // While the index is built in the background the search is held, and
+  // applied once the index is complete.
   void ApplySheetSearch(const std::string& typed);
+
+  // A file of an earlier version with many sheets is indexed on a thread of
+  // its own after DB_Init, so the window takes input at once; the search
+  // field tells how far it has gone.
+  bool Indexing() const { return indexThread_.joinable(); }
+  // Run by the window's indexing timer: shows the progress and, once the
+  // build has ended, puts the search field back and applies a held search.
+  void PollIndexing();
   // A click on a column title: sorts by that column, or reverses the order
   // when it is already the column sorted by.
   void SortSheetList(int column);
@@ -126,6 +148,13 @@ class SheetPresenter {
     std::string statusBefore;         // what it showed before
   };
 
+  // database.cpp
+  bool OpenAndFill(const std::string& path, std::string& locked);
+  // index_work.cpp
+  void StartIndexing();
+  void StopIndexing();
+  void ShowWaiting();
+  void EndWaiting();
   // sheet_list.cpp
   store::StoreStatus AddEveryRow();
   bool Reordered() const;
@@ -153,6 +182,17 @@ class SheetPresenter {
   std::int64_t startDate_ = -1;
   std::vector<unsigned char> photo_;
   std::uint64_t photoRevision_ = 0;
+  // While a statement waits for the file: the status bar's text then, and before.
+  std::string waitingText_;
+  std::string statusBeforeWait_;
+  // The build of the search index in the background.
+  std::size_t indexPending_ = 0;  // left by the last open
+  std::unique_ptr<store::IndexBuilder> indexBuilder_;
+  std::thread indexThread_;
+  std::atomic<bool> indexEnded_{false};
+  store::StoreStatus indexStatus_;  // the thread's, read once it has ended
+  std::string searchPlaceholder_;
+  bool searchHeld_ = false;
   // The preview image this presenter made and ImagePhoto shows (or showed last); 0 for none.
   tk::Image previewImage_;
   tk::PictureWindow photoWindow_;

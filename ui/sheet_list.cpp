@@ -145,7 +145,10 @@ StoreStatus SheetPresenter::FillSheetList() {
 }
 
 void SheetPresenter::FollowOutsideChanges() {
-  if (!store_.IsOpen()) return;
+  // Called on a timer, which also runs while a statement waits for the file.
+  // Every batch of an index built in the background counts as another
+  // program's write: the list is filled again once, when the build is over.
+  if (!store_.IsOpen() || store_.Waiting() || Indexing()) return;
   const StoreResult<std::int64_t> version = store_.OutsideVersion();
   if (!version.ok() || version.value == list_.outsideVersion) return;
 
@@ -225,6 +228,12 @@ void SheetPresenter::RemoveSheetRow(int row) {
 }
 
 void SheetPresenter::ApplySheetSearch(const std::string& typed) {
+  if (Indexing()) {
+    // Searched now, the index would be finished on this thread after all.
+    list_.typed = typed;
+    searchHeld_ = true;
+    return;
+  }
   Search(typed);
   ShowOrder();
 }

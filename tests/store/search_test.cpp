@@ -5,11 +5,13 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "store/index_build.h"
 #include "store/list_book.h"
 #include "store/schema.h"
 #include "store/search_index.h"
@@ -366,6 +368,125 @@ TEST_F(SearchTest, IndexWithAMissingPartIsMadeAnew) {
   Other("UPDATE orvenne SET orvenne_nom='M3' WHERE id_orvenne=1;");
   names_[1] = "M3";
   EXPECT_EQ(Joined(Found("m92")), Joined({})) << "the trigger is back";
+}
+
+// What the trigram table holds for each sheet, read by a plain connection.
+std::map<std::int64_t, std::string> IndexedTexts(const std::string& path) {
+  std::map<std::int64_t, std::string> texts;
+  sql::Database db;
+  EXPECT_TRUE(db.OpenReadOnly(path)) << db.LastError();
+  sql::Statement rows(db, "SELECT rowid, texte FROM orvenne_recherche");
+  while (rows.ok() && rows.Next() == sql::Statement::Step::Row) texts[rows.ColumnInt64(0)] = rows.ColumnText(1);
+  return texts;
+}
+
+std::int64_t CountOf(const std::string& path, const std::string& query) {
+  sql::Database db;
+  EXPECT_TRUE(db.OpenReadOnly(path)) << db.LastError();
+  sql::Statement count(db, query);
+  EXPECT_EQ(count.Next(), sql::Statement::Step::Row) << query << ": " << db.LastError();
+  return count.ColumnInt64(0);
+}
+
+// A file of an earlier version indexed batch by batch on a connection of its
+// own, stopped after one batch while the window writes sheets, and finished
+// by a later build, ends with the index a build from scratch makes.
+TEST_F(SearchTest, IndexBuiltInBatchesResumesAndEndsAsAFreshBuild) {
+  {
+    std::FILE* file = std::fopen(path_.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+  }
+  Other(TableDefinition() +
+        "; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4500) "
+        "INSERT INTO orvenne(orvenne_nom, orvenne_type) SELECT 'NGC ' || i, CASE i % 3 WHEN 0 THEN 'Galaxie' "
+        "ELSE 'Amas' END FROM n");
+  {
+    sql::Database db;
+    ASSERT_TRUE(db.OpenReadWrite(path_));
+    bool rebuilt = false;
+    ASSERT_TRUE(PrepareSearchIndex(db, rebuilt)) << db.LastError();
+    EXPECT_TRUE(rebuilt);
+  }
+  IndexBuilder first;
+  first.restMs = 0;
+  int batches = 0;
+  first.afterBatch = [&] {
+    if (++batches > 1) return;
+    // Written meanwhile: an indexed sheet, a pending one, a removed and a new one.
+    Other("UPDATE orvenne SET orvenne_nom='M31' WHERE id_orvenne=10; "
+          "UPDATE orvenne SET orvenne_nom='M42' WHERE id_orvenne=4000; DELETE FROM orvenne WHERE id_orvenne=20; "
+          "INSERT INTO orvenne(orvenne_nom, orvenne_type) VALUES ('IC 434', 'Nébuleuse obscure')");
+    first.Stop();
+  };
+  const StoreStatus stopped = first.Run(path_);
+  ASSERT_TRUE(stopped.ok()) << stopped.message;
+  EXPECT_EQ(batches, 1);
+  EXPECT_FALSE(first.Finished());
+  EXPECT_EQ(first.Total(), 4500u);
+  EXPECT_EQ(first.Done(), IndexBuilder::kBatch);
+  EXPECT_EQ(CountOf(path_, "SELECT count(*) FROM orvenne_recherche"), static_cast<std::int64_t>(IndexBuilder::kBatch));
+  // Left for later: the ids past the batch, and the three written meanwhile.
+  EXPECT_EQ(CountOf(path_, "SELECT count(*) FROM orvenne_recherche_attente"), 4500 - 500 + 3);
+
+  IndexBuilder second;
+  second.restMs = 0;
+  const StoreStatus resumed = second.Run(path_);
+  ASSERT_TRUE(resumed.ok()) << resumed.message;
+  EXPECT_TRUE(second.Finished());
+  EXPECT_EQ(second.Total(), 4003u);
+  EXPECT_EQ(second.Done(), 4003u);
+  EXPECT_EQ(CountOf(path_, "SELECT count(*) FROM orvenne_recherche_attente"), 0);
+
+  // The same sheets indexed at once, from nothing.
+  const std::string fresh = dir_ + "/fresh.sqlite";
+  Other("VACUUM INTO '" + fresh + "'");
+  {
+    sql::Database db;
+    ASSERT_TRUE(db.OpenReadWrite(fresh));
+    ASSERT_TRUE(db.Exec("DROP TABLE orvenne_recherche; DROP TABLE orvenne_recherche_court; "
+                        "DROP TABLE orvenne_recherche_attente"));
+  }
+  SheetStore scratch;
+  ASSERT_TRUE(scratch.Open(fresh).searchIndex.ok());
+  EXPECT_EQ(IndexedTexts(path_), IndexedTexts(fresh));
+  Open();
+  for (const char* typed : {"m31", "m42", "ngc 20", "ngc 10", "ic", "434", "ga", "ngc 4500", "obscure", "1"}) {
+    const auto resumedFinds = sheets_.Search(typed);
+    const auto freshFinds = scratch.Search(typed);
+    ASSERT_TRUE(resumedFinds.ok() && freshFinds.ok()) << typed;
+    EXPECT_EQ(resumedFinds.value.ids, freshFinds.value.ids) << "searching \"" << typed << "\"";
+  }
+  EXPECT_EQ(sheets_.Search("m31").value.ids, std::vector<std::int64_t>{10});
+  const std::vector<std::int64_t> twenty = sheets_.Search("ngc 20").value.ids;
+  EXPECT_EQ(std::count(twenty.begin(), twenty.end(), 20), 0) << "the removed sheet is still found";
+  EXPECT_EQ(std::count(twenty.begin(), twenty.end(), 2000), 1) << "a sheet of a later batch is not found";
+}
+
+// A build cut short (the program ended mid-way) is finished by the next start.
+TEST_F(SearchTest, InterruptedBuildIsFinishedAtTheNextStart) {
+  {
+    std::FILE* file = std::fopen(path_.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+  }
+  Other(TableDefinition() +
+        "; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2500) "
+        "INSERT INTO orvenne(orvenne_nom) SELECT 'NGC ' || i FROM n");
+  {
+    sql::Database db;
+    ASSERT_TRUE(db.OpenReadWrite(path_));
+    bool rebuilt = false;
+    ASSERT_TRUE(PrepareSearchIndex(db, rebuilt));
+    std::size_t left = 0;
+    ASSERT_TRUE(IndexSomePending(db, 700, left));
+    EXPECT_EQ(left, 1800u);
+  }
+  for (std::int64_t id = 1; id <= 2500; ++id) names_[id] = "NGC " + std::to_string(id);
+  Open();
+  EXPECT_EQ(CountOf(path_, "SELECT count(*) FROM orvenne_recherche_attente"), 0);
+  EXPECT_EQ(Joined(Found("ngc 2345")), Joined({"NGC 2345"}));
+  EXPECT_EQ(Joined(Found("ngc 345")), Joined({"NGC 345", "NGC 1345", "NGC 2345"}));
 }
 
 TEST(ListBookTest, ColumnsSortNaturallyDatesAsDatesTimesAsTimes) {

@@ -26,11 +26,13 @@ int ScriptedDialogs::MessageBox(const std::string& title, const std::string& tex
   if (onMessage) onMessage(messages.back());
   if (answers_.empty()) {
     ADD_FAILURE() << "unexpected message box \"" << title << "\": \"" << text << "\"";
+    if ((flags & tk::MessageRetryQuit) != 0) return tk::AnswerQuit;
     return (flags & tk::MessageYesNo) != 0 ? tk::AnswerNo : tk::AnswerOk;
   }
   const int answer = answers_.front();
   answers_.pop_front();
   if (answer != kAnswerReturn) return answer;
+  if ((flags & tk::MessageRetryQuit) != 0) return tk::AnswerRetry;
   if ((flags & tk::MessageYesNo) == 0) return tk::AnswerOk;
   return (flags & tk::MessageDefaultNo) != 0 ? tk::AnswerNo : tk::AnswerYes;
 }

@@ -28,7 +28,7 @@ constexpr int kAnswerReturn = -1000;
 struct MessageCall {
   std::string title;
   std::string text;
-  int flags = 0;  // tk::MessageOk or tk::MessageYesNo
+  int flags = 0;  // tk::MessageOk, tk::MessageYesNo or tk::MessageRetryQuit
 };
 
 struct OpenFileCall {
@@ -125,6 +125,8 @@ class ScriptedClock : public tk::Clock {
 
   std::int64_t Now() override;
   void Pause(int milliseconds) override;
+  // Scripted time goes forward by the pauses alone.
+  std::int64_t MonotonicMs() override { return pausedMs; }
   void StartTimer(tk::Window window, tk::Timer id, int periodMs, tk::TimerCallback callback) override;
   void StopTimer(tk::Window window, tk::Timer id) override;
 

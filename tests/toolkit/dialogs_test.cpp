@@ -67,18 +67,23 @@ TEST(ScriptedDialogs, AnUnexpectedQuestionFailsTheTest) {
   EXPECT_EQ(path, "");
 }
 
-// Return presses the default button: Yes, except where Yes cannot be undone.
+// Return presses the default button: Yes, except where Yes cannot be undone;
+// a locked file is tried again on Return and left on Escape.
 TEST(MessageButtons, ReturnPressesYesUnlessTheQuestionAsksForNo) {
   struct Case {
     const char* name;
     int flags;
     QMessageBox::StandardButton returnPresses;
     QMessageBox::StandardButton escapePresses;
+    int buttons;
+    const char* returnText;  // "" when Qt's own text is fine
+    const char* escapeText;
   };
   const Case cases[] = {
-      {"OK box", tk::MessageOk, QMessageBox::Ok, QMessageBox::Ok},
-      {"Yes/No", tk::MessageYesNo, QMessageBox::Yes, QMessageBox::No},
-      {"Yes/No, default No", tk::MessageYesNo | tk::MessageDefaultNo, QMessageBox::No, QMessageBox::No},
+      {"OK box", tk::MessageOk, QMessageBox::Ok, QMessageBox::Ok, 1, "", ""},
+      {"Yes/No", tk::MessageYesNo, QMessageBox::Yes, QMessageBox::No, 2, "", ""},
+      {"Yes/No, default No", tk::MessageYesNo | tk::MessageDefaultNo, QMessageBox::No, QMessageBox::No, 2, "", ""},
+      {"Retry/Quit", tk::MessageRetryQuit, QMessageBox::Retry, QMessageBox::Close, 2, "Réessayer", "Quitter"},
   };
   for (const Case& c : cases) {
     QMessageBox box;
@@ -87,20 +92,27 @@ TEST(MessageButtons, ReturnPressesYesUnlessTheQuestionAsksForNo) {
     ASSERT_NE(byReturn, nullptr) << c.name << ": no default button";
     EXPECT_EQ(box.standardButton(byReturn), c.returnPresses) << c.name;
     // Qt finds an OK box's escape button itself when it is shown.
-    if ((c.flags & tk::MessageYesNo) != 0) {
+    if (c.flags != tk::MessageOk) {
       ASSERT_NE(box.escapeButton(), nullptr) << c.name << ": no escape button";
       EXPECT_EQ(box.standardButton(box.escapeButton()), c.escapePresses) << c.name;
+      if (*c.escapeText != '\0') {
+        EXPECT_EQ(box.escapeButton()->text().toStdString(), c.escapeText) << c.name;
+      }
     }
-    EXPECT_EQ(box.buttons().size(), (c.flags & tk::MessageYesNo) != 0 ? 2 : 1) << c.name;
+    if (*c.returnText != '\0') {
+      EXPECT_EQ(byReturn->text().toStdString(), c.returnText) << c.name;
+    }
+    EXPECT_EQ(box.buttons().size(), c.buttons) << c.name;
   }
 }
 
 TEST(ScriptedDialogs, TheReturnKeyAnswersWithTheDefaultButton) {
   tk::test::ScriptedDialogs dialogs;
-  for (int i = 0; i < 3; ++i) dialogs.QueueAnswer(tk::test::kAnswerReturn);
+  for (int i = 0; i < 4; ++i) dialogs.QueueAnswer(tk::test::kAnswerReturn);
   EXPECT_EQ(tk::MessageRequester("Orvenne", "Supprimer ?", tk::MessageYesNo | tk::MessageDefaultNo), tk::AnswerNo);
   EXPECT_EQ(tk::MessageRequester("Information:", "Quitter ?", tk::MessageYesNo), tk::AnswerYes);
   EXPECT_EQ(tk::MessageRequester("Information:", "Mis à jour.", tk::MessageOk), tk::AnswerOk);
+  EXPECT_EQ(tk::MessageRequester("Orvenne", "Verrouillée.", tk::MessageRetryQuit), tk::AnswerRetry);
 }
 
 TEST(ScriptedDialogs, GoingOutOfScopeRestoresTheRealDialogs) {

@@ -4,15 +4,20 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "ui/main_window_ids.h"
 #include "ui/sheet_form.h"
 #include "tests/ui/store_fixture.h"
 #include "toolkit/controls.h"
+#include "toolkit/search_field.h"
+#include "ui/main_window_layout.h"
+#include "tests/support/scripted.h"
 
 namespace store::test {
 namespace {
@@ -97,6 +102,55 @@ TEST_F(DbInitTest, IndexingAnEarlierFileIsShownInTheStatusBar) {
   ASSERT_TRUE(sheets.DB_Init());
   EXPECT_EQ(tk::StatusText(form::StatusBarMain, tk::StatusField{2}), "before") << "the index was there: nothing to say";
   tk::FreeStatusBar(form::StatusBarMain);
+}
+
+// A file of an earlier version with more sheets than one batch is indexed on
+// a thread of its own: the start does not wait for it, the search field says
+// how far it has gone, a search typed meanwhile waits for the index and is
+// then applied, and a save meanwhile is indexed too.
+TEST_F(DbInitTest, LargeEarlierFileIsIndexedInTheBackground) {
+  tk::test::ScriptedClock clock;
+  // The build runs on a real thread: a save that meets one of its batches
+  // really waits for it.
+  clock.onPause = [](int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); };
+  using namespace form;
+  ASSERT_NE(tk::SearchControl(FieldSearch, ui::PlaceOf(FieldSearch).x, ui::PlaceOf(FieldSearch).y,
+                              ui::PlaceOf(FieldSearch).w, ui::PlaceOf(FieldSearch).h, "Rechercher…"),
+            tk::Control{0});
+  MakeDatabase("Orvenne.sqlite", std::string(kStoredDefinition) +
+                                     "; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6000) "
+                                     "INSERT INTO orvenne(orvenne_nom) SELECT 'NGC ' || i FROM n");
+  ASSERT_TRUE(sheets.DB_Init());
+  EXPECT_EQ(tk::ListRowCount(ListSheets), 6000);
+  ASSERT_TRUE(sheets.Indexing()) << "the start indexed the file itself";
+  EXPECT_TRUE(clock.HasTimer(WindowMain, TimerIndexing));
+  const std::string told = tk::ControlPlaceholder(FieldSearch);
+  EXPECT_EQ(told.rfind("Indexation… ", 0), 0u) << told;
+  EXPECT_EQ(told.substr(told.size() - 2), " %") << told;
+  EXPECT_EQ(ui::IndexingFieldText(2700, 6000), "Indexation… 45 %");
+
+  sheets.ApplySheetSearch("ngc 4321");
+  EXPECT_EQ(tk::ListRowCount(ListSheets), 6000) << "the search did not wait for the index";
+  InsertSheet("NGC 4321 bis");
+  // Another program's sheet: the list catches up once the build is over, not
+  // at every batch of it.
+  PeerExec("INSERT INTO orvenne(orvenne_nom) VALUES ('NGC 4321 ter')");
+  sheets.FollowOutsideChanges();
+  EXPECT_EQ(tk::ListRowCount(ListSheets), 6001) << "the list was filled again during the build";
+
+  while (sheets.Indexing()) {
+    clock.FireTimer(WindowMain, TimerIndexing);
+    std::this_thread::yield();
+  }
+  EXPECT_FALSE(clock.HasTimer(WindowMain, TimerIndexing));
+  EXPECT_EQ(tk::ControlPlaceholder(FieldSearch), "Rechercher…");
+  EXPECT_EQ(RowIds(), (std::vector<std::int64_t>{4321, 6001}));
+  sheets.FollowOutsideChanges();
+  EXPECT_EQ(RowIds(), (std::vector<std::int64_t>{4321, 6001, 6002}));
+  EXPECT_EQ(PeerCount(), 6002);
+  sql::Statement pending(Peer(), "SELECT count(*) FROM orvenne_recherche_attente");
+  ASSERT_EQ(pending.Next(), sql::Statement::Step::Row);
+  EXPECT_EQ(pending.ColumnInt64(0), 0) << "the build ended with sheets still to index";
 }
 
 // The table is defined at every start, not only when the file was just made.
