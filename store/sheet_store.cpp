@@ -14,6 +14,7 @@
 
 #include "common/path_parts.h"
 #include "store/csv_export.h"
+#include "store/instruments.h"
 #include "store/schema.h"
 
 namespace store {
@@ -150,6 +151,7 @@ OpenStatus SheetStore::Open(const std::string& path) {
   }
   // A file of an earlier version is indexed here, once.
   if (!EnsureSearchIndex(db_, indexProgress_)) result.searchIndex = StatusOf(db_);
+  result.instrumentTables = EnsureInstrumentTables(db_);
   return result;
 }
 
@@ -167,6 +169,8 @@ void SheetStore::SetJournalDeletionSynced(bool synced) {
 StoreStatus SheetStore::ExportCsv(const std::string& path, std::int64_t* rows) {
   return store::ExportCsv(db_, path, rows);
 }
+
+InstrumentBook SheetStore::Instruments() { return InstrumentBook(db_); }
 
 BackupResult SheetStore::BackupInto(const std::string& folder, const LocalTime& when) {
   return store::BackupInto(db_, folder, when);

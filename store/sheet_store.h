@@ -20,6 +20,8 @@
 
 namespace store {
 
+class InstrumentBook;
+
 enum class StoreError { None, NotFound, Busy, Full, Corrupt, NotADatabase, NoMemory, Other };
 
 struct StoreStatus {
@@ -54,6 +56,7 @@ struct OpenStatus {
   OpenStep failedAt = OpenStep::None;
   StoreStatus tableDefinition;       // a failed table definition: the file stays open
   StoreStatus searchIndex;           // the search index could not be made: the file stays open
+  StoreStatus instrumentTables;      // the instrument tables could not be made: the file stays open
   bool ok() const { return status.ok(); }
 };
 
@@ -128,6 +131,9 @@ class SheetStore {
   sql::Transaction BeginTransaction(sql::Transaction::Mode mode = sql::Transaction::Mode::Deferred) {
     return sql::Transaction(db_, mode);
   }
+
+  // The instruments kept in the same file (instruments.h).
+  InstrumentBook Instruments();
 
   // Every sheet as CSV into path (csv_export.h); rows receives the count.
   StoreStatus ExportCsv(const std::string& path, std::int64_t* rows = nullptr);
