@@ -13,6 +13,7 @@
 #include "ui/main_window_ids.h"
 #include "ui/about_ids.h"
 #include "ui/help_ids.h"
+#include "ui/instruments_ids.h"
 #include "toolkit/list_order.h"
 #include "toolkit/toolkit.h"
 
@@ -146,7 +147,8 @@ void RunControlAction(MainWindowContext& w, const tk::Event& event) {
         w.sheets.SortSheetList(static_cast<int>(event.data));
       } else {
         ListSelection(w);
-        if (event.type == tk::TypeRightClick) SheetContextMenu(w.sheets, static_cast<int>(event.data));
+        if (event.type == tk::TypeRightClick)
+          SheetContextMenu(w.sheets, static_cast<int>(event.data), [&w] { w.instruments.Open(); });
       }
       break;
     case FieldSearch.id:
@@ -157,7 +159,7 @@ void RunControlAction(MainWindowContext& w, const tk::Event& event) {
     case ButtonNow.id: tk::SetControlText(FieldTime, w.session.StartTimeText()); break;
     case LinkAboutIcons.id: OpenProjectWebPage(); break;
     case ButtonAboutOk.id: tk::CloseWindow(WindowAbout); break;
-    default: break;
+    default: w.instruments.HandleControl(event); break;
   }
 }
 
@@ -167,9 +169,13 @@ LoopStep HandleEvent(MainWindowContext& window, const tk::Event& event) {
   switch (event.kind) {
     case tk::EventCloseWindow:
       // The About window has no close box; a close request for it (or any
-      // other window but help) is not honoured.
+      // other window but help and the instruments) is not honoured.
       if (event.window == WindowHelp) {
         CloseHelp();
+        return LoopStep::Continue;
+      }
+      if (event.window == WindowInstruments) {
+        window.instruments.Close();
         return LoopStep::Continue;
       }
       if (event.window != WindowMain || !MayAbandonEdits(window.edits)) return LoopStep::Continue;

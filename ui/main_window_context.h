@@ -5,6 +5,7 @@
 #pragma once
 #include "store/sheet_store.h"
 #include "ui/companions.h"
+#include "ui/instruments_window.h"
 #include "ui/session.h"
 #include "ui/sheet_form.h"
 #include "ui/unsaved_sheet.h"
@@ -22,6 +23,7 @@ struct MainWindowContext {
   SheetPresenter sheets{store};
   EditsPresenter edits{sheets, session};
   Companions companions;
+  InstrumentsWindow instruments{store};
 };
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 
 #include "ui/file_menu.h"
 #include "ui/information_box.h"
+#include "ui/instruments_window.h"
 #include "ui/oal_menu.h"
 #include "paper/stored_sheet.h"
 #include "ui/main_window_ids.h"
@@ -70,7 +71,7 @@ void PrintSelectedSheet(SheetPresenter& sheets) {
   PrintSheetOfRow(sheets, row);
 }
 
-void SheetContextMenu(SheetPresenter& sheets, int row) {
+void SheetContextMenu(SheetPresenter& sheets, int row, const std::function<void()>& openInstruments) {
   // A click beside the rows still offers what concerns the whole list.
   struct Entry {
     const char* label;
@@ -86,6 +87,7 @@ void SheetContextMenu(SheetPresenter& sheets, int row) {
   entries.push_back({kImportOalItem, [&sheets] { ImportOalFile(sheets); }});
   entries.push_back({kExportAllCsvItem, [&sheets] { ExportAllSheetsCsv(sheets.Store()); }});
   entries.push_back({kBackupItem, [&sheets] { BackupDatabase(sheets.Store()); }});
+  entries.push_back({kInstrumentsMenuItem, openInstruments});
   std::vector<std::string> labels;
   for (const Entry& entry : entries) labels.emplace_back(entry.label);
   const int chosen = tk::PopupMenu(labels);

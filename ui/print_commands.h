@@ -3,6 +3,7 @@
 // context menu, and `orvenne --pdf ID OUT.pdf`.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "paper/sheet_page.h"
@@ -23,7 +24,8 @@ void ExportSheetOfRow(SheetPresenter& sheets, int row);
 // Ctrl+P: the selected row's sheet, or a word on what to do first.
 void PrintSelectedSheet(SheetPresenter& sheets);
 // A right click on the list: print and export for the row clicked (-1: none),
-// then the entries for the whole list (oal_menu.h).
-void SheetContextMenu(SheetPresenter& sheets, int row);
+// then the entries for the whole list (oal_menu.h), last « Instruments… »,
+// which runs openInstruments.
+void SheetContextMenu(SheetPresenter& sheets, int row, const std::function<void()>& openInstruments);
 
 }  // namespace ui
