@@ -6,6 +6,7 @@
 
 #include "ui/about.h"
 #include "ui/blank_form_command.h"
+#include "ui/eyepiece_line.h"
 #include "ui/form.h"
 #include "ui/help_window.h"
 #include "ui/print_commands.h"
@@ -148,7 +149,9 @@ void RunControlAction(MainWindowContext& w, const tk::Event& event) {
       } else {
         ListSelection(w);
         if (event.type == tk::TypeRightClick)
-          SheetContextMenu(w.sheets, static_cast<int>(event.data), [&w] { w.instruments.Open(); });
+          SheetContextMenu(
+              w.sheets, static_cast<int>(event.data), [&w] { w.instruments.Open(); },
+              [&w] { AddEyepieceLine(w.store); });
       }
       break;
     case FieldSearch.id:

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/file_menu.h"
+#include "ui/eyepiece_line.h"
 #include "ui/information_box.h"
 #include "ui/instruments_window.h"
 #include "ui/oal_menu.h"
@@ -71,7 +72,8 @@ void PrintSelectedSheet(SheetPresenter& sheets) {
   PrintSheetOfRow(sheets, row);
 }
 
-void SheetContextMenu(SheetPresenter& sheets, int row, const std::function<void()>& openInstruments) {
+void SheetContextMenu(SheetPresenter& sheets, int row, const std::function<void()>& openInstruments,
+                      const std::function<void()>& addEyepieceLine) {
   // A click beside the rows still offers what concerns the whole list.
   struct Entry {
     const char* label;
@@ -88,6 +90,7 @@ void SheetContextMenu(SheetPresenter& sheets, int row, const std::function<void(
   entries.push_back({kExportAllCsvItem, [&sheets] { ExportAllSheetsCsv(sheets.Store()); }});
   entries.push_back({kBackupItem, [&sheets] { BackupDatabase(sheets.Store()); }});
   entries.push_back({kInstrumentsMenuItem, openInstruments});
+  entries.push_back({kAddEyepieceMenuItem, addEyepieceLine});
   std::vector<std::string> labels;
   for (const Entry& entry : entries) labels.emplace_back(entry.label);
   const int chosen = tk::PopupMenu(labels);

@@ -24,8 +24,9 @@ void ExportSheetOfRow(SheetPresenter& sheets, int row);
 // Ctrl+P: the selected row's sheet, or a word on what to do first.
 void PrintSelectedSheet(SheetPresenter& sheets);
 // A right click on the list: print and export for the row clicked (-1: none),
-// then the entries for the whole list (oal_menu.h), last « Instruments… »,
-// which runs openInstruments.
-void SheetContextMenu(SheetPresenter& sheets, int row, const std::function<void()>& openInstruments);
+// then the entries for the whole list (oal_menu.h), last « Instruments… » and
+// « Ajouter l'oculaire… », which run openInstruments and addEyepieceLine.
+void SheetContextMenu(SheetPresenter& sheets, int row, const std::function<void()>& openInstruments,
+                      const std::function<void()>& addEyepieceLine);
 
 }  // namespace ui

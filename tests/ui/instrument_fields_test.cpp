@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Instruments window's decisions without a window: numbers typed with a
 // point or a comma, everything else refused by a sentence naming the field,
-// and stored values shown back as they were typed.
+// stored values shown back as they were typed, and where an eyepiece's line
+// goes in the equipment field.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
+#include "ui/eyepiece_line.h"
 #include "ui/instrument_fields.h"
 
 namespace {
@@ -88,6 +90,20 @@ TEST(InstrumentFields, AcceptedFieldsGiveTheInstrumentAndComeBackAsTyped) {
   const auto filter = ui::ReadInstrumentFields(InstrumentKind::Filter, {"Astronomik", {" OIII ", "", ""}});
   ASSERT_TRUE(filter.ok()) << filter.refusal;
   EXPECT_EQ(filter.filter.type, "OIII");
+}
+
+// The eyepiece's line goes below what the field holds, never in its place.
+TEST(EyepieceLine, AppendsAsALineOfItsOwn) {
+  const struct {
+    const char* text;
+    const char* appended;
+  } cases[] = {
+      {"", "L"},
+      {"Ciel pur", "Ciel pur\nL"},
+      {"Ciel pur\n", "Ciel pur\nL"},
+      {"a\n\nb", "a\n\nb\nL"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ui::WithLineAppended(c.text, "L"), c.appended) << "« " << c.text << " »";
 }
 
 }  // namespace

@@ -123,4 +123,52 @@ TEST_F(InstrumentsWindowTest, RefusesAWrongFieldByNameAndChangesOrDeletesTheChos
   EXPECT_EQ(telescopes[0].name, "Lunette");
 }
 
+// « Ajouter l'oculaire… » asks telescope, eyepiece and lens, and writes the
+// view's line below what the equipment field holds.
+TEST_F(InstrumentsWindowTest, AddsTheChosenEyepiecesLineBelowTheEquipment) {
+  const std::string kItem = "Ajouter l'oculaire…";
+  const auto choose = [this, &kItem](std::vector<int> answers) {
+    dialogs.QueueMenuChoice(-1);
+    ui::HandleEvent(program->window, ControlEvent(ListSheets, -1, tk::TypeRightClick));
+    const std::vector<std::string>& items = dialogs.menus.back();
+    const auto at = std::find(items.begin(), items.end(), kItem);
+    ASSERT_NE(at, items.end()) << "no « " << kItem << " » in the list's menu";
+    dialogs.QueueMenuChoice(static_cast<int>(at - items.begin()));
+    for (const int answer : answers) dialogs.QueueMenuChoice(answer);
+    ui::HandleEvent(program->window, ControlEvent(ListSheets, -1, tk::TypeRightClick));
+  };
+
+  // Without instruments: a word on where to add them, the field untouched.
+  tk::SetControlText(FieldEquipment, "Ciel pur");
+  dialogs.QueueAnswer(tk::AnswerOk);
+  choose({});
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_NE(dialogs.messages[0].text.find("« Instruments »"), std::string::npos) << dialogs.messages[0].text;
+  EXPECT_EQ(tk::ControlText(FieldEquipment), "Ciel pur");
+
+  store::InstrumentBook book = program->window.store.Instruments();
+  ASSERT_TRUE(book.Add(store::Telescope{0, "Lunette", "", 80, 400}).ok());
+  ASSERT_TRUE(book.Add(store::Telescope{0, "Dobson", "Newton", 203, 1200}).ok());
+  ASSERT_TRUE(book.Add(store::Eyepiece{0, "Plössl", 25, 52}).ok());
+  ASSERT_TRUE(book.Add(store::Eyepiece{0, "Panoptic", 35, 68}).ok());
+  ASSERT_TRUE(book.Add(store::Lens{0, "Barlow", 2}).ok());
+
+  // 1200 × 2 / 35 = 68,6×; 68° / 68,6 = 0,99°; 203 mm / 68,6 = 2,96 mm.
+  choose({1, 1, 1});
+  const std::size_t asked = dialogs.menus.size();
+  EXPECT_EQ(dialogs.menus[asked - 3], (std::vector<std::string>{"Lunette", "Dobson"}));
+  EXPECT_EQ(dialogs.menus[asked - 2], (std::vector<std::string>{"Plössl 25 mm", "Panoptic 35 mm"}));
+  EXPECT_EQ(dialogs.menus[asked - 1], (std::vector<std::string>{"Sans lentille", "Barlow 2×"}));
+  const std::string barlowLine = "Oculaire Panoptic 35 mm + Barlow 2× : 69×, champ 1,0°, pupille 3,0 mm";
+  EXPECT_EQ(tk::ControlText(FieldEquipment), "Ciel pur\n" + barlowLine);
+
+  // Without a lens, on the line below; a menu closed without a choice changes nothing.
+  choose({0, 0, 0});
+  const std::string plainLine = "Oculaire Plössl 25 mm : 16×, champ 3,3°, pupille 5,0 mm";
+  EXPECT_EQ(tk::ControlText(FieldEquipment), "Ciel pur\n" + barlowLine + "\n" + plainLine);
+  choose({0, -1});
+  EXPECT_EQ(tk::ControlText(FieldEquipment), "Ciel pur\n" + barlowLine + "\n" + plainLine);
+  EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(Printing, ContextMenuOffersPrintAndExportForTheRowClicked) {
             (std::vector<std::string>{"Imprimer la fiche…", "Exporter la fiche en PDF…", "Exporter la sélection en OAL…",
                                       "Exporter toutes les fiches en OAL…", "Importer un fichier OAL…",
                                       "Exporter toutes les fiches en CSV…", "Sauvegarder la base de données…",
-                                      "Instruments…"}));
+                                      "Instruments…", "Ajouter l'oculaire…"}));
   ASSERT_EQ(dialogs.prints.size(), 1u);
   EXPECT_EQ(dialogs.prints[0].title, "Fiche n° 1 – M31");
 
@@ -107,7 +107,8 @@ TEST_F(Printing, ContextMenuOffersPrintAndExportForTheRowClicked) {
   ASSERT_EQ(dialogs.menus.size(), 5u);
   EXPECT_EQ(dialogs.menus[4], (std::vector<std::string>{"Exporter toutes les fiches en OAL…", "Importer un fichier OAL…",
                                                          "Exporter toutes les fiches en CSV…",
-                                                         "Sauvegarder la base de données…", "Instruments…"}));
+                                                         "Sauvegarder la base de données…", "Instruments…",
+                                                         "Ajouter l'oculaire…"}));
   EXPECT_EQ(dialogs.prints.size(), 1u);
   EXPECT_TRUE(dialogs.messages.empty());
 }
