@@ -14,6 +14,7 @@
 
 #include "common/path_parts.h"
 #include "store/csv_export.h"
+#include "store/instruments.h"
 #include "store/schema.h"
 #include "store/sheet_file_check.h"
 
@@ -172,6 +173,7 @@ OpenStatus SheetStore::Open(const std::string& path) {
     if (rebuilt) return result;
   }
   if (!EnsureSearchIndex(db_, indexProgress_)) result.searchIndex = StatusOf(db_);
+  result.instrumentTables = EnsureInstrumentTables(db_);
   return result;
 }
 
@@ -208,6 +210,8 @@ void SheetStore::SetJournalDeletionSynced(bool synced) {
 StoreStatus SheetStore::ExportCsv(const std::string& path, std::int64_t* rows, CsvSeparator separator) {
   return store::ExportCsv(db_, path, rows, separator);
 }
+
+InstrumentBook SheetStore::Instruments() { return InstrumentBook(db_); }
 
 BackupResult SheetStore::BackupInto(const std::string& folder, const LocalTime& when) {
   return store::BackupInto(db_, folder, when);

@@ -24,6 +24,8 @@
 
 namespace store {
 
+class InstrumentBook;
+
 // Foreign: another program's file, which is left untouched; the message is
 // the whole sentence for the user (sheet_file_check.h).
 enum class StoreError { None, NotFound, Busy, Full, Corrupt, NotADatabase, NoMemory, Foreign, Other };
@@ -63,6 +65,7 @@ struct OpenStatus {
   // Sheets left for a build in the background (SetIndexInBackground), 0
   // when the index is complete.
   std::size_t indexPending = 0;
+  StoreStatus instrumentTables;      // the instrument tables could not be made: the file stays open
   bool ok() const { return status.ok(); }
 };
 
@@ -159,6 +162,9 @@ class SheetStore {
   sql::Transaction BeginTransaction(sql::Transaction::Mode mode = sql::Transaction::Mode::Deferred) {
     return sql::Transaction(db_, mode);
   }
+
+  // The instruments kept in the same file (instruments.h).
+  InstrumentBook Instruments();
 
   // Every sheet as CSV into path (csv_export.h); rows receives the count.
   StoreStatus ExportCsv(const std::string& path, std::int64_t* rows = nullptr,

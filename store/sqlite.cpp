@@ -313,6 +313,13 @@ bool Statement::BindInt64(int index, std::int64_t value) {
   return rc == SQLITE_OK;
 }
 
+bool Statement::BindDouble(int index, double value) {
+  if (stmt_ == nullptr) return false;
+  const int rc = sqlite3_bind_double(stmt_, index, value);
+  if (rc != SQLITE_OK) db_.RecordError(rc);
+  return rc == SQLITE_OK;
+}
+
 bool Statement::BindNull(int index) {
   if (stmt_ == nullptr) return false;
   const int rc = sqlite3_bind_null(stmt_, index);
@@ -356,6 +363,8 @@ std::string Statement::ColumnText(int column) const { return std::string(ColumnT
 std::int32_t Statement::ColumnInt32(int column) const { return sqlite3_column_int(stmt_, column); }
 
 std::int64_t Statement::ColumnInt64(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+double Statement::ColumnDouble(int column) const { return sqlite3_column_double(stmt_, column); }
 
 std::span<const unsigned char> Statement::ColumnBlob(int column) const {
   const void* data = sqlite3_column_blob(stmt_, column);

@@ -104,6 +104,7 @@ class Statement {
   // where it lies, so it must outlive the statement's execution.
   bool BindText(int index, std::string_view text);
   bool BindInt64(int index, std::int64_t value);
+  bool BindDouble(int index, double value);
   bool BindNull(int index);
   bool BindBlobNoCopy(int index, const void* data, std::size_t size);
 
@@ -116,6 +117,7 @@ class Statement {
   std::string_view ColumnTextView(int column) const;
   std::int32_t ColumnInt32(int column) const;
   std::int64_t ColumnInt64(int column) const;
+  double ColumnDouble(int column) const;
   // The stored bytes of a value, valid until the next step or column call.
   std::span<const unsigned char> ColumnBlob(int column) const;
 

@@ -6,6 +6,7 @@
 
 #include "ui/about.h"
 #include "ui/blank_form_command.h"
+#include "ui/eyepiece_line.h"
 #include "ui/form.h"
 #include "ui/help_window.h"
 #include "ui/print_commands.h"
@@ -14,6 +15,7 @@
 #include "ui/main_window_ids.h"
 #include "ui/about_ids.h"
 #include "ui/help_ids.h"
+#include "ui/instruments_ids.h"
 #include "toolkit/list_order.h"
 #include "toolkit/toolkit.h"
 
@@ -172,7 +174,9 @@ void RunControlAction(MainWindowContext& w, const tk::Event& event) {
       } else {
         ListSelection(w);
         if (event.type == tk::TypeRightClick)
-          SheetContextMenu(w.sheets, static_cast<int>(event.data), [&w] { NewSheetOfSameSession(w); });
+          SheetContextMenu(
+              w.sheets, static_cast<int>(event.data), [&w] { NewSheetOfSameSession(w); },
+              [&w] { w.instruments.Open(); }, [&w] { AddEyepieceLine(w.store); });
       }
       break;
     case FieldSearch.id:
@@ -187,7 +191,7 @@ void RunControlAction(MainWindowContext& w, const tk::Event& event) {
     case ButtonNow.id: tk::SetControlText(FieldTime, tk::FormatDate(kTimeMask, tk::Now())); break;
     case LinkAboutIcons.id: OpenProjectWebPage(); break;
     case ButtonAboutOk.id: tk::CloseWindow(WindowAbout); break;
-    default: break;
+    default: w.instruments.HandleControl(event); break;
   }
 }
 
@@ -197,9 +201,13 @@ LoopStep HandleEvent(MainWindowContext& window, const tk::Event& event) {
   switch (event.kind) {
     case tk::EventCloseWindow:
       // The About window has no close box; a close request for it (or any
-      // other window but help) is not honoured.
+      // other window but help and the instruments) is not honoured.
       if (event.window == WindowHelp) {
         CloseHelp();
+        return LoopStep::Continue;
+      }
+      if (event.window == WindowInstruments) {
+        window.instruments.Close();
         return LoopStep::Continue;
       }
       if (event.window != WindowMain || !MayAbandonEdits(window.edits)) return LoopStep::Continue;

@@ -83,7 +83,22 @@ en nommant la fiche. Une fiche supprimée ne peut pas être retrouvée, sauf dan
 <p>Un clic droit sur une ligne propose « Imprimer la fiche… » et « Exporter la fiche en PDF… »
 (voir <a href="papier.html#imprimer">l'impression</a>). Sur une ligne comme sous la dernière, il
 propose aussi « Exporter toutes les fiches en CSV… » et « Sauvegarder la base de données… » (voir
-<a href="donnees.html#sauvegarde">la sauvegarde</a>).</p>
+<a href="donnees.html#sauvegarde">la sauvegarde</a>), puis « Instruments… » et « Ajouter
+l'oculaire… » (voir <a href="#instruments">les instruments</a>).</p>
+<h2 id="instruments">Les instruments</h2>
+<p>« Instruments… », dans le menu du clic droit sur la liste, ouvre la fenêtre <b>Instruments</b> :
+vos télescopes (nom, type, diamètre et focale en mm), oculaires (nom, focale en mm, champ apparent
+en degrés), Barlows et réducteurs (nom, facteur : plus de 1 pour une Barlow, moins de 1 pour un
+réducteur) et filtres (nom, type). Choisissez la catégorie à gauche ; « Ajouter » enregistre les
+champs comme un nouvel instrument, un clic sur une ligne remplit les champs, « Enregistrer » y
+écrit vos changements et « Supprimer » l'efface après confirmation. Les nombres s'écrivent avec une
+virgule ou un point (203,2 ou 203.2) et doivent être positifs ; sinon Orvenne nomme le champ à
+corriger. Les instruments sont gardés dans le fichier des fiches, à côté d'elles.</p>
+<p>« Ajouter l'oculaire… », dans le même menu, demande le télescope, l'oculaire puis, s'il y en a,
+la Barlow ou le réducteur, et ajoute sous le contenu du champ « Equipement(s) » une ligne comme
+« Oculaire Panoptic 35 mm + Barlow 2× : 69×, champ 1,0°, pupille 3,0 mm » : le grossissement
+(focale du télescope × facteur ÷ focale de l'oculaire), le champ réel (champ apparent ÷
+grossissement) et la pupille de sortie (diamètre ÷ grossissement). Le texte déjà écrit est gardé.</p>
 )"},
     {"photos.html", "Les photos", R"(
 <p>Chaque fiche peut garder une photo : un dessin scanné, une image prise au smartphone ou à la

@@ -13,6 +13,7 @@
 #include "store/sheet_store.h"
 #include "toolkit/night_look.h"
 #include "ui/companions.h"
+#include "ui/instruments_window.h"
 #include "ui/session.h"
 #include "ui/sheet_form.h"
 #include "ui/unsaved_sheet.h"
@@ -37,6 +38,7 @@ struct MainWindowContext {
   std::optional<switchctl::Switches> switches;
   // Worn while the night-vision switch is on.
   tk::NightLook nightLook;
+  InstrumentsWindow instruments{store};
 };
 
 }  // namespace ui

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "ui/file_menu.h"
+#include "ui/eyepiece_line.h"
 #include "ui/information_box.h"
+#include "ui/instruments_window.h"
 #include "ui/oal_menu.h"
 #include "paper/stored_sheet.h"
 #include "ui/main_window_ids.h"
@@ -70,7 +72,8 @@ void PrintSelectedSheet(SheetPresenter& sheets) {
   PrintSheetOfRow(sheets, row);
 }
 
-void SheetContextMenu(SheetPresenter& sheets, int row, const std::function<void()>& newSameSession) {
+void SheetContextMenu(SheetPresenter& sheets, int row, const std::function<void()>& newSameSession,
+                      const std::function<void()>& openInstruments, const std::function<void()>& addEyepieceLine) {
   // A click beside the rows still offers what concerns the whole list.
   struct Entry {
     const char* label;
@@ -88,6 +91,8 @@ void SheetContextMenu(SheetPresenter& sheets, int row, const std::function<void(
   entries.push_back({kBackupItem, [&sheets] { BackupDatabase(sheets.Store()); }});
   entries.push_back({kExportAllCsvSemicolonItem, [&sheets] { ExportAllSheetsCsv(sheets.Store(), store::CsvSeparator::Semicolon); }});
   if (newSameSession) entries.push_back({kNewSameSessionItem, newSameSession});
+  if (openInstruments) entries.push_back({kInstrumentsMenuItem, openInstruments});
+  if (addEyepieceLine) entries.push_back({kAddEyepieceMenuItem, addEyepieceLine});
   std::vector<std::string> labels;
   for (const Entry& entry : entries) labels.emplace_back(entry.label);
   const int chosen = tk::PopupMenu(labels);

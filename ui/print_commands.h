@@ -26,7 +26,10 @@ void ExportSheetOfRow(SheetPresenter& sheets, int row);
 void PrintSelectedSheet(SheetPresenter& sheets);
 // A right click on the list: print and export for the row clicked (-1: none),
 // then the entries for the whole list (oal_menu.h), then the next sheet of
-// the same night, which newSameSession starts.
-void SheetContextMenu(SheetPresenter& sheets, int row, const std::function<void()>& newSameSession);
+// the same night, which newSameSession starts, last « Instruments… » and
+// « Ajouter l'oculaire… », which run openInstruments and addEyepieceLine.
+void SheetContextMenu(SheetPresenter& sheets, int row, const std::function<void()>& newSameSession,
+                      const std::function<void()>& openInstruments = {},
+                      const std::function<void()>& addEyepieceLine = {});
 
 }  // namespace ui

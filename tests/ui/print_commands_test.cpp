@@ -82,7 +82,8 @@ TEST_F(Printing, ContextMenuOffersPrintAndExportForTheRowClicked) {
                                       "Exporter toutes les fiches en OAL…", "Importer un fichier OAL…",
                                       "Exporter toutes les fiches en CSV…", "Sauvegarder la base de données…",
                                       "Exporter toutes les fiches en CSV (point-virgule)…",
-                                      "Nouvelle fiche de la même séance"}));
+                                      "Nouvelle fiche de la même séance", "Instruments…",
+                                      "Ajouter l'oculaire…"}));
   ASSERT_EQ(dialogs.prints.size(), 1u);
   EXPECT_EQ(dialogs.prints[0].title, "Fiche n° 1 – M31");
 
@@ -113,7 +114,8 @@ TEST_F(Printing, ContextMenuOffersPrintAndExportForTheRowClicked) {
                                                          "Exporter toutes les fiches en CSV…",
                                                          "Sauvegarder la base de données…",
                                                          "Exporter toutes les fiches en CSV (point-virgule)…",
-                                                         "Nouvelle fiche de la même séance"}));
+                                                         "Nouvelle fiche de la même séance", "Instruments…",
+                                      "Ajouter l'oculaire…"}));
   EXPECT_EQ(dialogs.prints.size(), 1u);
   EXPECT_TRUE(dialogs.messages.empty());
 }

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// « Ajouter l'oculaire… »; see eyepiece_line.h.
+#include "ui/eyepiece_line.h"
+
+#include <vector>
+
+#include "astro/optics.h"
+#include "store/failure_text.h"
+#include "store/instruments.h"
+#include "toolkit/toolkit.h"
+#include "ui/instruments_window.h"
+#include "ui/main_window_ids.h"
+
+namespace ui {
+namespace {
+
+constexpr const char* kNeedInstruments =
+    "Ajoutez d'abord au moins un télescope et un oculaire dans la fenêtre « Instruments » (clic droit sur la "
+    "liste des fiches, « Instruments… »).";
+
+void Tell(const std::string& text) { tk::MessageRequester(kInstrumentsTitle, text, tk::MessageOk); }
+
+std::string Number(double value) { return optics::FrenchNumber(value, 2, true); }
+
+// The index chosen among labels, -1 when the menu was closed without a choice.
+int Choose(const std::vector<std::string>& labels) {
+  const int chosen = tk::PopupMenu(labels);
+  return chosen >= 0 && chosen < static_cast<int>(labels.size()) ? chosen : -1;
+}
+
+}  // namespace
+
+std::string WithLineAppended(const std::string& text, const std::string& line) {
+  if (text.empty() || text.back() == '\n') return text + line;
+  return text + "\n" + line;
+}
+
+void AddEyepieceLine(store::SheetStore& store) {
+  store::InstrumentBook book = store.Instruments();
+  const auto telescopes = book.Telescopes();
+  const auto eyepieces = book.Eyepieces();
+  const auto lenses = book.Lenses();
+  for (const store::StoreStatus* status : {&telescopes.status, &eyepieces.status, &lenses.status}) {
+    if (!status->ok()) {
+      Tell("Les instruments n'ont pas pu être lus.\n\n" + store::FailureText(*status));
+      return;
+    }
+  }
+  if (telescopes.value.empty() || eyepieces.value.empty()) {
+    Tell(kNeedInstruments);
+    return;
+  }
+
+  std::vector<std::string> labels;
+  for (const auto& telescope : telescopes.value) labels.push_back(telescope.name);
+  const int telescope = Choose(labels);
+  if (telescope < 0) return;
+  labels.clear();
+  for (const auto& eyepiece : eyepieces.value) labels.push_back(eyepiece.name + " " + Number(eyepiece.focalMm) + " mm");
+  const int eyepiece = Choose(labels);
+  if (eyepiece < 0) return;
+  // Asked only when there is a lens to choose; the first entry goes without.
+  int lens = 0;
+  if (!lenses.value.empty()) {
+    labels = {kWithoutLens};
+    for (const auto& l : lenses.value) labels.push_back(l.name + " " + Number(l.factor) + "×");
+    lens = Choose(labels);
+    if (lens < 0) return;
+  }
+
+  const store::Telescope& t = telescopes.value[static_cast<std::size_t>(telescope)];
+  const store::Eyepiece& e = eyepieces.value[static_cast<std::size_t>(eyepiece)];
+  optics::Train train{t.apertureMm, t.focalMm, e.focalMm, e.apparentFieldDeg, 1};
+  std::string lensName;
+  if (lens > 0) {
+    const store::Lens& l = lenses.value[static_cast<std::size_t>(lens - 1)];
+    train.lensFactor = l.factor;
+    lensName = l.name;
+  }
+  const std::string line = optics::EyepieceLine(e.name, lensName, train);
+  if (line.empty()) return;  // the store never keeps such a train
+  tk::SetControlText(form::FieldEquipment, WithLineAppended(tk::ControlText(form::FieldEquipment), line));
+}
+
+}  // namespace ui

@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Instruments window's field decisions; see instrument_fields.h.
+#include "ui/instrument_fields.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "astro/optics.h"
+
+namespace ui {
+namespace {
+
+using store::InstrumentKind;
+
+constexpr const char* kName = "Nom";
+
+std::string_view Trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+std::string Refusal(const char* label, const std::string& typed) {
+  return std::string("Le champ « ") + label +
+         " » doit contenir un nombre positif, écrit avec un point ou une virgule décimale : « " + typed +
+         " » ne convient pas.";
+}
+
+// Enough figures for any length typed to the tenth of a micron, no more.
+std::string Shown(double value) { return optics::FrenchNumber(value, 4, true); }
+
+}  // namespace
+
+std::array<InstrumentFieldSpec, kInstrumentValueFields> InstrumentFieldsOf(InstrumentKind kind) {
+  switch (kind) {
+    case InstrumentKind::Telescope:
+      return {{{"Type", false}, {"Diamètre (mm)", true}, {"Focale (mm)", true}}};
+    case InstrumentKind::Eyepiece:
+      return {{{"Focale (mm)", true}, {"Champ apparent (°)", true}, {}}};
+    case InstrumentKind::Lens:
+      return {{{"Facteur (×)", true}, {}, {}}};
+    case InstrumentKind::Filter:
+      break;
+  }
+  return {{{"Type", false}, {}, {}}};
+}
+
+std::optional<double> ReadPositiveNumber(std::string_view text) {
+  const std::string_view typed = Trimmed(text);
+  std::string plain;
+  bool separator = false;
+  bool digit = false;
+  for (const char c : typed) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+      plain += c;
+    } else if ((c == ',' || c == '.') && !separator) {
+      separator = true;
+      plain += '.';
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!digit) return std::nullopt;
+  double value = 0;
+  const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+  if (error != std::errc() || end != plain.data() + plain.size() || !std::isfinite(value) || value <= 0)
+    return std::nullopt;
+  return value;
+}
+
+InstrumentReading ReadInstrumentFields(InstrumentKind kind, const InstrumentTexts& texts) {
+  InstrumentReading reading;
+  const std::string name(Trimmed(texts.name));
+  if (name.empty()) {
+    reading.refusal = std::string("Le champ « ") + kName + " » est obligatoire.";
+    return reading;
+  }
+  const auto specs = InstrumentFieldsOf(kind);
+  std::array<double, kInstrumentValueFields> numbers{};
+  std::array<std::string, kInstrumentValueFields> words;
+  for (std::size_t i = 0; i < kInstrumentValueFields; ++i) {
+    if (specs[i].label == nullptr) continue;
+    if (!specs[i].number) {
+      words[i] = std::string(Trimmed(texts.values[i]));
+      continue;
+    }
+    const auto number = ReadPositiveNumber(texts.values[i]);
+    if (!number) {
+      reading.refusal = Refusal(specs[i].label, texts.values[i]);
+      return reading;
+    }
+    numbers[i] = *number;
+  }
+  switch (kind) {
+    case InstrumentKind::Telescope:
+      reading.telescope = {0, name, words[0], numbers[1], numbers[2]};
+      break;
+    case InstrumentKind::Eyepiece:
+      reading.eyepiece = {0, name, numbers[0], numbers[1]};
+      break;
+    case InstrumentKind::Lens:
+      reading.lens = {0, name, numbers[0]};
+      break;
+    case InstrumentKind::Filter:
+      reading.filter = {0, name, words[0]};
+      break;
+  }
+  return reading;
+}
+
+InstrumentTexts TextsOf(const store::Telescope& t) {
+  return {t.name, {t.type, Shown(t.apertureMm), Shown(t.focalMm)}};
+}
+InstrumentTexts TextsOf(const store::Eyepiece& e) {
+  return {e.name, {Shown(e.focalMm), Shown(e.apparentFieldDeg), ""}};
+}
+InstrumentTexts TextsOf(const store::Lens& l) { return {l.name, {Shown(l.factor), "", ""}}; }
+InstrumentTexts TextsOf(const store::Filter& f) { return {f.name, {f.type, "", ""}}; }
+
+}  // namespace ui
