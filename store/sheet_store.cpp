@@ -15,6 +15,7 @@
 #include "common/path_parts.h"
 #include "store/csv_export.h"
 #include "store/schema.h"
+#include "store/sites.h"
 
 namespace store {
 namespace {
@@ -144,7 +145,7 @@ OpenStatus SheetStore::Open(const std::string& path) {
   if (!SchemaReadable(db_)) return fail(OpenStep::SchemaCheck, StatusOf(db_));
   // Run at every start: on a good file it changes nothing, and a file whose
   // table went missing gets it back.
-  if (!db_.Exec(TableDefinition())) {
+  if (!db_.Exec(TableDefinition()) || !EnsureSitesTable(db_)) {
     result.tableDefinition = StatusOf(db_);
     return result;
   }

@@ -143,6 +143,8 @@ class SheetStore {
   // The suites reach the connection through their probe, to plant faults
   // that no user action makes (a length limit, an authorizer, a lost table).
   friend struct SheetStoreProbe;
+  // The sites live in the same file and go through the same connection.
+  friend class SiteBook;
 
   sql::Database db_;
   int busyTimeoutMs_ = kBusyTimeoutMs;

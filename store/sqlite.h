@@ -80,6 +80,7 @@ class Statement {
   bool BindText(int index, std::string_view text);
   bool BindInt64(int index, std::int64_t value);
   bool BindNull(int index);
+  bool BindDouble(int index, double value);
   bool BindBlobNoCopy(int index, const void* data, std::size_t size);
 
   Step Next();
@@ -91,6 +92,8 @@ class Statement {
   std::string_view ColumnTextView(int column) const;
   std::int32_t ColumnInt32(int column) const;
   std::int64_t ColumnInt64(int column) const;
+  double ColumnDouble(int column) const;
+  bool ColumnIsNull(int column) const;
   // The stored bytes of a value, valid until the next step or column call.
   std::span<const unsigned char> ColumnBlob(int column) const;
 
