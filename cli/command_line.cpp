@@ -109,6 +109,8 @@ std::string UsageText() {
       "orvenne --ciel --latitude LAT --longitude LON [--altitude M] [--fuseau ZONE]\n"
       "--date JJ/MM/AAAA --heure HH:MM:SS [--objet NOM] écrit le ciel de ce lieu à\n"
       "cet instant (Soleil, Lune, nuit, objet), une ligne clé=valeur chacun.\n"
+      "orvenne --ciel NUMÉRO écrit de même le ciel de la fiche NUMÉRO, vu de son lieu\n"
+      "d'observation à sa date et son heure.\n"
       "\n"
       "Options :\n";
   std::size_t column = 0;
