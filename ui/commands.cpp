@@ -13,6 +13,7 @@
 #include "ui/main_window_ids.h"
 #include "ui/about_ids.h"
 #include "ui/help_ids.h"
+#include "ui/sites_ids.h"
 #include "toolkit/list_order.h"
 #include "toolkit/toolkit.h"
 
@@ -106,6 +107,7 @@ LoopStep RunCommand(MainWindowContext& w, tk::MenuItem item) {
     case ItemMoonPhases.id: StartMoonPhases(); break;
     case ItemHelp.id: OpenHelp(); break;
     case ItemPrintSheet.id: PrintSelectedSheet(w.sheets); break;
+    case ItemSites.id: w.sites.Open(); break;
     case ItemAbout.id: OpenAbout(); break;
     case ItemQuit.id: {
       const bool edits = w.edits.FormHasUnsavedEdits();
@@ -146,7 +148,7 @@ void RunControlAction(MainWindowContext& w, const tk::Event& event) {
         w.sheets.SortSheetList(static_cast<int>(event.data));
       } else {
         ListSelection(w);
-        if (event.type == tk::TypeRightClick) SheetContextMenu(w.sheets, static_cast<int>(event.data));
+        if (event.type == tk::TypeRightClick) SheetContextMenu(w.sheets, static_cast<int>(event.data), w.sites);
       }
       break;
     case FieldSearch.id:
@@ -157,7 +159,7 @@ void RunControlAction(MainWindowContext& w, const tk::Event& event) {
     case ButtonNow.id: tk::SetControlText(FieldTime, w.session.StartTimeText()); break;
     case LinkAboutIcons.id: OpenProjectWebPage(); break;
     case ButtonAboutOk.id: tk::CloseWindow(WindowAbout); break;
-    default: break;
+    default: w.sites.HandleControl(event); break;
   }
 }
 
@@ -170,6 +172,10 @@ LoopStep HandleEvent(MainWindowContext& window, const tk::Event& event) {
       // other window but help) is not honoured.
       if (event.window == WindowHelp) {
         CloseHelp();
+        return LoopStep::Continue;
+      }
+      if (event.window == WindowSites) {
+        window.sites.Close();
         return LoopStep::Continue;
       }
       if (event.window != WindowMain || !MayAbandonEdits(window.edits)) return LoopStep::Continue;

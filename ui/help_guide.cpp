@@ -25,6 +25,7 @@ une <b>fiche</b>. Ce guide explique comment s'en servir.</p>
 <li><a href="photos.html">Les photos</a></li>
 <li><a href="compagnons.html">Vision nocturne et Selvane</a></li>
 <li><a href="papier.html">La fiche vierge et l'impression</a></li>
+<li><a href="lieux.html">Les lieux d'observation</a></li>
 <li><a href="clavier.html">Raccourcis clavier</a></li>
 <li><a href="donnees.html">Le fichier des fiches et sa sauvegarde</a></li>
 </ul>
@@ -112,10 +113,30 @@ continuent sur les pages suivantes.</p>
 fichier. Depuis un terminal, <code>orvenne --pdf 12 fiche12.pdf</code> écrit la fiche numéro 12 du
 fichier Orvenne.sqlite du dossier courant sans ouvrir de fenêtre.</p>
 )"},
+    {"lieux.html", "Les lieux d'observation", R"(
+<p>La fenêtre « Lieux d'observation » s'ouvre par <b>Ctrl+L</b> ou par le clic droit sur la liste
+(« Lieux d'observation… »). À gauche, les lieux déjà notés ; à droite, les champs du lieu choisi :
+nom, latitude, longitude, altitude en mètres, fuseau horaire (un nom comme Europe/Paris, celui de
+l'ordinateur pour un nouveau lieu), classe de Bortle de 1 à 9 ou mesure SQM, et notes.</p>
+<p>Les coordonnées se collent comme on les trouve : 43.7533, 43,7533, 43°45'12" N, N 43 45 12,
+-6.9, 6°55' O (ou W, E). « Ajouter » note un nouveau lieu, « Enregistrer » garde les changements du
+lieu choisi, « Supprimer » l'efface après confirmation. Un champ qui ne convient pas est nommé
+dans un message et rien n'est écrit.</p>
+<p>Une fiche est prise à un lieu quand son champ « Lieu » porte le nom de ce lieu, sans tenir compte
+des majuscules, des accents ni des espaces autour. Depuis un terminal, <code>orvenne --ciel 12</code>
+écrit alors le ciel de la fiche 12 vu de son lieu, à sa date et à son heure.</p>
+)"},
     {"clavier.html", "Raccourcis clavier", R"(
 <table cellpadding="4">
 <tr><td><b>F1</b></td><td>ouvre cette aide (ou la ramène au premier plan)</td></tr>
+<tr><td><b>Ctrl+N</b>, <b>Ctrl+S</b>, <b>Ctrl+M</b></td><td>« Nouveau », « Enregistrer », « Mise à
+jour », avec les mêmes questions que leurs boutons</td></tr>
+<tr><td><b>Suppr</b></td><td>dans la liste, « Supprimer » la fiche sélectionnée</td></tr>
+<tr><td><b>Ctrl+Q</b></td><td>« Quitter »</td></tr>
+<tr><td><b>Ctrl+F</b></td><td>place le curseur dans « Rechercher… »</td></tr>
+<tr><td><b>Alt+F4</b></td><td>ferme la fenêtre, comme sa case de fermeture</td></tr>
 <tr><td><b>Ctrl+P</b></td><td>imprime la fiche sélectionnée dans la liste</td></tr>
+<tr><td><b>Ctrl+L</b></td><td>ouvre les <a href="lieux.html">lieux d'observation</a></td></tr>
 <tr><td><b>Tab</b></td><td>passe au champ suivant du formulaire</td></tr>
 <tr><td><b>Haut</b>, <b>Bas</b></td><td>dans la liste, sélectionnent et chargent la fiche précédente ou
 suivante</td></tr>

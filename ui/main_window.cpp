@@ -228,6 +228,7 @@ void MakeControl(const ControlEntry& c) {
 void AddShortcuts() {
   tk::AddKeyboardShortcut(WindowMain, "F1", ItemHelp);
   tk::AddKeyboardShortcut(WindowMain, "Ctrl+P", ItemPrintSheet);
+  tk::AddKeyboardShortcut(WindowMain, "Ctrl+L", ItemSites);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "store/sheet_store.h"
 #include "ui/companions.h"
 #include "ui/session.h"
+#include "ui/sites_window.h"
 #include "ui/sheet_form.h"
 #include "ui/unsaved_sheet.h"
 
@@ -22,6 +23,7 @@ struct MainWindowContext {
   SheetPresenter sheets{store};
   EditsPresenter edits{sheets, session};
   Companions companions;
+  SitesWindow sites{store};
 };
 
 }  // namespace ui

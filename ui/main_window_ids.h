@@ -77,8 +77,10 @@ constexpr tk::MenuItem ItemQuit{12};
 constexpr tk::MenuItem ItemUpdate{13};
 constexpr tk::MenuItem ItemDelete{14};
 constexpr tk::MenuItem ItemPrintSheet{15};  // Ctrl+P: prints the selected sheet
-inline constexpr std::array MainWindowItems = {ItemNew,        ItemSave,  ItemSheetForm, ItemHelp,   ItemAbout,
-                                               ItemMoonPhases, ItemQuit,  ItemUpdate,    ItemDelete, ItemPrintSheet};
+constexpr tk::MenuItem ItemSites{31};       // Ctrl+L: the observing sites
+inline constexpr std::array MainWindowItems = {ItemNew,    ItemSave,       ItemSheetForm, ItemHelp,
+                                               ItemAbout,  ItemMoonPhases, ItemQuit,      ItemUpdate,
+                                               ItemDelete, ItemPrintSheet, ItemSites};
 
 // The status bar and its fields, left to right.
 constexpr tk::StatusBar StatusBarMain{15};

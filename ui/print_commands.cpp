@@ -10,6 +10,7 @@
 #include "paper/stored_sheet.h"
 #include "ui/main_window_ids.h"
 #include "ui/sheet_form.h"
+#include "ui/sites_window.h"
 #include "store/sheet_store.h"
 #include "toolkit/toolkit.h"
 
@@ -70,7 +71,7 @@ void PrintSelectedSheet(SheetPresenter& sheets) {
   PrintSheetOfRow(sheets, row);
 }
 
-void SheetContextMenu(SheetPresenter& sheets, int row) {
+void SheetContextMenu(SheetPresenter& sheets, int row, SitesWindow& sites) {
   // A click beside the rows still offers what concerns the whole list.
   struct Entry {
     const char* label;
@@ -86,6 +87,7 @@ void SheetContextMenu(SheetPresenter& sheets, int row) {
   entries.push_back({kImportOalItem, [&sheets] { ImportOalFile(sheets); }});
   entries.push_back({kExportAllCsvItem, [&sheets] { ExportAllSheetsCsv(sheets.Store()); }});
   entries.push_back({kBackupItem, [&sheets] { BackupDatabase(sheets.Store()); }});
+  entries.push_back({kSitesMenuItem, [&sites] { sites.Open(); }});
   std::vector<std::string> labels;
   for (const Entry& entry : entries) labels.emplace_back(entry.label);
   const int chosen = tk::PopupMenu(labels);

@@ -11,6 +11,7 @@
 namespace ui {
 
 class SheetPresenter;
+class SitesWindow;
 
 constexpr const char* kPrintMenuItem = "Imprimer la fiche…";
 constexpr const char* kExportMenuItem = "Exporter la fiche en PDF…";
@@ -23,7 +24,8 @@ void ExportSheetOfRow(SheetPresenter& sheets, int row);
 // Ctrl+P: the selected row's sheet, or a word on what to do first.
 void PrintSelectedSheet(SheetPresenter& sheets);
 // A right click on the list: print and export for the row clicked (-1: none),
-// then the entries for the whole list (oal_menu.h).
-void SheetContextMenu(SheetPresenter& sheets, int row);
+// then the entries for the whole list (oal_menu.h), then the windows that
+// stand beside the list.
+void SheetContextMenu(SheetPresenter& sheets, int row, SitesWindow& sites);
 
 }  // namespace ui

@@ -13,6 +13,7 @@
 #include "ui/help_ids.h"
 #include "ui/image_ids.h"
 #include "ui/main_window_ids.h"
+#include "ui/sites_ids.h"
 #include "ui/splash_ids.h"
 
 namespace {
@@ -43,6 +44,7 @@ TEST(ProgramNumbers, EveryControlNumberBelongsToOneControlOfOneWindow) {
   Add(controls, "main", form::MainWindowControls);
   Add(controls, "about", form::AboutControls);
   Add(controls, "help", form::HelpControls);
+  Add(controls, "sites", form::SitesControls);
   EXPECT_EQ(Clashes(controls), std::vector<std::string>{});
   // The clash this guards against: the guide's view once took the search
   // field's number, and closing the guide took the search field with it.
@@ -52,7 +54,7 @@ TEST(ProgramNumbers, EveryControlNumberBelongsToOneControlOfOneWindow) {
 TEST(ProgramNumbers, WindowsImagesTimersItemsAndFieldsAreDistinct) {
   const std::vector<std::pair<std::string, tk::Window>> windows = {
       {"splash", form::WindowSplash}, {"main", form::WindowMain}, {"about", form::WindowAbout},
-      {"help", form::WindowHelp}};
+      {"help", form::WindowHelp}, {"sites", form::WindowSites}};
   EXPECT_EQ(Clashes(windows), std::vector<std::string>{});
 
   std::vector<std::pair<std::string, tk::Image>> images;
