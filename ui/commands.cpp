@@ -13,6 +13,7 @@
 #include "ui/main_window_ids.h"
 #include "ui/about_ids.h"
 #include "ui/help_ids.h"
+#include "ui/observation_sky_ids.h"
 #include "ui/sites_ids.h"
 #include "toolkit/list_order.h"
 #include "toolkit/toolkit.h"
@@ -108,6 +109,7 @@ LoopStep RunCommand(MainWindowContext& w, tk::MenuItem item) {
     case ItemHelp.id: OpenHelp(); break;
     case ItemPrintSheet.id: PrintSelectedSheet(w.sheets); break;
     case ItemSites.id: w.sites.Open(); break;
+    case ItemObservationSky.id: w.observationSky.Open(w.sheets, w.sites.Version()); break;
     case ItemAbout.id: OpenAbout(); break;
     case ItemQuit.id: {
       const bool edits = w.edits.FormHasUnsavedEdits();
@@ -148,7 +150,7 @@ void RunControlAction(MainWindowContext& w, const tk::Event& event) {
         w.sheets.SortSheetList(static_cast<int>(event.data));
       } else {
         ListSelection(w);
-        if (event.type == tk::TypeRightClick) SheetContextMenu(w.sheets, static_cast<int>(event.data), w.sites);
+        if (event.type == tk::TypeRightClick) SheetContextMenu(w, static_cast<int>(event.data));
       }
       break;
     case FieldSearch.id:
@@ -163,9 +165,7 @@ void RunControlAction(MainWindowContext& w, const tk::Event& event) {
   }
 }
 
-}  // namespace
-
-LoopStep HandleEvent(MainWindowContext& window, const tk::Event& event) {
+LoopStep HandleOneEvent(MainWindowContext& window, const tk::Event& event) {
   switch (event.kind) {
     case tk::EventCloseWindow:
       // The About window has no close box; a close request for it (or any
@@ -178,6 +178,10 @@ LoopStep HandleEvent(MainWindowContext& window, const tk::Event& event) {
         window.sites.Close();
         return LoopStep::Continue;
       }
+      if (event.window == WindowObservationSky) {
+        window.observationSky.Close();
+        return LoopStep::Continue;
+      }
       if (event.window != WindowMain || !MayAbandonEdits(window.edits)) return LoopStep::Continue;
       window.edits.EditsAbandoned();
       return LoopStep::Close;
@@ -185,6 +189,16 @@ LoopStep HandleEvent(MainWindowContext& window, const tk::Event& event) {
     case tk::EventControl: RunControlAction(window, event); return LoopStep::Continue;
     default: return LoopStep::Continue;
   }
+}
+
+}  // namespace
+
+LoopStep HandleEvent(MainWindowContext& window, const tk::Event& event) {
+  const LoopStep step = HandleOneEvent(window, event);
+  // Whatever the event did (a sheet loaded, updated or deleted, a site
+  // changed), the sky window shows the sheet now loaded.
+  if (step == LoopStep::Continue) window.observationSky.Follow(window.sheets, window.sites.Version());
+  return step;
 }
 
 LoopStep RunEventLoop(MainWindowContext& window) {

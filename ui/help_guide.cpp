@@ -125,6 +125,13 @@ dans un message et rien n'est écrit.</p>
 <p>Une fiche est prise à un lieu quand son champ « Lieu » porte le nom de ce lieu, sans tenir compte
 des majuscules, des accents ni des espaces autour. Depuis un terminal, <code>orvenne --ciel 12</code>
 écrit alors le ciel de la fiche 12 vu de son lieu, à sa date et à son heure.</p>
+<h2 id="ciel">Le ciel de l'observation</h2>
+<p><b>Ctrl+E</b>, ou « Ciel de l'observation… » dans le clic droit sur la liste, ouvre une fenêtre qui
+montre le ciel de la fiche chargée, vu de son lieu, à sa date et à son heure (l'heure légale du
+fuseau du lieu, heure d'été comprise) : l'instant en temps universel, l'état du ciel (jour,
+crépuscules ou nuit), la hauteur du Soleil, son coucher et son lever, la nuit astronomique, puis la
+Lune : fraction éclairée, âge, phase, hauteur, lever et coucher. La fenêtre suit la fiche chargée
+dans la liste ; si son lieu n'est aucun des lieux d'observation, elle le dit.</p>
 )"},
     {"clavier.html", "Raccourcis clavier", R"(
 <table cellpadding="4">
@@ -137,6 +144,8 @@ jour », avec les mêmes questions que leurs boutons</td></tr>
 <tr><td><b>Alt+F4</b></td><td>ferme la fenêtre, comme sa case de fermeture</td></tr>
 <tr><td><b>Ctrl+P</b></td><td>imprime la fiche sélectionnée dans la liste</td></tr>
 <tr><td><b>Ctrl+L</b></td><td>ouvre les <a href="lieux.html">lieux d'observation</a></td></tr>
+<tr><td><b>Ctrl+E</b></td><td>ouvre le <a href="lieux.html#ciel">ciel de l'observation</a> de la fiche
+chargée</td></tr>
 <tr><td><b>Tab</b></td><td>passe au champ suivant du formulaire</td></tr>
 <tr><td><b>Haut</b>, <b>Bas</b></td><td>dans la liste, sélectionnent et chargent la fiche précédente ou
 suivante</td></tr>

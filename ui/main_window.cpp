@@ -229,6 +229,7 @@ void AddShortcuts() {
   tk::AddKeyboardShortcut(WindowMain, "F1", ItemHelp);
   tk::AddKeyboardShortcut(WindowMain, "Ctrl+P", ItemPrintSheet);
   tk::AddKeyboardShortcut(WindowMain, "Ctrl+L", ItemSites);
+  tk::AddKeyboardShortcut(WindowMain, "Ctrl+E", ItemObservationSky);
 }
 
 }  // namespace

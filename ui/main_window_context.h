@@ -5,6 +5,7 @@
 #pragma once
 #include "store/sheet_store.h"
 #include "ui/companions.h"
+#include "ui/observation_sky_window.h"
 #include "ui/session.h"
 #include "ui/sites_window.h"
 #include "ui/sheet_form.h"
@@ -24,6 +25,7 @@ struct MainWindowContext {
   EditsPresenter edits{sheets, session};
   Companions companions;
   SitesWindow sites{store};
+  ObservationSkyWindow observationSky{store};
 };
 
 }  // namespace ui

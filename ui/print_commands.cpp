@@ -10,7 +10,7 @@
 #include "paper/stored_sheet.h"
 #include "ui/main_window_ids.h"
 #include "ui/sheet_form.h"
-#include "ui/sites_window.h"
+#include "ui/main_window_context.h"
 #include "store/sheet_store.h"
 #include "toolkit/toolkit.h"
 
@@ -71,7 +71,8 @@ void PrintSelectedSheet(SheetPresenter& sheets) {
   PrintSheetOfRow(sheets, row);
 }
 
-void SheetContextMenu(SheetPresenter& sheets, int row, SitesWindow& sites) {
+void SheetContextMenu(MainWindowContext& window, int row) {
+  SheetPresenter& sheets = window.sheets;
   // A click beside the rows still offers what concerns the whole list.
   struct Entry {
     const char* label;
@@ -87,7 +88,9 @@ void SheetContextMenu(SheetPresenter& sheets, int row, SitesWindow& sites) {
   entries.push_back({kImportOalItem, [&sheets] { ImportOalFile(sheets); }});
   entries.push_back({kExportAllCsvItem, [&sheets] { ExportAllSheetsCsv(sheets.Store()); }});
   entries.push_back({kBackupItem, [&sheets] { BackupDatabase(sheets.Store()); }});
-  entries.push_back({kSitesMenuItem, [&sites] { sites.Open(); }});
+  entries.push_back({kSitesMenuItem, [&window] { window.sites.Open(); }});
+  entries.push_back({kObservationSkyMenuItem,
+                     [&window] { window.observationSky.Open(window.sheets, window.sites.Version()); }});
   std::vector<std::string> labels;
   for (const Entry& entry : entries) labels.emplace_back(entry.label);
   const int chosen = tk::PopupMenu(labels);

@@ -11,7 +11,7 @@
 namespace ui {
 
 class SheetPresenter;
-class SitesWindow;
+struct MainWindowContext;
 
 constexpr const char* kPrintMenuItem = "Imprimer la fiche…";
 constexpr const char* kExportMenuItem = "Exporter la fiche en PDF…";
@@ -26,6 +26,6 @@ void PrintSelectedSheet(SheetPresenter& sheets);
 // A right click on the list: print and export for the row clicked (-1: none),
 // then the entries for the whole list (oal_menu.h), then the windows that
 // stand beside the list.
-void SheetContextMenu(SheetPresenter& sheets, int row, SitesWindow& sites);
+void SheetContextMenu(MainWindowContext& window, int row);
 
 }  // namespace ui

@@ -154,6 +154,7 @@ void SitesWindow::Add() {
   if (!reading.site) return Tell(reading.refusal);
   const auto added = book.Add(*reading.site);
   if (!added.ok()) return Tell("Le lieu n'a pas pu être ajouté : " + added.status.message);
+  ++version_;
   Fill(added.value);
 }
 
@@ -166,6 +167,7 @@ void SitesWindow::Save() {
   if (!reading.site) return Tell(reading.refusal);
   const store::StoreStatus saved = book.Update(*reading.site);
   if (!saved.ok()) return Tell("Le lieu n'a pas pu être enregistré : " + saved.message);
+  ++version_;
   Fill(id);
 }
 
@@ -178,6 +180,7 @@ void SitesWindow::Delete() {
   if (tk::MessageRequester(kSitesTitle, question, tk::MessageYesNo | tk::MessageDefaultNo) != tk::AnswerYes) return;
   const store::StoreStatus deleted = store::SiteBook(store_).Delete(id);
   if (!deleted.ok()) return Tell("Le lieu n'a pas pu être supprimé : " + deleted.message);
+  ++version_;
   Fill(0);
 }
 

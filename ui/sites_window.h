@@ -24,6 +24,8 @@ class SitesWindow {
   void Close();
   // Runs what a control of the window reports; false for other controls.
   bool HandleControl(const tk::Event& event);
+  // Grows with every site added, changed or deleted here.
+  int Version() const { return version_; }
 
  private:
   void Fill(std::int64_t selectId);
@@ -37,6 +39,7 @@ class SitesWindow {
   void Tell(const std::string& text) const;
 
   store::SheetStore& store_;
+  int version_ = 0;
 };
 
 }  // namespace ui

@@ -80,7 +80,8 @@ TEST_F(Printing, ContextMenuOffersPrintAndExportForTheRowClicked) {
             (std::vector<std::string>{"Imprimer la fiche…", "Exporter la fiche en PDF…", "Exporter la sélection en OAL…",
                                       "Exporter toutes les fiches en OAL…", "Importer un fichier OAL…",
                                       "Exporter toutes les fiches en CSV…", "Sauvegarder la base de données…",
-                                      "Lieux d'observation…"}));
+                                      "Lieux d'observation…",
+                                      "Ciel de l'observation…"}));
   ASSERT_EQ(dialogs.prints.size(), 1u);
   EXPECT_EQ(dialogs.prints[0].title, "Fiche n° 1 – M31");
 
@@ -108,7 +109,8 @@ TEST_F(Printing, ContextMenuOffersPrintAndExportForTheRowClicked) {
   EXPECT_EQ(dialogs.menus[4], (std::vector<std::string>{"Exporter toutes les fiches en OAL…", "Importer un fichier OAL…",
                                                          "Exporter toutes les fiches en CSV…",
                                                          "Sauvegarder la base de données…",
-                                                         "Lieux d'observation…"}));
+                                                         "Lieux d'observation…",
+                                      "Ciel de l'observation…"}));
   EXPECT_EQ(dialogs.prints.size(), 1u);
   EXPECT_TRUE(dialogs.messages.empty());
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -125,9 +126,10 @@ TEST_F(Sites, TheListsContextMenuOpensTheWindow) {
   ASSERT_EQ(dialogs.menus.size(), 1u);
   const std::vector<std::string>& items = dialogs.menus[0];
   ASSERT_FALSE(items.empty());
-  EXPECT_EQ(items.back(), "Lieux d'observation…");
+  const auto at = std::find(items.begin(), items.end(), "Lieux d'observation…");
+  ASSERT_NE(at, items.end()) << "no « Lieux d'observation… » in the menu";
   EXPECT_FALSE(tk::IsWindow(WindowSites));
-  dialogs.QueueMenuChoice(static_cast<int>(items.size()) - 1);
+  dialogs.QueueMenuChoice(static_cast<int>(at - items.begin()));
   Run(ControlEvent(ListSheets, -1, tk::TypeRightClick));
   EXPECT_TRUE(tk::IsWindow(WindowSites));
 }
