@@ -123,6 +123,8 @@ std::string UsageText() {
       "orvenne --ciel --latitude LAT --longitude LON [--altitude M] [--fuseau ZONE]\n"
       "--date JJ/MM/AAAA --heure HH:MM:SS [--objet NOM] écrit le ciel de ce lieu à\n"
       "cet instant (Soleil, Lune, nuit, objet), une ligne clé=valeur chacun.\n"
+      "orvenne --ciel NUMÉRO écrit de même le ciel de la fiche NUMÉRO, vu de son lieu\n"
+      "d'observation à sa date et son heure.\n"
       "\n"
       "orvenne --objet NOM écrit, une ligne clé=valeur chacune, ce que le catalogue\n"
       "(OpenNGC, Messier, Caldwell, Soleil, Lune, planètes) sait de NOM : M 42,\n"

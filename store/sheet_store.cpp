@@ -17,6 +17,7 @@
 #include "store/instruments.h"
 #include "store/schema.h"
 #include "store/sheet_file_check.h"
+#include "store/sites.h"
 
 namespace store {
 namespace {
@@ -151,7 +152,7 @@ OpenStatus SheetStore::Open(const std::string& path) {
   SetJournalDeletionSynced(true);
   // Run at every start: on a good file it changes nothing, and a file whose
   // table went missing gets it back.
-  if (!db_.Exec(TableDefinition())) {
+  if (!db_.Exec(TableDefinition()) || !EnsureSitesTable(db_)) {
     result.tableDefinition = StatusOf(db_);
     return result;
   }

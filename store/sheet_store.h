@@ -181,6 +181,8 @@ class SheetStore {
   // The suites reach the connection through their probe, to plant faults
   // that no user action makes (a length limit, an authorizer, a lost table).
   friend struct SheetStoreProbe;
+  // The sites live in the same file and go through the same connection.
+  friend class SiteBook;
 
   // Puts the wait in force on the connection, for at most milliseconds.
   void ApplyWait(int milliseconds);

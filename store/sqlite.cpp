@@ -327,6 +327,13 @@ bool Statement::BindNull(int index) {
   return rc == SQLITE_OK;
 }
 
+bool Statement::BindDouble(int index, double value) {
+  if (stmt_ == nullptr) return false;
+  const int rc = sqlite3_bind_double(stmt_, index, value);
+  if (rc != SQLITE_OK) db_.RecordError(rc);
+  return rc == SQLITE_OK;
+}
+
 bool Statement::BindBlobNoCopy(int index, const void* data, std::size_t size) {
   if (stmt_ == nullptr) return false;
   // A null pointer would bind NULL instead of an empty blob.
@@ -365,6 +372,8 @@ std::int32_t Statement::ColumnInt32(int column) const { return sqlite3_column_in
 std::int64_t Statement::ColumnInt64(int column) const { return sqlite3_column_int64(stmt_, column); }
 
 double Statement::ColumnDouble(int column) const { return sqlite3_column_double(stmt_, column); }
+
+bool Statement::ColumnIsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
 std::span<const unsigned char> Statement::ColumnBlob(int column) const {
   const void* data = sqlite3_column_blob(stmt_, column);

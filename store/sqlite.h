@@ -106,6 +106,7 @@ class Statement {
   bool BindInt64(int index, std::int64_t value);
   bool BindDouble(int index, double value);
   bool BindNull(int index);
+  bool BindDouble(int index, double value);
   bool BindBlobNoCopy(int index, const void* data, std::size_t size);
 
   Step Next();
@@ -118,6 +119,7 @@ class Statement {
   std::int32_t ColumnInt32(int column) const;
   std::int64_t ColumnInt64(int column) const;
   double ColumnDouble(int column) const;
+  bool ColumnIsNull(int column) const;
   // The stored bytes of a value, valid until the next step or column call.
   std::span<const unsigned char> ColumnBlob(int column) const;
 

@@ -16,6 +16,8 @@
 #include "ui/about_ids.h"
 #include "ui/help_ids.h"
 #include "ui/instruments_ids.h"
+#include "ui/observation_sky_ids.h"
+#include "ui/sites_ids.h"
 #include "toolkit/list_order.h"
 #include "toolkit/toolkit.h"
 
@@ -124,6 +126,8 @@ LoopStep RunCommand(MainWindowContext& w, tk::MenuItem item) {
     case ItemMoonPhases.id: StartMoonPhases(); break;
     case ItemHelp.id: OpenHelp(*w.anchors); break;
     case ItemPrintSheet.id: PrintSelectedSheet(w.sheets); break;
+    case ItemSites.id: w.sites.Open(); break;
+    case ItemObservationSky.id: w.observationSky.Open(w.sheets, w.sites.Version()); break;
     case ItemAbout.id: OpenAbout(); break;
     case ItemQuit.id: {
       // With edits at stake No is the default, so that Return keeps them.
@@ -174,9 +178,7 @@ void RunControlAction(MainWindowContext& w, const tk::Event& event) {
       } else {
         ListSelection(w);
         if (event.type == tk::TypeRightClick)
-          SheetContextMenu(
-              w.sheets, static_cast<int>(event.data), [&w] { NewSheetOfSameSession(w); },
-              [&w] { w.instruments.Open(); }, [&w] { AddEyepieceLine(w.store); });
+          SheetContextMenu(w, static_cast<int>(event.data), [&w] { NewSheetOfSameSession(w); });
       }
       break;
     case FieldSearch.id:
@@ -191,13 +193,14 @@ void RunControlAction(MainWindowContext& w, const tk::Event& event) {
     case ButtonNow.id: tk::SetControlText(FieldTime, tk::FormatDate(kTimeMask, tk::Now())); break;
     case LinkAboutIcons.id: OpenProjectWebPage(); break;
     case ButtonAboutOk.id: tk::CloseWindow(WindowAbout); break;
-    default: w.instruments.HandleControl(event); break;
+    default:
+      w.instruments.HandleControl(event);
+      w.sites.HandleControl(event);
+      break;
   }
 }
 
-}  // namespace
-
-LoopStep HandleEvent(MainWindowContext& window, const tk::Event& event) {
+LoopStep HandleOneEvent(MainWindowContext& window, const tk::Event& event) {
   switch (event.kind) {
     case tk::EventCloseWindow:
       // The About window has no close box; a close request for it (or any
@@ -210,6 +213,14 @@ LoopStep HandleEvent(MainWindowContext& window, const tk::Event& event) {
         window.instruments.Close();
         return LoopStep::Continue;
       }
+      if (event.window == WindowSites) {
+        window.sites.Close();
+        return LoopStep::Continue;
+      }
+      if (event.window == WindowObservationSky) {
+        window.observationSky.Close();
+        return LoopStep::Continue;
+      }
       if (event.window != WindowMain || !MayAbandonEdits(window.edits)) return LoopStep::Continue;
       window.edits.EditsAbandoned();
       return LoopStep::Close;
@@ -217,6 +228,16 @@ LoopStep HandleEvent(MainWindowContext& window, const tk::Event& event) {
     case tk::EventControl: RunControlAction(window, event); return LoopStep::Continue;
     default: return LoopStep::Continue;
   }
+}
+
+}  // namespace
+
+LoopStep HandleEvent(MainWindowContext& window, const tk::Event& event) {
+  const LoopStep step = HandleOneEvent(window, event);
+  // Whatever the event did (a sheet loaded, updated or deleted, a site
+  // changed), the sky window shows the sheet now loaded.
+  if (step == LoopStep::Continue) window.observationSky.Follow(window.sheets, window.sites.Version());
+  return step;
 }
 
 LoopStep RunEventLoop(MainWindowContext& window) {

@@ -26,6 +26,7 @@ une <b>fiche</b>. Ce guide explique comment s'en servir.</p>
 <li><a href="photos.html">Les photos</a></li>
 <li><a href="compagnons.html">Vision nocturne et Selvane</a></li>
 <li><a href="papier.html">La fiche vierge et l'impression</a></li>
+<li><a href="lieux.html">Les lieux d'observation</a></li>
 <li><a href="clavier.html">Raccourcis clavier</a></li>
 <li><a href="donnees.html">Le fichier des fiches et sa sauvegarde</a></li>
 </ul>
@@ -155,6 +156,26 @@ continuent sur les pages suivantes.</p>
 fichier. Depuis un terminal, <code>orvenne --pdf 12 fiche12.pdf</code> écrit la fiche numéro 12 du
 fichier Orvenne.sqlite du dossier courant sans ouvrir de fenêtre.</p>
 )"},
+    {"lieux.html", "Les lieux d'observation", R"(
+<p>La fenêtre « Lieux d'observation » s'ouvre par <b>Ctrl+L</b> ou par le clic droit sur la liste
+(« Lieux d'observation… »). À gauche, les lieux déjà notés ; à droite, les champs du lieu choisi :
+nom, latitude, longitude, altitude en mètres, fuseau horaire (un nom comme Europe/Paris, celui de
+l'ordinateur pour un nouveau lieu), classe de Bortle de 1 à 9 ou mesure SQM, et notes.</p>
+<p>Les coordonnées se collent comme on les trouve : 43.7533, 43,7533, 43°45'12" N, N 43 45 12,
+-6.9, 6°55' O (ou W, E). « Ajouter » note un nouveau lieu, « Enregistrer » garde les changements du
+lieu choisi, « Supprimer » l'efface après confirmation. Un champ qui ne convient pas est nommé
+dans un message et rien n'est écrit.</p>
+<p>Une fiche est prise à un lieu quand son champ « Lieu » porte le nom de ce lieu, sans tenir compte
+des majuscules, des accents ni des espaces autour. Depuis un terminal, <code>orvenne --ciel 12</code>
+écrit alors le ciel de la fiche 12 vu de son lieu, à sa date et à son heure.</p>
+<h2 id="ciel">Le ciel de l'observation</h2>
+<p><b>Ctrl+E</b>, ou « Ciel de l'observation… » dans le clic droit sur la liste, ouvre une fenêtre qui
+montre le ciel de la fiche chargée, vu de son lieu, à sa date et à son heure (l'heure légale du
+fuseau du lieu, heure d'été comprise) : l'instant en temps universel, l'état du ciel (jour,
+crépuscules ou nuit), la hauteur du Soleil, son coucher et son lever, la nuit astronomique, puis la
+Lune : fraction éclairée, âge, phase, hauteur, lever et coucher. La fenêtre suit la fiche chargée
+dans la liste ; si son lieu n'est aucun des lieux d'observation, elle le dit.</p>
+)"},
     {"clavier.html", "Raccourcis clavier", R"(
 <h2 id="raccourcis">Les raccourcis</h2>
 <table cellpadding="4">
@@ -171,6 +192,9 @@ répond Non</td></tr>
 <tr><td><b>F1</b></td><td>ouvre cette aide (ou la ramène au premier plan)</td></tr>
 <tr><td><b>Ctrl+Q</b></td><td>« Quitter » : ferme Orvenne (après confirmation)</td></tr>
 <tr><td><b>Alt+F4</b></td><td>ferme la fenêtre, comme sa case de fermeture</td></tr>
+<tr><td><b>Ctrl+L</b></td><td>ouvre les <a href="lieux.html">lieux d'observation</a></td></tr>
+<tr><td><b>Ctrl+E</b></td><td>ouvre le <a href="lieux.html#ciel">ciel de l'observation</a> de la fiche
+chargée</td></tr>
 <tr><td><b>Haut</b>, <b>Bas</b></td><td>dans la liste, sélectionnent et chargent la fiche précédente ou
 suivante</td></tr>
 <tr><td><b>Menu</b></td><td>dans la liste, ouvre le menu de la ligne sélectionnée</td></tr>

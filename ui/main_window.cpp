@@ -236,6 +236,8 @@ void AddShortcuts() {
   tk::AddKeyboardShortcut(WindowMain, "Ctrl+P", ItemPrintSheet);
   // No button of its own: the tooltip of « Nouveau » names it.
   tk::AddKeyboardShortcut(WindowMain, "Ctrl+Shift+N", ItemNewSameSession);
+  tk::AddKeyboardShortcut(WindowMain, "Ctrl+L", ItemSites);
+  tk::AddKeyboardShortcut(WindowMain, "Ctrl+E", ItemObservationSky);
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 #include "toolkit/night_look.h"
 #include "ui/companions.h"
 #include "ui/instruments_window.h"
+#include "ui/observation_sky_window.h"
 #include "ui/session.h"
+#include "ui/sites_window.h"
 #include "ui/sheet_form.h"
 #include "ui/unsaved_sheet.h"
 
@@ -39,6 +41,8 @@ struct MainWindowContext {
   // Worn while the night-vision switch is on.
   tk::NightLook nightLook;
   InstrumentsWindow instruments{store};
+  SitesWindow sites{store};
+  ObservationSkyWindow observationSky{store};
 };
 
 }  // namespace ui

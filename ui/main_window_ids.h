@@ -80,9 +80,12 @@ constexpr tk::MenuItem ItemDelete{14};
 constexpr tk::MenuItem ItemPrintSheet{15};  // Ctrl+P: prints the selected sheet
 // Ctrl+Shift+N and the list's menu: the next sheet of the same night.
 constexpr tk::MenuItem ItemNewSameSession{16};
+constexpr tk::MenuItem ItemSites{31};       // Ctrl+L: the observing sites
+constexpr tk::MenuItem ItemObservationSky{32};  // Ctrl+E: the sky of the loaded sheet
 inline constexpr std::array MainWindowItems = {ItemNew,        ItemSave,       ItemSheetForm, ItemHelp,
                                                ItemAbout,      ItemMoonPhases, ItemQuit,      ItemUpdate,
-                                               ItemDelete,     ItemPrintSheet, ItemNewSameSession};
+                                               ItemDelete,     ItemPrintSheet, ItemNewSameSession, ItemSites,
+                                               ItemObservationSky};
 
 // The status bar and its fields, left to right.
 constexpr tk::StatusBar StatusBarMain{15};

@@ -12,6 +12,7 @@
 #include "paper/stored_sheet.h"
 #include "ui/main_window_ids.h"
 #include "ui/sheet_form.h"
+#include "ui/main_window_context.h"
 #include "store/sheet_store.h"
 #include "toolkit/toolkit.h"
 
@@ -72,8 +73,8 @@ void PrintSelectedSheet(SheetPresenter& sheets) {
   PrintSheetOfRow(sheets, row);
 }
 
-void SheetContextMenu(SheetPresenter& sheets, int row, const std::function<void()>& newSameSession,
-                      const std::function<void()>& openInstruments, const std::function<void()>& addEyepieceLine) {
+void SheetContextMenu(MainWindowContext& window, int row, const std::function<void()>& newSameSession) {
+  SheetPresenter& sheets = window.sheets;
   // A click beside the rows still offers what concerns the whole list.
   struct Entry {
     const char* label;
@@ -91,8 +92,11 @@ void SheetContextMenu(SheetPresenter& sheets, int row, const std::function<void(
   entries.push_back({kBackupItem, [&sheets] { BackupDatabase(sheets.Store()); }});
   entries.push_back({kExportAllCsvSemicolonItem, [&sheets] { ExportAllSheetsCsv(sheets.Store(), store::CsvSeparator::Semicolon); }});
   if (newSameSession) entries.push_back({kNewSameSessionItem, newSameSession});
-  if (openInstruments) entries.push_back({kInstrumentsMenuItem, openInstruments});
-  if (addEyepieceLine) entries.push_back({kAddEyepieceMenuItem, addEyepieceLine});
+  entries.push_back({kInstrumentsMenuItem, [&window] { window.instruments.Open(); }});
+  entries.push_back({kAddEyepieceMenuItem, [&window] { AddEyepieceLine(window.store); }});
+  entries.push_back({kSitesMenuItem, [&window] { window.sites.Open(); }});
+  entries.push_back({kObservationSkyMenuItem,
+                     [&window] { window.observationSky.Open(window.sheets, window.sites.Version()); }});
   std::vector<std::string> labels;
   for (const Entry& entry : entries) labels.emplace_back(entry.label);
   const int chosen = tk::PopupMenu(labels);

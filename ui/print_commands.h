@@ -12,6 +12,7 @@
 namespace ui {
 
 class SheetPresenter;
+struct MainWindowContext;
 
 constexpr const char* kPrintMenuItem = "Imprimer la fiche…";
 constexpr const char* kExportMenuItem = "Exporter la fiche en PDF…";
@@ -26,10 +27,8 @@ void ExportSheetOfRow(SheetPresenter& sheets, int row);
 void PrintSelectedSheet(SheetPresenter& sheets);
 // A right click on the list: print and export for the row clicked (-1: none),
 // then the entries for the whole list (oal_menu.h), then the next sheet of
-// the same night, which newSameSession starts, last « Instruments… » and
-// « Ajouter l'oculaire… », which run openInstruments and addEyepieceLine.
-void SheetContextMenu(SheetPresenter& sheets, int row, const std::function<void()>& newSameSession,
-                      const std::function<void()>& openInstruments = {},
-                      const std::function<void()>& addEyepieceLine = {});
+// the same night, which newSameSession starts, then « Instruments… » and
+// « Ajouter l'oculaire… », then the windows that stand beside the list.
+void SheetContextMenu(MainWindowContext& window, int row, const std::function<void()>& newSameSession = {});
 
 }  // namespace ui

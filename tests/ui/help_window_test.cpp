@@ -2,8 +2,12 @@
 // "Aide" and F1: the guide's window, brought back rather than opened twice.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QShortcut>
 #include <QTest>
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -59,6 +63,28 @@ TEST_F(Help, F1AndCtrlPAreKeysOfTheMainWindow) {
     if (e.kind == tk::EventMenu && e.window == WindowMain) items.push_back(e.object);
   }
   EXPECT_EQ(items, (std::vector<int>{ItemHelp.id, form::ItemPrintSheet.id}));
+}
+
+// A key nobody can find in the guide might as well not exist: each one the
+// started program answers to is in the guide's pages and in docs/guide.md.
+TEST_F(Help, EveryShortcutIsNamedInTheGuide) {
+  std::set<std::string> keys;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    for (const QShortcut* shortcut : top->findChildren<QShortcut*>())
+      keys.insert(shortcut->key().toString(QKeySequence::PortableText).toStdString());
+  }
+  EXPECT_EQ(keys.count("Ctrl+L"), 1u) << "Ctrl+L is no key of the started program";
+  std::string pages;
+  for (const tk::HelpPage& page : ui::GuidePages()) pages += page.html;
+  std::ifstream file(ORVENNE_GUIDE_MD);
+  ASSERT_TRUE(file.good()) << "cannot read " << ORVENNE_GUIDE_MD;
+  const std::string docs((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  for (const std::string& key : keys) {
+    // The guide speaks of the key as French keyboards print it.
+    const std::string named = key == "Del" ? "Suppr" : key;
+    EXPECT_NE(pages.find("<b>" + named + "</b>"), std::string::npos) << named << " is not in the guide's pages";
+    EXPECT_NE(docs.find(named), std::string::npos) << named << " is not in docs/guide.md";
+  }
 }
 
 // Every link of the guide leads to a page of the guide, and every page can

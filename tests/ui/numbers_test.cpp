@@ -14,6 +14,8 @@
 #include "ui/image_ids.h"
 #include "ui/instruments_ids.h"
 #include "ui/main_window_ids.h"
+#include "ui/observation_sky_ids.h"
+#include "ui/sites_ids.h"
 #include "ui/splash_ids.h"
 
 namespace {
@@ -45,6 +47,8 @@ TEST(ProgramNumbers, EveryControlNumberBelongsToOneControlOfOneWindow) {
   Add(controls, "about", form::AboutControls);
   Add(controls, "help", form::HelpControls);
   Add(controls, "instruments", form::InstrumentsControls);
+  Add(controls, "sites", form::SitesControls);
+  Add(controls, "observation sky", form::ObservationSkyControls);
   EXPECT_EQ(Clashes(controls), std::vector<std::string>{});
   // The clash this guards against: the guide's view once took the search
   // field's number, and closing the guide took the search field with it.
@@ -54,7 +58,8 @@ TEST(ProgramNumbers, EveryControlNumberBelongsToOneControlOfOneWindow) {
 TEST(ProgramNumbers, WindowsImagesTimersItemsAndFieldsAreDistinct) {
   const std::vector<std::pair<std::string, tk::Window>> windows = {
       {"splash", form::WindowSplash}, {"main", form::WindowMain}, {"about", form::WindowAbout},
-      {"help", form::WindowHelp}, {"instruments", form::WindowInstruments}};
+      {"help", form::WindowHelp}, {"instruments", form::WindowInstruments}, {"sites", form::WindowSites},
+      {"observation sky", form::WindowObservationSky}};
   EXPECT_EQ(Clashes(windows), std::vector<std::string>{});
 
   std::vector<std::pair<std::string, tk::Image>> images;

@@ -83,7 +83,8 @@ TEST_F(Printing, ContextMenuOffersPrintAndExportForTheRowClicked) {
                                       "Exporter toutes les fiches en CSV…", "Sauvegarder la base de données…",
                                       "Exporter toutes les fiches en CSV (point-virgule)…",
                                       "Nouvelle fiche de la même séance", "Instruments…",
-                                      "Ajouter l'oculaire…"}));
+                                      "Ajouter l'oculaire…", "Lieux d'observation…",
+                                      "Ciel de l'observation…"}));
   ASSERT_EQ(dialogs.prints.size(), 1u);
   EXPECT_EQ(dialogs.prints[0].title, "Fiche n° 1 – M31");
 
@@ -115,7 +116,8 @@ TEST_F(Printing, ContextMenuOffersPrintAndExportForTheRowClicked) {
                                                          "Sauvegarder la base de données…",
                                                          "Exporter toutes les fiches en CSV (point-virgule)…",
                                                          "Nouvelle fiche de la même séance", "Instruments…",
-                                      "Ajouter l'oculaire…"}));
+                                      "Ajouter l'oculaire…", "Lieux d'observation…",
+                                      "Ciel de l'observation…"}));
   EXPECT_EQ(dialogs.prints.size(), 1u);
   EXPECT_TRUE(dialogs.messages.empty());
 }

@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The lines of --ciel; see sky_report.h.
+#include "cli/sky_report.h"
+
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "astro/calendar.h"
+#include "astro/catalogue.h"
+#include "astro/observation_sky.h"
+#include "common/time_text.h"
+
+namespace cli {
+namespace {
+
+SkyCommandResult Refuse(const std::string& why, int status = 2) { return RefuseSky(why, status); }
+
+std::string Fixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  // "-0.0000" says nothing "0.0000" does not.
+  std::string out = text;
+  if (out.find_first_not_of("-0.") == std::string::npos && out.front() == '-') out.erase(0, 1);
+  return out;
+}
+
+std::string Instant(const std::optional<double>& jd) { return jd ? moon::FormatUtc(*jd) : "aucun"; }
+
+bool ReadDate(const std::string& text, sky::CivilMoment& when) {
+  int parts[3] = {0, 0, 0}, digits[3] = {0, 0, 0}, part = 0;
+  for (const char c : text) {
+    if (c == '/') {
+      if (++part > 2) return false;
+    } else if (c >= '0' && c <= '9') {
+      parts[part] = parts[part] * 10 + (c - '0');
+      if (++digits[part] > (part == 2 ? 4 : 2)) return false;
+    } else {
+      return false;
+    }
+  }
+  if (part != 2 || digits[0] == 0 || digits[1] == 0 || digits[2] != 4) return false;
+  if (!moon::IsValidDate(parts[2], parts[1], parts[0])) return false;
+  when.day = parts[0];
+  when.month = parts[1];
+  when.year = parts[2];
+  return true;
+}
+
+// What the catalogue knows by that name: the Sun, the Moon and the planets
+// as bodies, a deep-sky object by its J2000 place.
+std::optional<sky::SkyTarget> TargetNamed(const std::string& name) {
+  const astro::Catalogue catalogue;
+  const astro::CatalogueObject* object = catalogue.Find(name);
+  if (object == nullptr) return std::nullopt;
+  if (object->solarSystem) {
+    static constexpr std::pair<const char*, sky::Body> kBodies[] = {
+        {"Soleil", sky::Body::Sun},       {"Lune", sky::Body::Moon},       {"Mercure", sky::Body::Mercury},
+        {"Vénus", sky::Body::Venus},      {"Mars", sky::Body::Mars},       {"Jupiter", sky::Body::Jupiter},
+        {"Saturne", sky::Body::Saturn},   {"Uranus", sky::Body::Uranus},   {"Neptune", sky::Body::Neptune}};
+    for (const auto& [french, body] : kBodies) {
+      if (object->designation == french) return sky::SkyTarget{object->designation, body, 0, 0};
+    }
+    return std::nullopt;  // the Earth, Pluto: no place from here
+  }
+  if (!object->rightAscension || !object->declination) return std::nullopt;
+  return sky::SkyTarget{object->designation, std::nullopt, *object->rightAscension, *object->declination};
+}
+
+}  // namespace
+
+SkyCommandResult RefuseSky(const std::string& why, int status) { return {status, "", "orvenne : " + why + "\n"}; }
+
+SkyCommandResult SkyReport(const SkyRequest& request) {
+  const std::string zoneName = request.zone ? *request.zone : sky::SystemZoneName();
+  const std::optional<sky::TimeZone> zone = sky::TimeZone::Load(zoneName);
+  if (!zone) return Refuse("le fuseau horaire « " + zoneName + " » est inconnu (un nom comme Europe/Paris est attendu).");
+  sky::CivilMoment when;
+  if (!ReadDate(request.date, when))
+    return Refuse("la date « " + request.date + " » n'existe pas ou n'est pas écrite JJ/MM/AAAA.");
+  const std::optional<common::ClockTime> time = common::ReadClockTime(request.time);
+  if (!time) return Refuse("l'heure « " + request.time + " » n'est pas une heure (HH:MM:SS attendu).");
+  when.hour = time->hour;
+  when.minute = time->minute;
+  when.second = time->second;
+  std::optional<sky::SkyTarget> target;
+  if (request.object) {
+    target = TargetNamed(*request.object);
+    if (!target) return Refuse("aucun objet connu ne s'appelle « " + *request.object + " ».", 1);
+  }
+
+  const sky::ObservationSky sky = sky::SkyOfObservation(request.site, *zone, when, target ? &*target : nullptr);
+  char moment[64];
+  std::snprintf(moment, sizeof moment, "%02d:%02d:%02d du %02d/%02d/%04d", when.hour, when.minute, when.second,
+                when.day, when.month, when.year);
+  if (sky.status == sky::ObservationSky::Status::SkippedHour)
+    return Refuse(std::string("l'heure ") + moment + " n'existe pas dans le fuseau " + zoneName +
+                  " : l'horloge l'a sautée au passage à l'heure d'été.");
+  SkyCommandResult result;
+  if (sky.repeatedHour)
+    result.err = std::string("orvenne : l'heure ") + moment + " a eu lieu deux fois dans le fuseau " + zoneName +
+                 " (retour à l'heure d'hiver) ; la première, à l'heure d'été, est prise.\n";
+  std::string& out = result.out;
+  const auto line = [&out](const char* key, const std::string& value) { out += std::string(key) + "=" + value + "\n"; };
+  line("instant", moon::FormatUtc(sky.instantUt));
+  line("ciel", sky.twilight);
+  line("soleil.hauteur", Fixed(sky.sun.altitude, 4));
+  line("soleil.azimut", Fixed(sky.sun.azimuth, 4));
+  line("soleil.coucher", Instant(sky.night.sunset));
+  line("soleil.lever", Instant(sky.night.sunrise));
+  line("nuit.debut", Instant(sky.night.nightStart));
+  line("nuit.fin", Instant(sky.night.nightEnd));
+  line("lune.hauteur", Fixed(sky.moon.altitude, 4));
+  line("lune.azimut", Fixed(sky.moon.azimuth, 4));
+  line("lune.eclairee", Fixed(sky.moonLitPercent, 1));
+  line("lune.age", Fixed(sky.moonAgeDays, 2));
+  line("lune.phase", sky.moonPhase);
+  line("lune.lever", Instant(sky.night.moonrise));
+  line("lune.coucher", Instant(sky.night.moonset));
+  if (target && sky.object) {
+    line("objet.designation", target->designation);
+    line("objet.hauteur", Fixed(sky.object->altitude, 4));
+    line("objet.azimut", Fixed(sky.object->azimuth, 4));
+    const double airMass = sky::AirMass(sky.object->altitude);
+    line("objet.masse-air", airMass > 0 ? Fixed(airMass, 2) : "");
+    if (sky.object->altitude < 0)
+      result.err += "orvenne : " + target->designation + " était sous l'horizon à cet instant.\n";
+  }
+  return result;
+}
+
+}  // namespace cli

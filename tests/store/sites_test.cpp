@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The observing sites on a fresh sheet file: written, read back, matched to
+// sheets by their place, and the file still opened as before.
+#include "store/sites.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "store/schema.h"
+#include "store/sheet_store.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/sheet_store_probe.h"
+
+namespace store::test {
+namespace {
+
+Site Pic() {
+  Site site;
+  site.name = "Pic du Midi";
+  site.latitude = 42.9364;
+  site.longitude = 0.1425;
+  site.altitude = 2877;
+  site.zone = "Europe/Paris";
+  site.bortle = 2;
+  site.notes = "coupole T1M";
+  return site;
+}
+
+class SitesTest : public ::testing::Test {
+ protected:
+  testsupport::ScratchFolder folder_{"orvenne-sites"};
+  std::string path_;
+  SheetStore sheets_;
+  void SetUp() override {
+    ASSERT_TRUE(folder_.Made()) << "no scratch folder under /tmp";
+    path_ = folder_.Path() + "/Orvenne.sqlite";
+    const OpenStatus open = sheets_.Open(path_);
+    ASSERT_TRUE(open.ok()) << open.status.message;
+    ASSERT_TRUE(open.tableDefinition.ok()) << open.tableDefinition.message;
+  }
+  std::int64_t SheetAt(const std::string& place) {
+    Sheet sheet;
+    sheet[SheetField::Name] = "M42";
+    sheet[SheetField::Place] = place;
+    const auto inserted = sheets_.Insert(sheet);
+    EXPECT_TRUE(inserted.ok()) << inserted.status.message;
+    return inserted.value;
+  }
+};
+
+TEST_F(SitesTest, AddedSitesAreListedChangedAndDeletedByTheirId) {
+  SiteBook book(sheets_);
+  Site pic = Pic();
+  Site garden;
+  garden.name = "Jardin";
+  garden.latitude = -33.5;
+  garden.longitude = -70.25;
+  garden.zone = "America/Santiago";
+  garden.sqm = 20.85;  // a sky measured, no Bortle class
+  const auto first = book.Add(pic);
+  const auto second = book.Add(garden);
+  ASSERT_TRUE(first.ok() && second.ok()) << first.status.message << second.status.message;
+  EXPECT_NE(first.value, second.value);
+  pic.id = first.value;
+  garden.id = second.value;
+
+  auto listed = book.List();
+  ASSERT_TRUE(listed.ok()) << listed.status.message;
+  ASSERT_EQ(listed.value.size(), 2u);
+  EXPECT_EQ(listed.value[0], pic) << "read back: " << listed.value[0].name;
+  EXPECT_EQ(listed.value[1], garden) << "read back: " << listed.value[1].name << " sqm "
+                                     << listed.value[1].sqm.value_or(-1);
+  EXPECT_FALSE(listed.value[1].bortle.has_value()) << "an absent Bortle class read back as "
+                                                   << listed.value[1].bortle.value_or(-1);
+
+  garden.bortle = 4;
+  garden.sqm.reset();
+  garden.notes = "derrière la haie";
+  ASSERT_TRUE(book.Update(garden).ok());
+  listed = book.List();
+  ASSERT_EQ(listed.value.size(), 2u);
+  EXPECT_EQ(listed.value[1], garden) << "after update, bortle " << listed.value[1].bortle.value_or(-1) << " notes "
+                                     << listed.value[1].notes;
+  EXPECT_EQ(listed.value[0], pic) << "the other site changed too";
+
+  ASSERT_TRUE(book.Delete(pic.id).ok());
+  listed = book.List();
+  ASSERT_EQ(listed.value.size(), 1u);
+  EXPECT_EQ(listed.value[0].id, garden.id);
+
+  Site gone = pic;
+  EXPECT_EQ(book.Update(gone).error, StoreError::NotFound);
+  EXPECT_EQ(book.Delete(pic.id).error, StoreError::NotFound);
+  EXPECT_EQ(book.List().value.size(), 1u) << "a refused update wrote a row";
+}
+
+TEST(PlaceNamesSite, CaseAccentsAndSurroundingBlanksDoNotCount) {
+  struct Case {
+    const char* place;
+    const char* site;
+    bool same;
+  };
+  const Case cases[] = {
+      {"Pic du Midi", "Pic du Midi", true},
+      {"pic du midi", "PIC DU MIDI", true},
+      {"  Pic du Midi\t", "Pic du Midi ", true},
+      {"\xC2\xA0Pic du Midi\n", "Pic du Midi", true},  // no-break space and line break
+      {"Col de l'Écluse", "col de l'ecluse", true},
+      {"SAINT-VÉRAN", "Saint-Véran", true},
+      {"Œil-de-Bœuf", "oeil-de-boeuf", true},
+      {"Pic du  Midi", "Pic du Midi", false},  // inner blanks are part of the name
+      {"Pic du Midi 2", "Pic du Midi", false},
+      {"Pic", "Pic du Midi", false},
+      {"", "", false},
+      {"   ", "   ", false},
+      {"", "Jardin", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PlaceNamesSite(c.place, c.site), c.same) << "place \"" << c.place << "\" and site \"" << c.site << "\"";
+  }
+}
+
+TEST_F(SitesTest, SheetIsAtTheSiteItsPlaceNames) {
+  SiteBook book(sheets_);
+  const auto pic = book.Add(Pic());
+  Site twin = Pic();
+  twin.name = "PIC DU MIDI";
+  twin.latitude = 0;
+  ASSERT_TRUE(pic.ok() && book.Add(twin).ok());
+
+  const std::int64_t there = SheetAt(" pic du midi ");
+  const std::int64_t elsewhere = SheetAt("Jardin");
+  const std::int64_t nowhere = SheetAt("");
+
+  const auto found = book.SiteOfSheet(there);
+  ASSERT_TRUE(found.ok()) << found.status.message;
+  ASSERT_TRUE(found.value.has_value()) << "no site for \" pic du midi \"";
+  EXPECT_EQ(found.value->id, pic.value) << "of two sites of the same name, the oldest is taken";
+  for (const std::int64_t id : {elsewhere, nowhere}) {
+    const auto none = book.SiteOfSheet(id);
+    ASSERT_TRUE(none.ok()) << none.status.message;
+    EXPECT_FALSE(none.value.has_value()) << "sheet " << id << " found at " << none.value->name;
+  }
+  EXPECT_EQ(book.SiteOfSheet(nowhere + 100).status.error, StoreError::NotFound);
+}
+
+TEST_F(SitesTest, FileWithSitesOpensAgainAndTheSheetTableIsUnchanged) {
+  ASSERT_TRUE(SiteBook(sheets_).Add(Pic()).ok());
+  const std::int64_t sheet = SheetAt("Pic du Midi");
+  sheets_.Close();
+
+  SheetStore again;
+  const OpenStatus open = again.Open(path_);
+  ASSERT_TRUE(open.ok()) << open.status.message;
+  EXPECT_TRUE(open.tableDefinition.ok()) << open.tableDefinition.message;
+  EXPECT_TRUE(open.searchIndex.ok()) << open.searchIndex.message;
+  EXPECT_TRUE(again.Read(sheet).ok());
+  const auto sites = SiteBook(again).List();
+  ASSERT_TRUE(sites.ok()) << sites.status.message;
+  EXPECT_EQ(sites.value.size(), 1u);
+
+  sql::Statement query(SheetStoreProbe::Connection(again), "SELECT sql FROM sqlite_master WHERE name='orvenne'");
+  ASSERT_EQ(query.Next(), sql::Statement::Step::Row);
+  std::string expected = TableDefinition();
+  expected.erase(expected.find(" IF NOT EXISTS"), 14);
+  EXPECT_EQ(query.ColumnText(0), expected);
+}
+
+TEST_F(SitesTest, FileOfAnEarlierVersionGetsTheSiteTable) {
+  sql::Database& db = SheetStoreProbe::Connection(sheets_);
+  ASSERT_TRUE(db.Exec("DROP TABLE orvenne_sites")) << db.LastError();
+  sheets_.Close();
+  SheetStore again;
+  const OpenStatus open = again.Open(path_);
+  ASSERT_TRUE(open.ok() && open.tableDefinition.ok()) << open.status.message << open.tableDefinition.message;
+  SiteBook book(again);
+  EXPECT_TRUE(book.Add(Pic()).ok());
+  EXPECT_EQ(book.List().value.size(), 1u);
+}
+
+}  // namespace
+}  // namespace store::test

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The lines of « Ciel de l'observation »: the sheet's date and time taken as
+// civil time at its site, and a sentence for each sheet that cannot say its sky.
+#include "ui/observation_sky_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+store::Site Calern() { return store::Site{1, "Plateau de Calern", 43.7533, 6.9217, 1270, "Europe/Paris", 3, {}, ""}; }
+
+ui::ObservedSheet At(const std::string& date, const std::string& time) {
+  return ui::ObservedSheet{"M42", date, time, "plateau de calern"};
+}
+
+TEST(ObservationSkyText, EachSheetThatCannotSayItsSkyIsToldWhy) {
+  struct Case {
+    const char* label;
+    std::optional<ui::ObservedSheet> sheet;
+    std::optional<store::Site> site;
+    const char* said;
+  };
+  store::Site nowhere = Calern();
+  nowhere.zone = "Mars/Olympus";
+  const Case cases[] = {
+      {"no sheet loaded", std::nullopt, Calern(), "Chargez une fiche"},
+      {"no known site", ui::ObservedSheet{"M42", "14/07/2026", "22:10", "Jardin"}, std::nullopt,
+       "« Jardin » de cette fiche n'est aucun des lieux d'observation connus"},
+      {"no date", At("14 juillet", "22:10"), Calern(), "La date « 14 juillet »"},
+      {"31 June", At("31/06/2026", "22:10"), Calern(), "La date « 31/06/2026 »"},
+      {"no time", At("14/07/2026", "soir"), Calern(), "L'heure « soir »"},
+      {"skipped hour", At("29/03/2026", "02:30"), Calern(), "l'horloge l'a sautée"},
+      {"unknown zone", At("14/07/2026", "22:10"), nowhere, "« Mars/Olympus »"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = ui::ObservationSkyText(c.sheet, c.site);
+    EXPECT_NE(text.find(c.said), std::string::npos) << c.label << ": " << text;
+    EXPECT_EQ(text.find("Instant (TU)"), std::string::npos) << c.label << ": " << text;
+  }
+}
+
+TEST(ObservationSkyText, TheSkyIsTheSitesAtItsCivilTime) {
+  struct Case {
+    const char* date;
+    const char* time;
+    const char* instant;  // UT
+    bool repeated;
+  };
+  const Case cases[] = {
+      {"14/07/2026", "22h10m05s", "Instant (TU) : 2026-07-14T20:10:05Z\n", false},  // summer time
+      {"14/01/2026", "22:10", "Instant (TU) : 2026-01-14T21:10:00Z\n", false},      // winter time
+      {"25/10/2026", "02:30", "Instant (TU) : 2026-10-25T00:30:00Z\n", true},       // lived twice, first taken
+  };
+  for (const Case& c : cases) {
+    const std::string text = ui::ObservationSkyText(At(c.date, c.time), Calern());
+    EXPECT_NE(text.find(c.instant), std::string::npos) << c.date << " " << c.time << ":\n" << text;
+    EXPECT_EQ(text.find("deux fois") != std::string::npos, c.repeated) << c.date << " " << c.time << ":\n" << text;
+    for (const char* line : {"Ciel : ", "Soleil : hauteur ", "Coucher du Soleil : ", "Nuit astronomique : de ",
+                             "Lune : éclairée à ", "Lever de la Lune : "})
+      EXPECT_NE(text.find(line), std::string::npos) << c.date << ": no « " << line << " » in\n" << text;
+  }
+  // Fifty minutes after a July sunset the Sun is not yet 18° down: twilight.
+  const std::string summer = ui::ObservationSkyText(At("14/07/2026", "22:10:05"), Calern());
+  EXPECT_NE(summer.find("Ciel : crepuscule"), std::string::npos) << summer;
+  // In January at the same clock time the night is full.
+  const std::string winter = ui::ObservationSkyText(At("14/01/2026", "22:10"), Calern());
+  EXPECT_NE(winter.find("Ciel : nuit\n"), std::string::npos) << winter;
+}
+
+}  // namespace

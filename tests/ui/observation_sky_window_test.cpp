@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// « Ciel de l'observation » on the started program: opened by Ctrl+E and the
+// list's context menu, it follows the sheet loaded from the list and the
+// sites as they change, in a window of its own.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "store/sites.h"
+#include "tests/app/app_fixture.h"
+#include "toolkit/detail/qt_access.h"
+#include "toolkit/toolkit.h"
+#include "ui/commands.h"
+#include "ui/main_window_ids.h"
+#include "ui/observation_sky_ids.h"
+#include "ui/sites_ids.h"
+
+namespace {
+
+using apptest::ControlEvent;
+using apptest::MenuEvent;
+using namespace form;
+
+class ObservationSky : public apptest::StartedShell {
+ protected:
+  void Run(const tk::Event& event) { ui::HandleEvent(program->window, event); }
+  // Stores a sheet through the form, as « Enregistrer » does.
+  void Save(const std::string& name, const std::string& time, const std::string& place) {
+    apptest::FillForm("-");
+    tk::SetControlText(FieldName, name);
+    tk::SetControlText(FieldTime, time);
+    tk::SetControlText(FieldPlace, place);
+    dialogs.QueueAnswer(tk::AnswerYes);
+    Run(MenuEvent(ItemSave));
+  }
+  int RowOf(const std::string& name) {
+    for (int row = 0; row < tk::ListRowCount(ListSheets); ++row)
+      if (tk::ListCellText(ListSheets, row, 0) == name) return row;
+    ADD_FAILURE() << "no row " << name;
+    return -1;
+  }
+  void Load(const std::string& name) {
+    tk::SelectListRow(ListSheets, RowOf(name));
+    Run(ControlEvent(ListSheets, 0, tk::TypeChange));
+  }
+  std::string Shown() { return tk::ControlText(LabelObservationSky); }
+};
+
+TEST_F(ObservationSky, CtrlEIsAKeyOfTheMainWindow) {
+  QWidget* main = tk::detail::WindowWidgetOf(WindowMain.id);
+  tk::ActivateWindow(WindowMain);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+  tk::ClearQueue();
+  QTest::keyClick(main, Qt::Key_E, Qt::ControlModifier);
+  std::vector<int> items;
+  tk::Event e;
+  while (tk::PollEvent(e)) {
+    if (e.kind == tk::EventMenu && e.window == WindowMain) items.push_back(e.object);
+  }
+  EXPECT_EQ(items, (std::vector<int>{ItemObservationSky.id}));
+}
+
+TEST_F(ObservationSky, TheWindowFollowsTheLoadedSheetAndTheSites) {
+  // The date picker keeps the start-up date, 14/03/2026.
+  Save("M42", "22:10:05", " plateau de CALERN");
+  Save("M31", "21:00", "Jardin");
+  ASSERT_EQ(tk::ListRowCount(ListSheets), 2);
+  std::vector<std::pair<int, int>> places;
+  for (const tk::Control control : MainWindowControls)
+    places.emplace_back(tk::ControlX(control), tk::ControlY(control));
+
+  Run(MenuEvent(ItemObservationSky));
+  ASSERT_TRUE(tk::IsWindow(WindowObservationSky));
+  EXPECT_EQ(tk::WindowTitle(WindowObservationSky), "Ciel de l'observation");
+  EXPECT_NE(Shown().find("Chargez une fiche"), std::string::npos) << Shown();
+
+  Load("M42");
+  EXPECT_NE(Shown().find("n'est aucun des lieux d'observation connus"), std::string::npos) << Shown();
+
+  // A site added in its window is taken at once.
+  Run(MenuEvent(ItemSites));
+  tk::SetControlText(FieldSiteName, "Plateau de Calern");
+  tk::SetControlText(FieldSiteLatitude, "43.7533");
+  tk::SetControlText(FieldSiteLongitude, "6.9217");
+  tk::SetControlText(FieldSiteZone, "Europe/Paris");
+  Run(ControlEvent(ButtonSiteAdd, 0));
+  EXPECT_NE(Shown().find("Instant (TU) : 2026-03-14T21:10:05Z"), std::string::npos) << Shown();
+  EXPECT_NE(Shown().find("Ciel : nuit"), std::string::npos) << Shown();
+
+  Load("M31");
+  EXPECT_NE(Shown().find("« Jardin »"), std::string::npos) << Shown();
+
+  // The main window's controls stayed where they were.
+  for (std::size_t i = 0; i < MainWindowControls.size(); ++i)
+    EXPECT_EQ(places[i], std::make_pair(tk::ControlX(MainWindowControls[i]), tk::ControlY(MainWindowControls[i])))
+        << "control " << MainWindowControls[i].id << " moved";
+
+  EXPECT_EQ(ui::HandleEvent(program->window, apptest::CloseEvent(WindowObservationSky)), ui::LoopStep::Continue);
+  EXPECT_FALSE(tk::IsWindow(WindowObservationSky));
+  EXPECT_TRUE(tk::IsWindow(WindowMain));
+  EXPECT_TRUE(dialogs.messages.size() == 2u) << dialogs.messages.size() << " boxes, the two saves' questions expected";
+}
+
+TEST_F(ObservationSky, TheListsContextMenuOpensTheWindow) {
+  dialogs.QueueMenuChoice(-1);
+  Run(ControlEvent(ListSheets, -1, tk::TypeRightClick));
+  ASSERT_EQ(dialogs.menus.size(), 1u);
+  const std::vector<std::string>& items = dialogs.menus[0];
+  const auto at = std::find(items.begin(), items.end(), "Ciel de l'observation…");
+  ASSERT_NE(at, items.end()) << "no « Ciel de l'observation… » in the menu";
+  dialogs.QueueMenuChoice(static_cast<int>(at - items.begin()));
+  Run(ControlEvent(ListSheets, -1, tk::TypeRightClick));
+  EXPECT_TRUE(tk::IsWindow(WindowObservationSky));
+}
+
+}  // namespace

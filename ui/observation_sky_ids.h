@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The « Ciel de l'observation » window's numbers: the window and its text.
+#pragma once
+#include <array>
+
+#include "toolkit/handles.h"
+
+namespace form {
+
+constexpr tk::Window WindowObservationSky{12};
+constexpr tk::Control LabelObservationSky{230};
+inline constexpr std::array ObservationSkyControls = {LabelObservationSky};
+
+}  // namespace form

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The « Ciel de l'observation » window; see observation_sky_window.h.
+#include "ui/observation_sky_window.h"
+
+#include <optional>
+
+#include "store/sites.h"
+#include "toolkit/toolkit.h"
+#include "ui/main_window_ids.h"
+#include "ui/observation_sky_text.h"
+#include "ui/sheet_form.h"
+
+namespace ui {
+namespace {
+
+using namespace form;
+
+constexpr int kWidth = 560;
+constexpr int kHeight = 230;
+
+// The list's columns hold the texts as stored: name, date, time and place.
+std::optional<ObservedSheet> LoadedSheet(SheetPresenter& sheets) {
+  const int row = sheets.LastLoadedRow();
+  if (!sheets.IsValidRow(row)) return std::nullopt;
+  const auto cell = [row](store::SheetField field) {
+    return tk::ListCellText(ListSheets, row, static_cast<int>(store::IndexOf(field)));
+  };
+  return ObservedSheet{cell(store::SheetField::Name), cell(store::SheetField::Date), cell(store::SheetField::Time),
+                       cell(store::SheetField::Place)};
+}
+
+}  // namespace
+
+void ObservationSkyWindow::Open(SheetPresenter& sheets, int sitesVersion) {
+  if (tk::IsWindow(WindowObservationSky)) {
+    tk::ActivateWindow(WindowObservationSky);
+    return;
+  }
+  const int flags = tk::WindowCentered | tk::WindowSystemMenu | tk::WindowMinimizeBox | tk::WindowInvisible;
+  if (!tk::OpenWindow(WindowObservationSky, 0, 0, kWidth, kHeight, kObservationSkyTitle, flags)) return;
+  if (tk::TextControl(LabelObservationSky, 10, 10, kWidth - 20, kHeight - 20, ""))
+    tk::SetControlName(LabelObservationSky, kObservationSkyTitle);
+  shown_.clear();
+  Follow(sheets, sitesVersion);
+  tk::ActivateWindow(WindowObservationSky);
+}
+
+void ObservationSkyWindow::Close() { tk::CloseWindow(WindowObservationSky); }
+
+void ObservationSkyWindow::Follow(SheetPresenter& sheets, int sitesVersion) {
+  if (!tk::IsWindow(WindowObservationSky)) return;
+  const std::optional<ObservedSheet> sheet = LoadedSheet(sheets);
+  std::string key = std::to_string(sitesVersion);
+  if (sheet) key += '\n' + sheet->name + '\n' + sheet->date + '\n' + sheet->time + '\n' + sheet->place;
+  if (key == shown_ && !shown_.empty()) return;
+  shown_ = key;
+  std::optional<store::Site> site;
+  if (sheet) {
+    auto found = store::SiteBook(store_).SiteOfPlace(sheet->place);
+    if (found.ok()) site = std::move(found.value);
+  }
+  tk::SetControlText(LabelObservationSky, ObservationSkyText(sheet, site));
+}
+
+}  // namespace ui
