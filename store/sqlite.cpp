@@ -327,13 +327,6 @@ bool Statement::BindNull(int index) {
   return rc == SQLITE_OK;
 }
 
-bool Statement::BindDouble(int index, double value) {
-  if (stmt_ == nullptr) return false;
-  const int rc = sqlite3_bind_double(stmt_, index, value);
-  if (rc != SQLITE_OK) db_.RecordError(rc);
-  return rc == SQLITE_OK;
-}
-
 bool Statement::BindBlobNoCopy(int index, const void* data, std::size_t size) {
   if (stmt_ == nullptr) return false;
   // A null pointer would bind NULL instead of an empty blob.

@@ -106,7 +106,6 @@ class Statement {
   bool BindInt64(int index, std::int64_t value);
   bool BindDouble(int index, double value);
   bool BindNull(int index);
-  bool BindDouble(int index, double value);
   bool BindBlobNoCopy(int index, const void* data, std::size_t size);
 
   Step Next();
