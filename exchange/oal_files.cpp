@@ -213,7 +213,9 @@ ImportOutcome ImportOal(store::SheetStore& sheets, const std::string& path) {
     outcome.ids.clear();
     outcome.skipped = 0;
     outcome.photoNotes.clear();
-    outcome.message = refused + "l'enregistrement a échoué (" + batch.Error() + ").";
+    const store::StoreStatus failed = sheets.LastFailure();
+    outcome.message = refused + "l'enregistrement a échoué (" +
+                      (failed.error == store::StoreError::Full ? store::FailureLine(failed) : batch.Error()) + ").";
     return outcome;
   }
   outcome.ok = true;

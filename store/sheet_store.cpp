@@ -117,6 +117,27 @@ StoreStatus StatusOf(const sql::Database& db) {
   return Failure(StoreError::Other, db.LastError());
 }
 
+void SheetStore::IndexAtOpen(OpenStatus& result) {
+  // A file of an earlier version is indexed here, once, unless that is left
+  // to a build in the background.
+  if (indexInBackground_) {
+    bool rebuilt = false;
+    std::size_t pending = 0;
+    if (!PrepareSearchIndex(db_, rebuilt) || !PendingCount(db_, pending)) {
+      result.searchIndex = StatusOf(db_);
+      return;
+    }
+    if (pending > kIndexBatch) {
+      result.indexPending = pending;
+      return;
+    }
+    // A few sheets are indexed at once, as before.
+    if (rebuilt && !IndexEveryPending(db_, indexProgress_)) result.searchIndex = StatusOf(db_);
+    if (rebuilt) return;
+  }
+  if (!EnsureSearchIndex(db_, indexProgress_)) result.searchIndex = StatusOf(db_);
+}
+
 OpenStatus SheetStore::Open(const std::string& path) {
   Close();
   OpenStatus result;
@@ -152,33 +173,23 @@ OpenStatus SheetStore::Open(const std::string& path) {
   SetJournalDeletionSynced(true);
   // Run at every start: on a good file it changes nothing, and a file whose
   // table went missing gets it back.
-  if (!db_.Exec(TableDefinition()) || !EnsureSitesTable(db_)) {
+  if (!db_.Exec(TableDefinition())) {
     result.tableDefinition = StatusOf(db_);
     return result;
   }
-  // A file of an earlier version is indexed here, once, unless that is left
-  // to a build in the background.
-  if (indexInBackground_) {
-    bool rebuilt = false;
-    std::size_t pending = 0;
-    if (!PrepareSearchIndex(db_, rebuilt) || !PendingCount(db_, pending)) {
-      result.searchIndex = StatusOf(db_);
-      return result;
-    }
-    if (pending > kIndexBatch) {
-      result.indexPending = pending;
-      return result;
-    }
-    // A few sheets are indexed at once, as before.
-    if (rebuilt && !IndexEveryPending(db_, indexProgress_)) result.searchIndex = StatusOf(db_);
-    if (rebuilt) return result;
+  IndexAtOpen(result);
+  // Our own tables beside the sheets come once the sheets were read whole
+  // for the index: a damaged file is refused before a single byte of it changes.
+  if (result.searchIndex.ok()) {
+    if (!EnsureSitesTable(db_)) result.tableDefinition = StatusOf(db_);
+    result.instrumentTables = EnsureInstrumentTables(db_);
   }
-  if (!EnsureSearchIndex(db_, indexProgress_)) result.searchIndex = StatusOf(db_);
-  result.instrumentTables = EnsureInstrumentTables(db_);
   return result;
 }
 
 void SheetStore::Close() noexcept { db_.Close(); }
+
+StoreStatus SheetStore::LastFailure() const { return StatusOf(db_); }
 
 void SheetStore::SetBusyTimeout(int milliseconds) {
   busyTimeoutMs_ = milliseconds;

@@ -166,6 +166,10 @@ class SheetStore {
   // The instruments kept in the same file (instruments.h).
   InstrumentBook Instruments();
 
+  // The kind and text of the connection's last failure (a transaction's
+  // failed commit among them).
+  StoreStatus LastFailure() const;
+
   // Every sheet as CSV into path (csv_export.h); rows receives the count.
   StoreStatus ExportCsv(const std::string& path, std::int64_t* rows = nullptr,
                         CsvSeparator separator = CsvSeparator::Comma);
@@ -181,6 +185,8 @@ class SheetStore {
   // The suites reach the connection through their probe, to plant faults
   // that no user action makes (a length limit, an authorizer, a lost table).
   friend struct SheetStoreProbe;
+  // The search index's part of Open: made, checked, or left to the background.
+  void IndexAtOpen(OpenStatus& result);
   // The sites live in the same file and go through the same connection.
   friend class SiteBook;
 

@@ -7,8 +7,6 @@ two of them) and explains in French that the file is « verrouillée »; a full
 disk during an import is explained in French too; and none of them lets Qt's
 own notes ("QStandardPaths: XDG_RUNTIME_DIR not set") reach standard error."""
 import os
-import resource
-import signal
 import sqlite3
 import subprocess
 import sys
@@ -42,14 +40,9 @@ def environment():
     return env
 
 
-def run(orvenne, folder, arguments, results, limit_bytes=None):
-    def limits():
-        if limit_bytes is not None:
-            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
-            resource.setrlimit(resource.RLIMIT_FSIZE, (limit_bytes, limit_bytes))
+def run(orvenne, folder, arguments, results):
     start = time.monotonic()
-    done = subprocess.run([orvenne, *arguments], cwd=folder, env=environment(), capture_output=True, timeout=90,
-                          preexec_fn=limits)
+    done = subprocess.run([orvenne, *arguments], cwd=folder, env=environment(), capture_output=True, timeout=90)
     results[arguments[0]] = (done.returncode, done.stderr.decode(), time.monotonic() - start)
 
 
@@ -61,6 +54,31 @@ def make_sheets(path, count):
                    [f"M{n}", "", "", "01/02/2026", "22:00:00", "Jardin", "", "", "", "", "détails", "0", 0])
     db.commit()
     db.close()
+
+
+def full_disk(orvenne, folder):
+    if os.geteuid() != 0:
+        print("skipped: mounting a small tmpfs for the full disk needs root")
+        return
+    disk = os.path.join(folder, "disque")
+    os.mkdir(disk)
+    if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=256k", "tmpfs", disk], capture_output=True).returncode:
+        print("skipped: this system refuses to mount a tmpfs here")
+        return
+    try:
+        make_sheets(os.path.join(disk, "Orvenne.sqlite"), 3)
+        results = {}
+        run(orvenne, disk, ["--import-oal", os.path.join(folder, "journal.xml")], results)
+        status, err, _ = results["--import-oal"]
+        if status == 0 or "le disque est plein" not in err:
+            fail(f"an import on a full disk: status {status}, stderr {err!r}")
+        db = sqlite3.connect(os.path.join(disk, "Orvenne.sqlite"))
+        count = db.execute("SELECT count(*) FROM orvenne").fetchone()[0]
+        db.close()
+        if count != 3:
+            fail(f"an import on a full disk left {count} sheets, not 3")
+    finally:
+        subprocess.run(["umount", disk], capture_output=True)
 
 
 def main():
@@ -106,19 +124,9 @@ def main():
         if status != 0 or err:
             fail(f"--pdf on a free file: status {status}, stderr {err!r}")
 
-        # A disk that fills up during an import (the file may not grow past
-        # its size now and a little): explained, and nothing imported.
-        size = os.path.getsize(os.path.join(folder, "Orvenne.sqlite"))
-        results = {}
-        run(orvenne, folder, ["--import-oal", "journal.xml"], results, limit_bytes=size + 8192)
-        status, err, _ = results["--import-oal"]
-        if status == 0 or "le disque est plein" not in err:
-            fail(f"an import on a full disk: status {status}, stderr {err!r}")
-        db = sqlite3.connect(os.path.join(folder, "Orvenne.sqlite"))
-        count = db.execute("SELECT count(*) FROM orvenne").fetchone()[0]
-        db.close()
-        if count != 3:
-            fail(f"an import on a full disk left {count} sheets, not 3")
+        # A disk that fills up during an import: a small filesystem of its
+        # own, mounted when the test runs as root (said and skipped otherwise).
+        full_disk(orvenne, folder)
     print("ok")
 
 

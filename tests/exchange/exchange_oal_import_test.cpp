@@ -247,6 +247,9 @@ TEST_F(OalImport, PhotosComeOnlyFromBelowTheLogsFolderWithoutLinks) {
         const std::vector<std::string> said = {"Photo " + c.image + " non reprise : " + c.why + "."};
         EXPECT_EQ(imported.photoNotes, said) << label;
       }
+      // The next case's log holds the same observation: an import leaves out
+      // what the store already holds, so this one goes first.
+      ASSERT_TRUE(sheets_.Delete(imported.ids[0]).ok()) << label;
     }
   }
 }

@@ -46,7 +46,7 @@ TEST_F(InstrumentsTest, TablesStandBesideTheSheetTableUnderTheProgramsPrefix) {
   std::vector<std::string> names;
   while (query.Next() == sql::Statement::Step::Row) names.push_back(query.ColumnText(0));
   EXPECT_EQ(names, (std::vector<std::string>{"orvenne_filtres", "orvenne_lentilles", "orvenne_oculaires",
-                                             "orvenne_telescopes"}));
+                                             "orvenne_sites", "orvenne_telescopes"}));
 }
 
 TEST_F(InstrumentsTest, ValuesComeBackAsWrittenAfterReopening) {

@@ -55,7 +55,7 @@ TEST_F(Accessibility, TheNineToolbarButtonsArePushButtonsNamedDescribedAndPressa
     const char* description;
   };
   const Button buttons[] = {
-      {"Nouveau", "Nouveau (Ctrl+N)"}, {"Enregistrer", "Enregistrer (Ctrl+S)"},
+      {"Nouveau", "Nouveau (Ctrl+N) – Nouvelle fiche de la même séance (Ctrl+Maj+N)"}, {"Enregistrer", "Enregistrer (Ctrl+S)"},
       {"Mise à jour", "Mise à jour (Ctrl+M)"}, {"Supprimer", "Supprimer (Suppr)"},
       {"Fiche", "Fiche"}, {"Selvane", "Selvane"}, {"Aide", "Aide"}, {"A propos...", "A propos..."},
       {"Quitter", "Quitter (Ctrl+Q)"},
