@@ -119,7 +119,8 @@ with Scenario("accessibility") as sc:
               f"{[(n.name, n.getRoleName()) for n in named]}")
         found[caption] = buttons[0]
     description = found["Nouveau"].description
-    check(description == "Nouveau (Ctrl+N)", f"« Nouveau » is described as {description!r}")
+    check(description == "Nouveau (Ctrl+N) – Nouvelle fiche de la même séance (Ctrl+Maj+N)",
+          f"« Nouveau » is described as {description!r}")
 
     switches = by_name(nodes, SWITCH_NAME)
     check(len(switches) == 1 and switches[0].getRole() == pyatspi.ROLE_CHECK_BOX,

@@ -54,9 +54,11 @@ with Scenario("first_start") as sc:
     expected |= {"orvenne_recherche_" + part for part in ("data", "idx", "content", "docsize", "config")}
     expected |= {"orvenne_recherche_court"}
     expected |= {"orvenne_recherche_court_" + part for part in ("data", "idx", "docsize", "config")}
+    # And the observing sites and the instruments, each in a table of its own.
+    expected |= {"orvenne_sites", "orvenne_telescopes", "orvenne_oculaires", "orvenne_lentilles", "orvenne_filtres"}
     check(set(schema) == expected,
           f"the file holds {sorted(schema)}, expected the table orvenne (and sqlite_sequence) "
-          "with the search index")
+          "with the search index, the sites and the instruments")
     check(schema["orvenne"] == TABLE_DEFINITION,
           f"table orvenne is defined as\n  {schema['orvenne']!r}\nexpected\n  {TABLE_DEFINITION!r}")
     check(db.count() == 0, "a new database holds sheets")
