@@ -32,7 +32,7 @@ std::string Shown(double value) { return optics::FrenchNumber(value, 4, true); }
 
 }  // namespace
 
-std::array<InstrumentFieldSpec, kInstrumentValueFields> InstrumentFieldsOf(InstrumentKind kind) {
+std::array<InstrumentFieldShape, kInstrumentValueFields> InstrumentFieldsOf(InstrumentKind kind) {
   switch (kind) {
     case InstrumentKind::Telescope:
       return {{{"Type", false}, {"Diamètre (mm)", true}, {"Focale (mm)", true}}};
@@ -77,18 +77,18 @@ InstrumentReading ReadInstrumentFields(InstrumentKind kind, const InstrumentText
     reading.refusal = std::string("Le champ « ") + kName + " » est obligatoire.";
     return reading;
   }
-  const auto specs = InstrumentFieldsOf(kind);
+  const auto shapes = InstrumentFieldsOf(kind);
   std::array<double, kInstrumentValueFields> numbers{};
   std::array<std::string, kInstrumentValueFields> words;
   for (std::size_t i = 0; i < kInstrumentValueFields; ++i) {
-    if (specs[i].label == nullptr) continue;
-    if (!specs[i].number) {
+    if (shapes[i].label == nullptr) continue;
+    if (!shapes[i].number) {
       words[i] = std::string(Trimmed(texts.values[i]));
       continue;
     }
     const auto number = ReadPositiveNumber(texts.values[i]);
     if (!number) {
-      reading.refusal = Refusal(specs[i].label, texts.values[i]);
+      reading.refusal = Refusal(shapes[i].label, texts.values[i]);
       return reading;
     }
     numbers[i] = *number;

@@ -15,13 +15,13 @@ namespace ui {
 // The fields after the name: at most three, text or number.
 inline constexpr std::size_t kInstrumentValueFields = 3;
 
-struct InstrumentFieldSpec {
+struct InstrumentFieldShape {
   const char* label = nullptr;  // nullptr: the slot is not used by this kind
   bool number = false;
 };
 
 // Labels and meaning of the value fields for a kind, in their order.
-std::array<InstrumentFieldSpec, kInstrumentValueFields> InstrumentFieldsOf(store::InstrumentKind kind);
+std::array<InstrumentFieldShape, kInstrumentValueFields> InstrumentFieldsOf(store::InstrumentKind kind);
 
 // A positive decimal number as people type it: digits with at most one
 // decimal point or comma, spaces around ignored; nothing else (no sign, no

@@ -131,12 +131,12 @@ void InstrumentsWindow::ShowKind(InstrumentKind kind) {
   kind_ = kind;
   for (std::size_t i = 0; i < kKinds.size(); ++i)
     if (kKinds[i] == kind) tk::SelectListRow(ListInstrumentKinds, static_cast<int>(i));
-  const auto specs = InstrumentFieldsOf(kind);
-  for (std::size_t i = 0; i < specs.size(); ++i) {
-    const bool used = specs[i].label != nullptr;
-    tk::SetControlText(InstrumentValueLabels[i], used ? specs[i].label : "");
+  const auto shapes = InstrumentFieldsOf(kind);
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    const bool used = shapes[i].label != nullptr;
+    tk::SetControlText(InstrumentValueLabels[i], used ? shapes[i].label : "");
     // Named after the label it stands beside, so that a test finds « Focale (mm) ».
-    Named(InstrumentValueFields[i], used ? specs[i].label : "");
+    Named(InstrumentValueFields[i], used ? shapes[i].label : "");
     tk::HideControl(InstrumentValueLabels[i], !used);
     tk::HideControl(InstrumentValueFields[i], !used);
   }
