@@ -146,24 +146,13 @@ void SyncFolder(const std::string&) {}
 
 void RemoveFile(const std::string& path) { _wunlink(Wide(path).c_str()); }
 
-FileStatus ReadRegularFile(const std::string& path, std::uint64_t limit, bool, std::string& bytes) {
-  int fd = -1;
-  if (const int error = _wsopen_s(&fd, Wide(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, 0);
-      error != 0) {
-    return FileStatus::Failed(FileStep::Open, error);
-  }
-  struct _stat64 info {};
-  FileStatus status;
-  if (_fstat64(fd, &info) != 0) {
-    status = FileStatus::Failed(FileStep::Check, errno);
-  } else if ((info.st_mode & _S_IFMT) != _S_IFREG) {
-    status = FileStatus::Failed(FileStep::Check, (info.st_mode & _S_IFMT) == _S_IFDIR ? EISDIR : EINVAL);
-  } else if (static_cast<std::uint64_t>(info.st_size) > limit) {
-    status = FileStatus::Failed(FileStep::Check, EFBIG);
-  } else {
-    status = ReadToEnd([fd](char* into, std::size_t size) -> long long { return _read(fd, into, static_cast<unsigned>(size)); },
-                       static_cast<std::uint64_t>(info.st_size), limit, bytes);
-  }
+FileStatus ReadRegularFile(const std::string& path, std::uint64_t limit, bool followLinks, std::string& bytes) {
+  NativeFile fd = kNoFile;
+  std::uint64_t size = 0;
+  FileStatus status = OpenRegularFile(path, limit, followLinks, fd, size);
+  if (!status.ok()) return status;
+  status = ReadToEnd([fd](char* into, std::size_t n) -> long long { return _read(fd, into, static_cast<unsigned>(n)); },
+                     size, limit, bytes);
   _close(fd);
   return status;
 }
@@ -281,6 +270,7 @@ void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
 
 namespace {
 FileStatus ReadOpened(int fd, std::uint64_t limit, std::string& bytes);
+FileStatus CheckOpened(int fd, std::uint64_t limit, std::uint64_t& size);
 }  // namespace
 
 FileStatus ReadRegularFile(const std::string& path, std::uint64_t limit, bool followLinks, std::string& bytes) {
@@ -292,20 +282,22 @@ FileStatus ReadRegularFile(const std::string& path, std::uint64_t limit, bool fo
 
 namespace {
 
+// Whether fd is a regular file of at most limit bytes; its size goes to size.
+FileStatus CheckOpened(int fd, std::uint64_t limit, std::uint64_t& size) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return FileStatus::Failed(FileStep::Check, errno);
+  if (!S_ISREG(info.st_mode)) return FileStatus::Failed(FileStep::Check, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+  if (static_cast<std::uint64_t>(info.st_size) > limit) return FileStatus::Failed(FileStep::Check, EFBIG);
+  size = static_cast<std::uint64_t>(info.st_size);
+  return {};
+}
+
 // Reads and closes fd, refusing what is no regular file or over limit.
 FileStatus ReadOpened(int fd, std::uint64_t limit, std::string& bytes) {
-  struct stat info {};
-  FileStatus status;
-  if (::fstat(fd, &info) != 0) {
-    status = FileStatus::Failed(FileStep::Check, errno);
-  } else if (!S_ISREG(info.st_mode)) {
-    status = FileStatus::Failed(FileStep::Check, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
-  } else if (static_cast<std::uint64_t>(info.st_size) > limit) {
-    status = FileStatus::Failed(FileStep::Check, EFBIG);
-  } else {
-    status = ReadToEnd([fd](char* into, std::size_t size) -> long long { return ::read(fd, into, size); },
-                       static_cast<std::uint64_t>(info.st_size), limit, bytes);
-  }
+  std::uint64_t size = 0;
+  FileStatus status = CheckOpened(fd, limit, size);
+  if (status.ok())
+    status = ReadToEnd([fd](char* into, std::size_t n) -> long long { return ::read(fd, into, n); }, size, limit, bytes);
   ::close(fd);
   return status;
 }
@@ -368,20 +360,11 @@ FileStatus OpenRegularFile(const std::string& path, std::uint64_t limit, bool fo
   // Non-blocking, so that a FIFO without a writer is refused, not waited on.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW));
   if (fd < 0) return FileStatus::Failed(FileStep::Open, errno);
-  struct stat info {};
-  FileStatus status;
-  if (::fstat(fd, &info) != 0) {
-    status = FileStatus::Failed(FileStep::Check, errno);
-  } else if (!S_ISREG(info.st_mode)) {
-    status = FileStatus::Failed(FileStep::Check, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
-  } else if (static_cast<std::uint64_t>(info.st_size) > limit) {
-    status = FileStatus::Failed(FileStep::Check, EFBIG);
-  }
+  const FileStatus status = CheckOpened(fd, limit, size);
   if (!status.ok()) {
     ::close(fd);
     return status;
   }
-  size = static_cast<std::uint64_t>(info.st_size);
   file = fd;
   return {};
 }
