@@ -8,6 +8,7 @@
 
 #include "astro/calendar.h"
 #include "astro/catalogue.h"
+#include "astro/object_target.h"
 #include "astro/observation_sky.h"
 #include "common/time_text.h"
 
@@ -47,24 +48,12 @@ bool ReadDate(const std::string& text, sky::CivilMoment& when) {
   return true;
 }
 
-// What the catalogue knows by that name: the Sun, the Moon and the planets
-// as bodies, a deep-sky object by its J2000 place.
+// What the catalogue knows by that name and the sky library can place.
 std::optional<sky::SkyTarget> TargetNamed(const std::string& name) {
   const astro::Catalogue catalogue;
   const astro::CatalogueObject* object = catalogue.Find(name);
   if (object == nullptr) return std::nullopt;
-  if (object->solarSystem) {
-    static constexpr std::pair<const char*, sky::Body> kBodies[] = {
-        {"Soleil", sky::Body::Sun},       {"Lune", sky::Body::Moon},       {"Mercure", sky::Body::Mercury},
-        {"Vénus", sky::Body::Venus},      {"Mars", sky::Body::Mars},       {"Jupiter", sky::Body::Jupiter},
-        {"Saturne", sky::Body::Saturn},   {"Uranus", sky::Body::Uranus},   {"Neptune", sky::Body::Neptune}};
-    for (const auto& [french, body] : kBodies) {
-      if (object->designation == french) return sky::SkyTarget{object->designation, body, 0, 0};
-    }
-    return std::nullopt;  // the Earth, Pluto: no place from here
-  }
-  if (!object->rightAscension || !object->declination) return std::nullopt;
-  return sky::SkyTarget{object->designation, std::nullopt, *object->rightAscension, *object->declination};
+  return sky::TargetOf(*object);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #pragma once
 #include <optional>
 
+#include "astro/catalogue.h"
 #include "controls/switch/switch.h"
 #include "controls/toolbar/toolbar.h"
 #include "layout/anchor.h"
@@ -29,6 +30,8 @@ struct MainWindowContext {
 
   // Declared first: the presenters hold references to it and go before it.
   store::SheetStore store;
+  // Read at its first lookup, never at start-up.
+  const astro::Catalogue catalogue;
   Session session;
   SheetPresenter sheets{store};
   EditsPresenter edits{sheets, session};
