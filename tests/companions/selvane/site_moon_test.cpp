@@ -14,8 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "astro/calendar.h"
 
@@ -102,6 +106,24 @@ TEST(SiteMoon, TheLineInFrench) {
       {{}, 0, "2026-03-24T21:00:00Z", "Aucun lieu d'observation connu"},
   };
   for (const Case& c : cases) EXPECT_EQ(selvane::SitesMoonLine(c.sites, c.chosen, Jd(c.now)), c.line) << c.now;
+}
+
+// With no time-zone data at all, neither the site's zone nor the system's:
+// the day and the times are UT's (almanac: 03:38:15 and 12:29:00 UT).
+TEST(SiteMoon, WithoutZoneDataTheLineIsInUniversalTime) {
+  const char* const was = std::getenv("TZDIR");
+  const std::string saved = was != nullptr ? was : "";
+  const std::filesystem::path empty = std::filesystem::temp_directory_path() / "selvane-no-zoneinfo";
+  std::filesystem::create_directories(empty);
+  setenv("TZDIR", empty.c_str(), 1);
+  const std::string line = selvane::SitesMoonLine({SiteOf(kCalern)}, 0, Jd("2026-03-14T21:00:00Z"));
+  if (was != nullptr) {
+    setenv("TZDIR", saved.c_str(), 1);
+  } else {
+    unsetenv("TZDIR");
+  }
+  std::filesystem::remove(empty);
+  EXPECT_EQ(line, "Plateau de Calern : lever de la Lune 03:38, coucher 12:29, hauteur maintenant -68,0°");
 }
 
 TEST(SiteMoon, ClockTextRoundsToTheMinuteInTheZone) {
