@@ -73,6 +73,18 @@ std::optional<int> WriteOne(sql::Database& db, const char* text, Bind bind) {
 
 bool EnsureSitesTable(sql::Database& db) { return db.Exec(kCreate); }
 
+StoreResult<std::vector<Site>> ListSites(sql::Database& db) {
+  StoreResult<std::vector<Site>> result;
+  sql::Statement query(db, kSelect);
+  if (!query.ok()) return {StatusOf(db), {}};
+  for (;;) {
+    const auto step = query.Next();
+    if (step == sql::Statement::Step::Done) return result;
+    if (step == sql::Statement::Step::Error) return {StatusOf(db), {}};
+    result.value.push_back(SiteOf(query));
+  }
+}
+
 bool PlaceNamesSite(std::string_view place, std::string_view siteName) {
   const std::string key = PlaceKey(place);
   return !key.empty() && key == PlaceKey(siteName);
@@ -80,17 +92,7 @@ bool PlaceNamesSite(std::string_view place, std::string_view siteName) {
 
 SiteBook::SiteBook(SheetStore& sheets) : sheets_(sheets) {}
 
-StoreResult<std::vector<Site>> SiteBook::List() {
-  StoreResult<std::vector<Site>> result;
-  sql::Statement query(sheets_.db_, kSelect);
-  if (!query.ok()) return {StatusOf(sheets_.db_), {}};
-  for (;;) {
-    const auto step = query.Next();
-    if (step == sql::Statement::Step::Done) return result;
-    if (step == sql::Statement::Step::Error) return {StatusOf(sheets_.db_), {}};
-    result.value.push_back(SiteOf(query));
-  }
-}
+StoreResult<std::vector<Site>> SiteBook::List() { return ListSites(sheets_.db_); }
 
 StoreResult<std::int64_t> SiteBook::Add(const Site& site) {
   const auto written =

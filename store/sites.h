@@ -28,6 +28,10 @@ struct Site {
 // Made at every open; a file that already has the table keeps it as it is.
 bool EnsureSitesTable(sql::Database& db);
 
+// The sites of an open connection, in ascending id; reads only, so a
+// read-only connection will do.
+StoreResult<std::vector<Site>> ListSites(sql::Database& db);
+
 // Whether a sheet's place text names that site: case, accents and the blanks
 // around either text do not count; an empty place names no site.
 bool PlaceNamesSite(std::string_view place, std::string_view siteName);

@@ -131,7 +131,8 @@ elle est de 60 % tant que vous ne l'avez pas changée et s'applique aussitôt. P
 plus l'écran est sombre et mieux vos yeux restent adaptés à la nuit.</p>
 <h2 id="selvane">Selvane, les phases de la Lune</h2>
 <p>Le bouton « Selvane » ouvre un programme compagnon qui montre la Lune de ce soir, sa fraction
-éclairée, son âge et les prochaines phases. La phase de la Lune figure aussi sur chaque
+éclairée, son âge et les prochaines phases, ainsi que, pour votre premier lieu d'observation (ou
+celui choisi dans sa liste), le lever et le coucher de la Lune du jour et sa hauteur maintenant. La phase de la Lune figure aussi sur chaque
 <a href="papier.html#imprimer">fiche imprimée</a>.</p>
 <p>Orvenne cherche ces deux programmes à côté de lui-même, puis dans les dossiers du chemin
 d'exécution (PATH), jamais dans le dossier de travail.</p>

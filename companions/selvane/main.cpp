@@ -2,7 +2,6 @@
 // Selvane: with arguments, the command line (no display needed, so no
 // QApplication); without, the moon window.
 #include <QApplication>
-#include <QDateTime>
 #include <QFont>
 #include <QStyleFactory>
 #include <iostream>
@@ -41,8 +40,7 @@ int main(int argc, char** argv) {
     font.setPointSizeF(font.pointSizeF() * fit);
     QApplication::setFont(font);
   }
-  selvane::SelvaneWindow window(
-      [] { return selvane::JulianDayFromDateTime(QDateTime::currentDateTimeUtc()); }, QString(), nullptr, fit);
+  selvane::SelvaneWindow window(selvane::JulianDayOfToolkitClock, QString(), nullptr, fit);
   window.resize(static_cast<int>(kWidth * fit), static_cast<int>(kHeight * fit));
   if (fit < 1.0) window.move(area.x, area.y);
   window.show();

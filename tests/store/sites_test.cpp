@@ -4,10 +4,16 @@
 #include "store/sites.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "store/schema.h"
+#include "store/site_file.h"
 #include "store/sheet_store.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/sheet_store_probe.h"
@@ -177,6 +183,50 @@ TEST_F(SitesTest, FileOfAnEarlierVersionGetsTheSiteTable) {
   SiteBook book(again);
   EXPECT_TRUE(book.Add(Pic()).ok());
   EXPECT_EQ(book.List().value.size(), 1u);
+}
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Another program reads the sites while the notebook has the file open: it
+// gets them, and the file, even one that takes no writes, is left as it was.
+TEST_F(SitesTest, ReaderFromOutsideGetsTheSitesAndLeavesTheFileAlone) {
+  Site pic = Pic();
+  const auto added = SiteBook(sheets_).Add(pic);
+  ASSERT_TRUE(added.ok()) << added.status.message;
+  pic.id = added.value;
+  const std::string before = Bytes(path_);
+  ASSERT_EQ(chmod(path_.c_str(), 0444), 0);
+
+  const auto read = ReadSitesOfFile(path_);
+  ASSERT_TRUE(read.ok()) << read.status.message;
+  ASSERT_EQ(read.value.size(), 1u);
+  EXPECT_EQ(read.value[0], pic) << "read back: " << read.value[0].name;
+  EXPECT_EQ(Bytes(path_), before) << "the reader changed the file";
+  EXPECT_FALSE(std::filesystem::exists(path_ + "-journal")) << "the reader left a journal";
+}
+
+TEST_F(SitesTest, ReaderFromOutsideNeitherMakesAFileNorATableNorWaitsLong) {
+  const std::string missing = folder_.Path() + "/Absent.sqlite";
+  EXPECT_FALSE(ReadSitesOfFile(missing).ok());
+  EXPECT_FALSE(std::filesystem::exists(missing)) << "reading made " << missing;
+
+  sql::Database& db = SheetStoreProbe::Connection(sheets_);
+  ASSERT_TRUE(db.Exec("BEGIN EXCLUSIVE")) << db.LastError();
+  const auto start = std::chrono::steady_clock::now();
+  const auto locked = ReadSitesOfFile(path_);
+  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  EXPECT_EQ(locked.status.error, StoreError::Busy) << locked.status.message;
+  EXPECT_LT(waited.count(), 2000) << "a locked file held the reader " << waited.count() << " ms";
+  ASSERT_TRUE(db.Exec("ROLLBACK")) << db.LastError();
+
+  ASSERT_TRUE(db.Exec("DROP TABLE orvenne_sites")) << db.LastError();
+  EXPECT_FALSE(ReadSitesOfFile(path_).ok()) << "sites read from a file without their table";
+  sql::Statement table(db, "SELECT count(*) FROM sqlite_master WHERE name='orvenne_sites'");
+  ASSERT_EQ(table.Next(), sql::Statement::Step::Row);
+  EXPECT_EQ(table.ColumnInt64(0), 0) << "the reader made the sites' table";
 }
 
 }  // namespace

@@ -5,11 +5,19 @@
 #include <cmath>
 
 #include "astro/calendar.h"
+#include "toolkit/clock.h"
 
 namespace selvane {
 
 double JulianDayFromDateTime(const QDateTime& t) {
   return moon::kUnixEpochJd + static_cast<double>(t.toMSecsSinceEpoch()) / 86400000.0;
+}
+
+double JulianDayOfToolkitClock() {
+  const std::int64_t now = tk::Now();
+  const QDateTime local(QDate(tk::DateYear(now), tk::DateMonth(now), tk::DateDay(now)),
+                        QTime(tk::DateHour(now), tk::DateMinute(now), tk::DateSecond(now)), QTimeZone::systemTimeZone());
+  return JulianDayFromDateTime(local);
 }
 
 QDateTime LocalFromJulianDay(double jdUt) {

@@ -9,6 +9,9 @@
 namespace selvane {
 
 double JulianDayFromDateTime(const QDateTime& t);
+// Now, from the toolkit's clock, which tells the system zone's wall clock to
+// the second; tests script it there.
+double JulianDayOfToolkitClock();
 QDateTime LocalFromJulianDay(double jdUt);
 // The instant rounded to the minute, as almanacs print it.
 QDateTime LocalMinute(double jdUt);

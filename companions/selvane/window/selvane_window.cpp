@@ -2,6 +2,7 @@
 #include "companions/selvane/window/selvane_window.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,15 +18,18 @@
 
 #include "astro/illumination.h"
 #include "astro/phases.h"
+#include "companions/selvane/site_moon/site_moon.h"
 #include "companions/selvane/window/local_time.h"
 #include "companions/selvane/window/month_calendar.h"
 #include "companions/selvane/window/palette.h"
+#include "store/site_file.h"
 #include "toolkit/night_drawing.h"
 
 namespace selvane {
 namespace {
 
 constexpr const char* kHemisphereKey = "hemisphere";
+constexpr const char* kSiteKey = "lieu";  // the chosen site's id
 
 QString Decimal(double value, int decimals) {
   return QString::number(value, 'f', decimals).replace(QLatin1Char('.'), QLatin1Char(','));
@@ -80,7 +84,8 @@ void MoonView::paintEvent(QPaintEvent*) {
   PaintMoon(p, disc, look_);
 }
 
-SelvaneWindow::SelvaneWindow(Clock clock, const QString& settingsFile, QWidget* parent, double scale)
+SelvaneWindow::SelvaneWindow(Clock clock, const QString& settingsFile, QWidget* parent, double scale,
+                             const QString& sitesFile)
     : QWidget(parent), clock_(std::move(clock)), settingsFile_(settingsFile), scale_(scale > 0 ? scale : 1.0) {
   setWindowTitle(QStringLiteral("Selvane — Phases de la Lune"));
   setAutoFillBackground(true);
@@ -107,6 +112,7 @@ SelvaneWindow::SelvaneWindow(Clock clock, const QString& settingsFile, QWidget* 
     SaveHemisphere();
   });
   calendar_->SetSouthern(southern_->isChecked());
+  LoadSites(sitesFile);
 
   timer_ = new QTimer(this);
   timer_->setInterval(30 * 1000);
@@ -182,6 +188,17 @@ QWidget* SelvaneWindow::BuildCalendarPanel() {
   calendar_ = new MonthCalendar(panel);
   tk::MarkOwnDarkDrawing(calendar_);
   v->addWidget(calendar_, 1);
+  auto* site = new QHBoxLayout;
+  siteChoice_ = new QComboBox(panel);
+  siteChoice_->setObjectName("lieuLune");
+  siteChoice_->setToolTip(QStringLiteral("Lieu d'observation"));
+  siteChoice_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  siteMoon_ = MakeLabel(QString(), 0, false, kText, panel);
+  siteMoon_->setObjectName("luneDuLieu");
+  siteMoon_->setWordWrap(true);
+  site->addWidget(siteChoice_);
+  site->addWidget(siteMoon_, 1);
+  v->addLayout(site);
 
   QObject::connect(prevYear, &QPushButton::clicked, this, [this] { StepMonths(-12); });
   QObject::connect(prevMonth, &QPushButton::clicked, this, [this] { StepMonths(-1); });
@@ -210,6 +227,33 @@ void SelvaneWindow::Refresh() {
                                      FormatLocalInstant(next[i].jdUt)));
   }
   calendar_->SetToday(LocalFromJulianDay(now).date());
+  ShowSiteMoon(now);
+}
+
+// The sites are read once: the notebook's file is only looked at, and a
+// choice list that changed under the pointer would be worse than a stale one.
+void SelvaneWindow::LoadSites(const QString& sitesFile) {
+  store::StoreResult<std::vector<store::Site>> read = store::ReadSitesOfFile(sitesFile.toStdString());
+  if (read.ok()) sites_ = std::move(read.value);
+  const qlonglong saved = OpenSettings(settingsFile_)->value(kSiteKey, -1).toLongLong();
+  for (const store::Site& s : sites_) {
+    siteChoice_->addItem(QString::fromStdString(s.name), QVariant::fromValue<qlonglong>(s.id));
+    if (s.id == saved) siteChoice_->setCurrentIndex(siteChoice_->count() - 1);
+  }
+  siteChoice_->setVisible(!sites_.empty());
+  QObject::connect(siteChoice_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (index < 0) return;
+    auto settings = OpenSettings(settingsFile_);
+    settings->setValue(kSiteKey, siteChoice_->itemData(index));
+    settings->sync();
+    ShowSiteMoon(clock_());
+  });
+}
+
+void SelvaneWindow::ShowSiteMoon(double now) {
+  const int index = siteChoice_->currentIndex();
+  siteMoon_->setText(
+      QString::fromStdString(selvane::SitesMoonLine(sites_, index < 0 ? 0 : static_cast<std::size_t>(index), now)));
 }
 
 void SelvaneWindow::ShowMonth(int year, int month) {

@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The moon window: tonight's Moon drawn with its lit fraction, age and
-// French phase name, the next four phase instants in local time, and a month
-// calendar to browse. The clock is injected so that tests can fix "now".
+// French phase name, the next four phase instants in local time, a month
+// calendar to browse, and the Moon of the day over one of the notebook's
+// observing sites. The clock is injected so that tests can fix "now".
 #pragma once
 #include <QLabel>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 #include "companions/selvane/window/moon_drawing.h"
+#include "store/sites.h"
 
 class QCheckBox;
+class QComboBox;
 class QPushButton;
 class QTimer;
 
@@ -38,8 +42,10 @@ class SelvaneWindow : public QWidget {
   // settingsFile empty: the user's own settings (QSettings "Orvenne"/"Selvane").
   // scale shrinks every fixed size and the texts' sizes (below 1 on a screen
   // too small for the window); the application font is the caller's.
+  // sitesFile: the notebook's sheet file, whose observing sites are only read.
   explicit SelvaneWindow(Clock clock, const QString& settingsFile = QString(),
-                         QWidget* parent = nullptr, double scale = 1.0);
+                         QWidget* parent = nullptr, double scale = 1.0,
+                         const QString& sitesFile = QStringLiteral("Orvenne.sqlite"));
   ~SelvaneWindow() override;
 
   // Recomputes everything that depends on "now".
@@ -58,12 +64,17 @@ class SelvaneWindow : public QWidget {
   QString AgeText() const { return age_->text(); }
   QStringList NextPhaseTexts() const;
   QString MonthTitle() const { return monthTitle_->text(); }
+  QString SiteMoonText() const { return siteMoon_->text(); }
+  // Lists the sites' names; hidden when there is none.
+  QComboBox* SiteChoice() const { return siteChoice_; }
 
  private:
   int Scaled(int size) const;
   QWidget* BuildNowPanel();
   QWidget* BuildCalendarPanel();
   void SaveHemisphere() const;
+  void LoadSites(const QString& sitesFile);
+  void ShowSiteMoon(double now);
 
   Clock clock_;
   QString settingsFile_;
@@ -77,6 +88,9 @@ class SelvaneWindow : public QWidget {
   QCheckBox* southern_ = nullptr;
   MonthCalendar* calendar_ = nullptr;
   QLabel* monthTitle_ = nullptr;
+  std::vector<store::Site> sites_;
+  QComboBox* siteChoice_ = nullptr;
+  QLabel* siteMoon_ = nullptr;
   QTimer* timer_ = nullptr;
 };
 
