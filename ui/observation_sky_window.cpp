@@ -63,7 +63,10 @@ void ObservationSkyWindow::Follow(SheetPresenter& sheets, int sitesVersion) {
   if (!tk::IsWindow(WindowObservationSky)) return;
   const std::optional<ObservedSheet> sheet = LoadedSheet(sheets);
   std::string key = std::to_string(sitesVersion);
-  if (sheet) key += '\n' + sheet->name + '\n' + sheet->otherName + '\n' + sheet->date + '\n' + sheet->time + '\n' + sheet->place;
+  if (sheet) {
+    for (const std::string* text : {&sheet->name, &sheet->otherName, &sheet->date, &sheet->time, &sheet->place})
+      key += '\n' + *text;
+  }
   if (key == shown_ && !shown_.empty()) return;
   shown_ = key;
   std::optional<store::Site> site;

@@ -85,11 +85,12 @@ TEST(ObservationSkyText, TheObjectIsPlacedWhenTheCatalogueKnowsIt) {
     bool below;
   };
   const Case cases[] = {
-      {"M 42 high on a January night", {"M 42", "14/01/2026", "22:10", "Plateau de Calern"}, "Objet NGC 1976 : hauteur ",
-       false},
-      {"M 42 under the July horizon", {"M 42", "14/07/2026", "22:10", "Plateau de Calern"}, "Objet NGC 1976 : hauteur -",
-       true},
-      {"the other name stands in", {"Ma nébuleuse", "14/01/2026", "22:10", "Plateau de Calern", "Grande nébuleuse d'Orion"},
+      {"M 42 high on a January night", {"M 42", "14/01/2026", "22:10", "Plateau de Calern"},
+       "Objet NGC 1976 : hauteur ", false},
+      {"M 42 under the July horizon", {"M 42", "14/07/2026", "22:10", "Plateau de Calern"},
+       "Objet NGC 1976 : hauteur -", true},
+      {"the other name stands in",
+       {"Ma nébuleuse", "14/01/2026", "22:10", "Plateau de Calern", "Grande nébuleuse d'Orion"},
        "Objet NGC 1976 : hauteur ", false},
       {"Saturn, a body", {"Saturne", "14/01/2026", "19:00", "Plateau de Calern"}, "Objet Saturne : hauteur ", false},
       {"nothing the catalogue knows", {"Ma comète", "14/01/2026", "22:10", "Plateau de Calern", "la verte"}, nullptr,
@@ -133,7 +134,8 @@ TEST(ObservationSkyText, ABlockIsAppendedAfterABlankLineOnce) {
       {"Vent faible\n\nCiel\nLune", "Vent faible\n\nCiel\nLune"},
       {"Ciel\nLune\n\nVent faible", "Ciel\nLune\n\nVent faible"},
   };
-  for (const Case& c : cases) EXPECT_EQ(ui::WithBlockAppended(c.text, "Ciel\nLune"), c.result) << "text « " << c.text << " »";
+  for (const Case& c : cases)
+    EXPECT_EQ(ui::WithBlockAppended(c.text, "Ciel\nLune"), c.result) << "text « " << c.text << " »";
 }
 
 }  // namespace
