@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "astro/catalogue.h"
 #include "cli/command_support.h"
 #include "paper/stored_sheet.h"
 #include "store/sheet_store.h"
@@ -28,7 +29,8 @@ int WriteSheetPdf(int& argc, char** argv, const std::string& idText, const std::
   if (!opened.ok()) return FailCommand(OpenFailureText(file, opened.status));
   paper::PrintedSheet printed;
   std::string message;
-  const bool read = paper::ReadPrintedSheet(sheets, id, printed, &message);
+  const astro::Catalogue catalogue;
+  const bool read = paper::ReadPrintedSheet(sheets, id, catalogue, printed, &message);
   sheets.Close();
   if (!read) return FailCommand("la fiche n° " + idText + " n'a pas pu être lue dans " + file + " : " + message + ".");
   if (!tk::InitHeadless(argc, argv)) return FailCommand("le moteur de rendu des documents n'a pas pu démarrer.");

@@ -69,6 +69,13 @@ void Section(tk::TextFlow& flow, tk::Document& doc, const std::string& heading, 
   flow.Skip(3.0);
 }
 
+// One line each: the rows wrap every line on its own.
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+  return text;
+}
+
 // The photo in its box at the first page's top right; returns the box's bottom.
 double Photo(tk::Document& doc, const std::vector<unsigned char>& bytes, double top) {
   const double left = Right(doc) - kPhotoBox;
@@ -133,7 +140,9 @@ void DrawSheet(tk::Document& doc, const PrintedSheet& printed) {
                                                                    {"Lieu", SheetField::Place},
                                                                    {"Instrument(s)", SheetField::Instruments}}};
   for (const auto& [label, field] : rows) Row(flow, doc, rowsRight, label, sheet[field]);
-  if (!printed.moonLine.empty()) Row(flow, doc, rowsRight, "Lune", printed.moonLine);
+  if (!printed.objectLines.empty()) Row(flow, doc, rowsRight, "Objet", Joined(printed.objectLines));
+  if (!printed.skyLines.empty()) Row(flow, doc, rowsRight, "Ciel", Joined(printed.skyLines));
+  else if (!printed.moonLine.empty()) Row(flow, doc, rowsRight, "Lune", printed.moonLine);
   if (flow.PagesStarted() == 0 && flow.Y() < photoBottom + 4.0) flow.Skip(photoBottom + 4.0 - flow.Y());
   flow.Skip(2.0);
 

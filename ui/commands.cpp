@@ -125,7 +125,7 @@ LoopStep RunCommand(MainWindowContext& w, tk::MenuItem item) {
     case ItemSheetForm.id: OpenSheetDocument(); break;
     case ItemMoonPhases.id: StartMoonPhases(); break;
     case ItemHelp.id: OpenHelp(*w.anchors); break;
-    case ItemPrintSheet.id: PrintSelectedSheet(w.sheets); break;
+    case ItemPrintSheet.id: PrintSelectedSheet(w.sheets, w.catalogue); break;
     case ItemSites.id: w.sites.Open(); break;
     case ItemObservationSky.id: w.observationSky.Open(w.sheets, w.sites.Version()); break;
     case ItemAbout.id: OpenAbout(); break;
@@ -196,6 +196,7 @@ void RunControlAction(MainWindowContext& w, const tk::Event& event) {
     default:
       w.instruments.HandleControl(event);
       w.sites.HandleControl(event);
+      w.observationSky.HandleControl(event);
       break;
   }
 }

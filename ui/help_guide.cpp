@@ -149,8 +149,10 @@ application ne sait ouvrir les PDF, Orvenne indique où se trouve le fichier.</p
 <h2 id="imprimer">Imprimer une fiche</h2>
 <p>Sélectionnez une fiche dans la liste et appuyez sur <b>Ctrl+P</b>, ou faites un clic droit sur sa
 ligne et choisissez « Imprimer la fiche… ». La fiche est mise en page sur du papier A4 : tous ses
-champs, la photo réduite sans être déformée, la phase et la fraction éclairée de la Lune à la date
-de l'observation, et en pied de page le nom du fichier et le numéro de la fiche. Les textes longs
+champs, la photo réduite sans être déformée, le ciel de l'observation quand la fiche est prise à
+un lieu d'observation connu (sinon la phase et la fraction éclairée de la Lune à la date de
+l'observation), ce que le catalogue dit de l'objet quand il le connaît, et en pied de page le nom
+du fichier et le numéro de la fiche. Les textes longs
 continuent sur les pages suivantes.</p>
 <h2 id="pdf">Exporter une fiche en PDF</h2>
 <p>Le clic droit sur une ligne propose aussi « Exporter la fiche en PDF… », qui demande où écrire le
@@ -174,8 +176,13 @@ des majuscules, des accents ni des espaces autour. Depuis un terminal, <code>orv
 montre le ciel de la fiche chargée, vu de son lieu, à sa date et à son heure (l'heure légale du
 fuseau du lieu, heure d'été comprise) : l'instant en temps universel, l'état du ciel (jour,
 crépuscules ou nuit), la hauteur du Soleil, son coucher et son lever, la nuit astronomique, puis la
-Lune : fraction éclairée, âge, phase, hauteur, lever et coucher. La fenêtre suit la fiche chargée
-dans la liste ; si son lieu n'est aucun des lieux d'observation, elle le dit.</p>
+Lune : fraction éclairée, âge, phase, hauteur, lever et coucher. Quand le catalogue connaît le
+« Nom » de la fiche (ou son « Autre nom »), la hauteur, l'azimut et la masse d'air de l'objet
+suivent, et la fenêtre dit si l'objet était sous l'horizon. Elle suit la fiche chargée dans la
+liste ; si son lieu n'est aucun des lieux d'observation, elle le dit.</p>
+<p>Le bouton « Insérer dans les informations complémentaires » ajoute un résumé de ce ciel, en
+quelques lignes, au champ « Informations complémentaires » de la fiche, une seule fois. Comme un
+texte tapé, il n'est gardé qu'à l'enregistrement de la fiche.</p>
 )"},
     {"clavier.html", "Raccourcis clavier", R"(
 <h2 id="raccourcis">Les raccourcis</h2>

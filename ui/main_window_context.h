@@ -45,7 +45,7 @@ struct MainWindowContext {
   tk::NightLook nightLook;
   InstrumentsWindow instruments{store};
   SitesWindow sites{store};
-  ObservationSkyWindow observationSky{store};
+  ObservationSkyWindow observationSky{store, catalogue};
 };
 
 }  // namespace ui

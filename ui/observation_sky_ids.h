@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The « Ciel de l'observation » window's numbers: the window and its text.
+// The « Ciel de l'observation » window's numbers: the window, its text and its button.
 #pragma once
 #include <array>
 
@@ -9,6 +9,7 @@ namespace form {
 
 constexpr tk::Window WindowObservationSky{12};
 constexpr tk::Control LabelObservationSky{230};
-inline constexpr std::array ObservationSkyControls = {LabelObservationSky};
+constexpr tk::Control ButtonObservationSkyInsert{231};
+inline constexpr std::array ObservationSkyControls = {LabelObservationSky, ButtonObservationSkyInsert};
 
 }  // namespace form

@@ -6,16 +6,23 @@
 #include <optional>
 #include <string>
 
+#include "astro/catalogue.h"
+#include "paper/observation_sky_lines.h"
 #include "store/sites.h"
 
 namespace ui {
 
-// The texts of the sheet the lines are about.
-struct ObservedSheet {
-  std::string name, date, time, place;
-};
+using ObservedSheet = paper::ObservedSheet;
 
-// sheet: none when no sheet is loaded; site: the site its place names, if any.
-std::string ObservationSkyText(const std::optional<ObservedSheet>& sheet, const std::optional<store::Site>& site);
+// sheet: none when no sheet is loaded; site: the site its place names, if
+// any; catalogue: where the observed object is looked up (null: not at all).
+paper::ObservationSkyLines ObservationSkyLinesOf(const std::optional<ObservedSheet>& sheet,
+                                                 const std::optional<store::Site>& site,
+                                                 const astro::Catalogue* catalogue = nullptr);
+// The lines above as the window shows them: the heading then one line each,
+// or the sentence saying why there are none.
+std::string ObservationSkyText(const std::optional<ObservedSheet>& sheet, const std::optional<store::Site>& site,
+                               const astro::Catalogue* catalogue = nullptr);
+std::string ObservationSkyText(const paper::ObservationSkyLines& lines);
 
 }  // namespace ui

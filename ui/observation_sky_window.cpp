@@ -15,10 +15,11 @@ namespace {
 
 using namespace form;
 
-constexpr int kWidth = 560;
-constexpr int kHeight = 230;
+constexpr int kWidth = 600;
+constexpr int kHeight = 290;
+constexpr int kButtonHeight = 25;
 
-// The list's columns hold the texts as stored: name, date, time and place.
+// The list's columns hold the texts as stored: name, other name, date, time and place.
 std::optional<ObservedSheet> LoadedSheet(SheetPresenter& sheets) {
   const int row = sheets.LastLoadedRow();
   if (!sheets.IsValidRow(row)) return std::nullopt;
@@ -26,10 +27,18 @@ std::optional<ObservedSheet> LoadedSheet(SheetPresenter& sheets) {
     return tk::ListCellText(ListSheets, row, static_cast<int>(store::IndexOf(field)));
   };
   return ObservedSheet{cell(store::SheetField::Name), cell(store::SheetField::Date), cell(store::SheetField::Time),
-                       cell(store::SheetField::Place)};
+                       cell(store::SheetField::Place), cell(store::SheetField::OtherName)};
 }
 
 }  // namespace
+
+std::string WithBlockAppended(const std::string& text, const std::string& block) {
+  if (block.empty() || text.find(block) != std::string::npos) return text;
+  std::string kept = text;
+  while (!kept.empty() && (kept.back() == '\n' || kept.back() == '\r' || kept.back() == ' ')) kept.pop_back();
+  if (kept.empty()) return block;
+  return kept + "\n\n" + block;
+}
 
 void ObservationSkyWindow::Open(SheetPresenter& sheets, int sitesVersion) {
   if (tk::IsWindow(WindowObservationSky)) {
@@ -38,8 +47,11 @@ void ObservationSkyWindow::Open(SheetPresenter& sheets, int sitesVersion) {
   }
   const int flags = tk::WindowCentered | tk::WindowSystemMenu | tk::WindowMinimizeBox | tk::WindowInvisible;
   if (!tk::OpenWindow(WindowObservationSky, 0, 0, kWidth, kHeight, kObservationSkyTitle, flags)) return;
-  if (tk::TextControl(LabelObservationSky, 10, 10, kWidth - 20, kHeight - 20, ""))
+  if (tk::TextControl(LabelObservationSky, 10, 10, kWidth - 20, kHeight - kButtonHeight - 30, ""))
     tk::SetControlName(LabelObservationSky, kObservationSkyTitle);
+  if (tk::ButtonControl(ButtonObservationSkyInsert, 10, kHeight - kButtonHeight - 10, 340, kButtonHeight,
+                        kObservationSkyInsertButton))
+    tk::SetControlName(ButtonObservationSkyInsert, kObservationSkyInsertButton);
   shown_.clear();
   Follow(sheets, sitesVersion);
   tk::ActivateWindow(WindowObservationSky);
@@ -51,7 +63,10 @@ void ObservationSkyWindow::Follow(SheetPresenter& sheets, int sitesVersion) {
   if (!tk::IsWindow(WindowObservationSky)) return;
   const std::optional<ObservedSheet> sheet = LoadedSheet(sheets);
   std::string key = std::to_string(sitesVersion);
-  if (sheet) key += '\n' + sheet->name + '\n' + sheet->date + '\n' + sheet->time + '\n' + sheet->place;
+  if (sheet) {
+    for (const std::string* text : {&sheet->name, &sheet->otherName, &sheet->date, &sheet->time, &sheet->place})
+      key += '\n' + *text;
+  }
   if (key == shown_ && !shown_.empty()) return;
   shown_ = key;
   std::optional<store::Site> site;
@@ -59,7 +74,19 @@ void ObservationSkyWindow::Follow(SheetPresenter& sheets, int sitesVersion) {
     auto found = store::SiteBook(store_).SiteOfPlace(sheet->place);
     if (found.ok()) site = std::move(found.value);
   }
-  tk::SetControlText(LabelObservationSky, ObservationSkyText(sheet, site));
+  const paper::ObservationSkyLines lines = ObservationSkyLinesOf(sheet, site, &catalogue_);
+  compact_ = lines.compact;
+  tk::SetControlText(LabelObservationSky, ObservationSkyText(lines));
+  tk::DisableControl(ButtonObservationSkyInsert, compact_.empty());
+}
+
+bool ObservationSkyWindow::HandleControl(const tk::Event& event) {
+  if (event.control() != ButtonObservationSkyInsert) return false;
+  // Only the form changes: the sheet is stored when its user saves it, and
+  // the unsaved-edits questions see the new text as any typed one.
+  if (!compact_.empty())
+    tk::SetControlText(FieldExtraInfo, WithBlockAppended(tk::ControlText(FieldExtraInfo), compact_));
+  return true;
 }
 
 }  // namespace ui

@@ -27,9 +27,9 @@ constexpr const char* kPdfPatterns = "Document PDF (*.pdf)|*.pdf";
 bool ValidRow(int row) { return row >= 0 && row < tk::ListRowCount(form::ListSheets); }
 
 // The sheet behind a list row, or a box saying why there is none.
-bool SheetOfRow(SheetPresenter& sheets, int row, paper::PrintedSheet& printed) {
+bool SheetOfRow(SheetPresenter& sheets, const astro::Catalogue& catalogue, int row, paper::PrintedSheet& printed) {
   std::string message;
-  if (paper::ReadPrintedSheet(sheets.Store(), sheets.SheetIdOfRow(row), printed, &message)) return true;
+  if (paper::ReadPrintedSheet(sheets.Store(), sheets.SheetIdOfRow(row), catalogue, printed, &message)) return true;
   Tell("La fiche n'a pas pu être lue dans " + std::string(store::kDatabaseFile) + " : " + message);
   return false;
 }
@@ -40,19 +40,19 @@ tk::DocumentInfo InfoOf(const paper::PrintedSheet& printed) {
 
 }  // namespace
 
-void PrintSheetOfRow(SheetPresenter& sheets, int row) {
+void PrintSheetOfRow(SheetPresenter& sheets, const astro::Catalogue& catalogue, int row) {
   if (!ValidRow(row)) return;
   paper::PrintedSheet printed;
-  if (!SheetOfRow(sheets, row, printed)) return;
+  if (!SheetOfRow(sheets, catalogue, row, printed)) return;
   const tk::PrintResult result =
       tk::PrintDocument(InfoOf(printed), [&printed](tk::Document& doc) { paper::DrawSheet(doc, printed); });
   if (result == tk::PrintResult::Failed) Tell("L'impression de la fiche a échoué.");
 }
 
-void ExportSheetOfRow(SheetPresenter& sheets, int row) {
+void ExportSheetOfRow(SheetPresenter& sheets, const astro::Catalogue& catalogue, int row) {
   if (!ValidRow(row)) return;
   paper::PrintedSheet printed;
-  if (!SheetOfRow(sheets, row, printed)) return;
+  if (!SheetOfRow(sheets, catalogue, row, printed)) return;
   const std::string suggested = tk::CurrentDirectory() + "/" + paper::SheetFileName(printed.sheet);
   const std::string path = tk::SaveFileRequester(kExportTitle, suggested, kPdfPatterns, 0);
   if (path.empty()) return;
@@ -64,13 +64,13 @@ void ExportSheetOfRow(SheetPresenter& sheets, int row) {
   }
 }
 
-void PrintSelectedSheet(SheetPresenter& sheets) {
+void PrintSelectedSheet(SheetPresenter& sheets, const astro::Catalogue& catalogue) {
   const int row = tk::ListSelectedRow(form::ListSheets);
   if (!ValidRow(row)) {
     Tell(kNothingSelected);
     return;
   }
-  PrintSheetOfRow(sheets, row);
+  PrintSheetOfRow(sheets, catalogue, row);
 }
 
 void SheetContextMenu(MainWindowContext& window, int row, const std::function<void()>& newSameSession) {
@@ -82,8 +82,9 @@ void SheetContextMenu(MainWindowContext& window, int row, const std::function<vo
   };
   std::vector<Entry> entries;
   if (ValidRow(row)) {
-    entries.push_back({kPrintMenuItem, [&sheets, row] { PrintSheetOfRow(sheets, row); }});
-    entries.push_back({kExportMenuItem, [&sheets, row] { ExportSheetOfRow(sheets, row); }});
+    const astro::Catalogue& catalogue = window.catalogue;
+    entries.push_back({kPrintMenuItem, [&sheets, &catalogue, row] { PrintSheetOfRow(sheets, catalogue, row); }});
+    entries.push_back({kExportMenuItem, [&sheets, &catalogue, row] { ExportSheetOfRow(sheets, catalogue, row); }});
     entries.push_back({kExportSelectionOalItem, [&sheets, row] { ExportSheetOfRowOal(sheets, row); }});
   }
   entries.push_back({kExportAllOalItem, [&sheets] { ExportAllSheetsOal(sheets); }});

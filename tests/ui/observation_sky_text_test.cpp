@@ -3,10 +3,14 @@
 // civil time at its site, and a sentence for each sheet that cannot say its sky.
 #include "ui/observation_sky_text.h"
 
+#include "ui/observation_sky_window.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "astro/catalogue.h"
 
 namespace {
 
@@ -68,6 +72,70 @@ TEST(ObservationSkyText, TheSkyIsTheSitesAtItsCivilTime) {
   // In January at the same clock time the night is full.
   const std::string winter = ui::ObservationSkyText(At("14/01/2026", "22:10"), Calern());
   EXPECT_NE(winter.find("Ciel : nuit\n"), std::string::npos) << winter;
+}
+
+// The observed object is the catalogue's for the sheet's name, else its other
+// name: its place then, and a word when it was under the horizon.
+TEST(ObservationSkyText, TheObjectIsPlacedWhenTheCatalogueKnowsIt) {
+  const astro::Catalogue catalogue;
+  struct Case {
+    const char* label;
+    ui::ObservedSheet sheet;
+    const char* shown;  // null: no object line
+    bool below;
+  };
+  const Case cases[] = {
+      {"M 42 high on a January night", {"M 42", "14/01/2026", "22:10", "Plateau de Calern"},
+       "Objet NGC 1976 : hauteur ", false},
+      {"M 42 under the July horizon", {"M 42", "14/07/2026", "22:10", "Plateau de Calern"},
+       "Objet NGC 1976 : hauteur -", true},
+      {"the other name stands in",
+       {"Ma nébuleuse", "14/01/2026", "22:10", "Plateau de Calern", "Grande nébuleuse d'Orion"},
+       "Objet NGC 1976 : hauteur ", false},
+      {"Saturn, a body", {"Saturne", "14/01/2026", "19:00", "Plateau de Calern"}, "Objet Saturne : hauteur ", false},
+      {"nothing the catalogue knows", {"Ma comète", "14/01/2026", "22:10", "Plateau de Calern", "la verte"}, nullptr,
+       false},
+  };
+  for (const Case& c : cases) {
+    const std::string text = ui::ObservationSkyText(c.sheet, Calern(), &catalogue);
+    if (c.shown != nullptr) {
+      EXPECT_NE(text.find(c.shown), std::string::npos) << c.label << ":\n" << text;
+      EXPECT_EQ(text.find("masse d'air") == std::string::npos, c.below) << c.label << ":\n" << text;
+    } else {
+      EXPECT_EQ(text.find("Objet"), std::string::npos) << c.label << ":\n" << text;
+    }
+    EXPECT_EQ(text.find("L'objet était sous l'horizon.") != std::string::npos, c.below) << c.label << ":\n" << text;
+    // The short version carries the same object line.
+    const paper::ObservationSkyLines lines = ui::ObservationSkyLinesOf(c.sheet, Calern(), &catalogue);
+    EXPECT_EQ(lines.compact.find("sous l'horizon") != std::string::npos, c.below) << c.label << ":\n" << lines.compact;
+    if (c.shown != nullptr) {
+      EXPECT_NE(lines.compact.find(std::string(c.shown).substr(6)), std::string::npos) << c.label << ":\n"
+                                                                                        << lines.compact;
+    }
+  }
+  // In January at 22:10 Orion's nebula stands well up in the south.
+  const std::string winter = ui::ObservationSkyText(At("14/01/2026", "22:10"), Calern(), &catalogue);
+  const auto at = winter.find("Objet NGC 1976 : hauteur ");
+  ASSERT_NE(at, std::string::npos) << winter;
+  const double altitude = std::stod(winter.substr(at + 25, 4));
+  EXPECT_GT(altitude, 20) << winter;
+  EXPECT_LT(altitude, 50) << winter;
+}
+
+TEST(ObservationSkyText, ABlockIsAppendedAfterABlankLineOnce) {
+  struct Case {
+    const char* text;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"", "Ciel\nLune"},
+      {"Vent faible", "Vent faible\n\nCiel\nLune"},
+      {"Vent faible\n\n\n", "Vent faible\n\nCiel\nLune"},
+      {"Vent faible\n\nCiel\nLune", "Vent faible\n\nCiel\nLune"},
+      {"Ciel\nLune\n\nVent faible", "Ciel\nLune\n\nVent faible"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ui::WithBlockAppended(c.text, "Ciel\nLune"), c.result) << "text « " << c.text << " »";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QWidget>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "ui/main_window_ids.h"
 #include "ui/observation_sky_ids.h"
 #include "ui/sites_ids.h"
+#include "ui/unsaved_sheet.h"
 
 namespace {
 
@@ -114,6 +116,42 @@ TEST_F(ObservationSky, TheListsContextMenuOpensTheWindow) {
   dialogs.QueueMenuChoice(static_cast<int>(at - items.begin()));
   Run(ControlEvent(ListSheets, -1, tk::TypeRightClick));
   EXPECT_TRUE(tk::IsWindow(WindowObservationSky));
+}
+
+// The button puts the sky in the form's « Informations complémentaires »,
+// once, as typed text: nothing is stored until the sheet is saved.
+TEST_F(ObservationSky, TheInsertButtonAppendsTheSkyToTheFormOnce) {
+  store::SiteBook book(program->window.store);
+  ASSERT_TRUE(book.Add({0, "Plateau de Calern", 43.7533, 6.9217, 1270, "Europe/Paris", 3, {}, ""}).ok());
+  Save("M42", "22:10", "Plateau de Calern");
+  Save("M31", "21:00", "Jardin");
+  Run(MenuEvent(ItemObservationSky));
+  QWidget* button = tk::detail::ControlWidget(ButtonObservationSkyInsert.id);
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(tk::ControlText(ButtonObservationSkyInsert), "Insérer dans les informations complémentaires");
+  EXPECT_FALSE(button->isEnabled()) << "enabled with no sheet loaded";
+
+  Load("M42");
+  EXPECT_NE(Shown().find("Objet NGC 1976 : hauteur "), std::string::npos) << Shown();
+  ASSERT_TRUE(button->isEnabled());
+  ASSERT_FALSE(program->window.edits.FormHasUnsavedEdits());
+  Run(ControlEvent(ButtonObservationSkyInsert, 0));
+  const std::string once = tk::ControlText(FieldExtraInfo);
+  EXPECT_EQ(once.rfind("-\n\nCiel du 14/03/2026 à ", 0), 0u) << once;
+  EXPECT_NE(once.find(" à Plateau de Calern (TU 2026-03-14T21:10:00Z) : nuit"), std::string::npos) << once;
+  EXPECT_NE(once.find("\nNGC 1976 : hauteur "), std::string::npos) << once;
+  EXPECT_TRUE(program->window.edits.FormHasUnsavedEdits()) << "the inserted sky is not seen as an edit";
+  Run(ControlEvent(ButtonObservationSkyInsert, 0));
+  EXPECT_EQ(tk::ControlText(FieldExtraInfo), once) << "inserted twice";
+
+  // What is stored stays as it was until the user saves.
+  const auto stored = program->window.store.Read(program->window.sheets.SheetIdOfRow(RowOf("M42")));
+  ASSERT_TRUE(stored.ok());
+  EXPECT_EQ(stored.value[store::SheetField::ExtraInfo], "-");
+
+  dialogs.QueueAnswer(tk::AnswerYes);  // the inserted sky is given up
+  Load("M31");
+  EXPECT_FALSE(button->isEnabled()) << "enabled for a sheet at no known site";
 }
 
 }  // namespace
