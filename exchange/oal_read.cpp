@@ -185,7 +185,11 @@ void Take(OalInventory& into, std::string_view container, const XmlElement& item
   } else if (container == "scopes") {
     const std::optional<double> aperture = Positive(Child(&item, "aperture"));
     const std::optional<double> focal = Positive(Child(&item, "focalLength"));
-    if (aperture && focal) into.scopes.push_back({model, Trim(ChildText(&item, "type")), *aperture, *focal});
+    // 1 mm for both is how a scope known by name only is written (ours
+    // are): no telescope to keep.
+    const bool placeholder = aperture == 1.0 && focal == 1.0;
+    if (aperture && focal && !placeholder)
+      into.scopes.push_back({model, Trim(ChildText(&item, "type")), *aperture, *focal});
   } else if (container == "eyepieces") {
     const std::optional<double> focal = Positive(Child(&item, "focalLength"));
     std::optional<double> field = Degrees(Child(&item, "apparentFOV"));

@@ -144,10 +144,10 @@ class OalSky : public ScratchStore {
     Insert(m42);
     const char* others[][3] = {{"M 13", "", ""},          {"M 57", "", ""},       {"M 31", "", ""},
                                {"NGC 7000", "", ""},     {"Saturne", "", ""},    {"Lune", "", ""},
-                               {"Ma comète", "Comète", ""}};
+                               {"Ma comète", "Comète", "Lunette 80/600"}};
     for (const auto& other : others) {
       store::Sheet sheet;
-      sheet.texts = {other[0], "", other[1], "14/01/2026", "21:00:00", "Jardin", "", "", "", "", ""};
+      sheet.texts = {other[0], "", other[1], "14/01/2026", "21:00:00", "Jardin", "", "", other[2], "", ""};
       Insert(sheet);
     }
   }
@@ -246,9 +246,13 @@ TEST_F(OalSky, AnExportNamesTheCatalogueObjectTheSiteAndTheOptics) {
             "6.9236 43.7525 1270 60");
   EXPECT_EQ(xml("//sites/site[2]/longitude") + " " + xml("//sites/site[2]/latitude"), "0 0")
       << "a place of no site keeps the unknown site";
-  EXPECT_EQ(xml("//scopes/scope/model") + ": " + xml("//scopes/scope/type") + " " + xml("//scopes/scope/aperture") +
-                "/" + xml("//scopes/scope/focalLength"),
+  EXPECT_EQ(xml("//scopes/scope[1]/model") + ": " + xml("//scopes/scope[1]/type") + " " +
+                xml("//scopes/scope[1]/aperture") + "/" + xml("//scopes/scope[1]/focalLength"),
             "dobson 254: N 254/1200");
+  EXPECT_EQ(xml("//scopes/scope[2]/model") + ": " + xml("//scopes/scope[2]/aperture") + "/" +
+                xml("//scopes/scope[2]/focalLength"),
+            "Lunette 80/600: 1/1")
+      << "a telescope of no stored name keeps the placeholder";
   EXPECT_EQ(xml("//eyepieces/eyepiece/model") + " " + xml("//eyepieces/eyepiece/focalLength") + " " +
                 xml("//eyepieces/eyepiece/apparentFOV"),
             "Panoptic 24 68")
@@ -286,7 +290,7 @@ TEST_F(OalSky, ARoundTripThroughAnEmptyStoreKeepsSitesAndOptics) {
             "eyepiece Panoptic 24.000000 68.000000\n"
             "lens Barlow 2.000000\n"
             "filter UHC [narrow band]\n")
-      << "only what the sheets used travels, once";
+      << "only what the sheets used travels, once, and no placeholder";
   const std::string second = Export(other, "encore.xml");
   const Xml a(first), b(second);
   ASSERT_TRUE(a.ok() && b.ok());
