@@ -2,6 +2,7 @@
 // Storing a document's sites and optics; see oal_inventory.h.
 #include "exchange/oal_inventory.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>

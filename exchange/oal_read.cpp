@@ -167,13 +167,15 @@ std::optional<double> Positive(Node node) {
 
 // What an instrument of the store needs, when the document gives it.
 void Take(OalInventory& into, std::string_view container, const XmlElement& item) {
+  // Our own names may hold escaped bytes; other programs' hold none to undo.
   const Gear gear{ChildText(&item, "vendor"), ChildText(&item, "model")};
-  const std::string model = Labelled("", &gear);
+  const std::string model = UncarryText(Labelled("", &gear));
   if (container == "sites") {
     const std::optional<double> longitude = Degrees(Child(&item, "longitude"));
     const std::optional<double> latitude = Degrees(Child(&item, "latitude"));
-    const std::string name = Trim(ChildText(&item, "name"));
-    if (!IsPosition(latitude, longitude) || name.empty()) return;
+    const std::string name = UncarryText(Trim(ChildText(&item, "name")));
+    if (!IsPosition(latitude, longitude) || name.empty() || std::fabs(*latitude) > 90 || std::fabs(*longitude) > 180)
+      return;
     OalSiteFacts site{name, *latitude, *longitude, std::nullopt, std::nullopt};
     if (Node elevation = Child(&item, "elevation")) site.elevation = Number(elevation->text);
     if (const std::optional<double> zone = Number(ChildText(&item, "timezone"));
