@@ -47,6 +47,16 @@ const T* Named(const std::vector<T>& book, const std::string& foldedText, Label 
   return found;
 }
 
+// The site name in a place an import of another program's log wrote:
+// « Plateau de Calern (43,7525° N, 6,9236° E) » -> « Plateau de Calern »;
+// "" for any other place.
+std::string ImportedSiteName(const std::string& place) {
+  const std::size_t open = place.rfind(" (");
+  if (open == std::string::npos || (!place.ends_with("E)") && !place.ends_with("O)"))) return {};
+  if (place.find("\u00b0", open) == std::string::npos) return {};
+  return place.substr(0, open);
+}
+
 std::int64_t UtcOf(int year, unsigned month, unsigned day) {
   const std::chrono::sys_days date{std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{day}};
   return std::chrono::duration_cast<std::chrono::seconds>(date.time_since_epoch()).count();
@@ -168,10 +178,13 @@ std::optional<OalTargetFacts> OalFacts::TargetOf(const store::Sheet& sheet) cons
 }
 
 std::optional<OalSiteFacts> OalFacts::SiteOf(const store::Sheet& sheet) {
-  for (const store::Site& site : sites_) {
-    if (!store::PlaceNamesSite(sheet[SheetField::Place], site.name)) continue;
-    return OalSiteFacts{site.name, site.latitude, site.longitude, site.altitude,
-                        StandardOffset(site.zone, sheet[SheetField::Date])};
+  const std::string& place = sheet[SheetField::Place];
+  for (const std::string& name : {place, ImportedSiteName(place)}) {
+    for (const store::Site& site : sites_) {
+      if (!store::PlaceNamesSite(name, site.name)) continue;
+      return OalSiteFacts{site.name, site.latitude, site.longitude, site.altitude,
+                          StandardOffset(site.zone, sheet[SheetField::Date])};
+    }
   }
   return std::nullopt;
 }

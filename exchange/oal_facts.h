@@ -6,7 +6,9 @@
 // and focal length as the eyepiece line writes them (« Panoptic 35 mm »),
 // else its name alone when no other eyepiece has it; a lens likewise by
 // « Barlow 2× », else its name; a filter by its name. Names compare with
-// case, accents and the blanks around them left aside, as places do.
+// case, accents and the blanks around them left aside, as places do. A place
+// as an import of another program's log writes it, the site's name followed
+// by its position (« Calern (43,7525° N, 6,9236° E) »), names that site too.
 #pragma once
 #include <map>
 #include <optional>

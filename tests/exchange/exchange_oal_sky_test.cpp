@@ -201,6 +201,20 @@ TEST_F(OalSky, ASkySafariLogComesInTrimmedWithFrenchTypesSitesAndInstruments) {
             "lens Barlow 2.000000\n"
             "filter UHC [narrow band]\n");
 
+  // Exported again, the imported log keeps its site and its optics.
+  {
+    ZoneScope zone("Europe/Paris");
+    ASSERT_TRUE(ExportOal(sheets_, {}, Path("carnet.xml"), catalogue_).ok);
+  }
+  const Xml xml(ReadFile(Path("carnet.xml")));
+  ASSERT_TRUE(xml.ok());
+  const std::string calern = "//sites/site[1]/";
+  EXPECT_EQ(xml(calern + "longitude") + " " + xml(calern + "latitude") + " " + xml(calern + "elevation") + " " +
+                xml(calern + "timezone"),
+            "6.9236 43.7525 1270 60");
+  EXPECT_EQ(xml("//scopes/scope/aperture") + "/" + xml("//scopes/scope/focalLength"), "254/1200");
+  EXPECT_EQ(xml("/oal:observations/observation[1]/magnification"), "100");
+
   const ImportOutcome again = ImportOal(sheets_, Path("skysafari.xml"), catalogue_);
   ASSERT_TRUE(again.ok) << again.message;
   EXPECT_EQ(again.skipped, 3u);
