@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "astro/catalogue.h"
 #include "cli/command_support.h"
 #include "exchange/oal_files.h"
 #include "store/sheet_store.h"
@@ -49,7 +50,8 @@ int Export(const std::string& database, const std::string& out, const std::vecto
   store::SheetStore sheets;
   const store::OpenStatus opened = sheets.Open(database);
   if (!opened.ok()) return FailCommand(OpenFailureText(database, opened.status));
-  const exchange::ExportOutcome outcome = exchange::ExportOal(sheets, ids, out);
+  const astro::Catalogue catalogue;
+  const exchange::ExportOutcome outcome = exchange::ExportOal(sheets, ids, out, catalogue);
   if (!outcome.ok) return FailCommand(outcome.message);
   std::printf("%zu fiche(s) exportée(s) dans %s.\n", outcome.sheets, out.c_str());
   return 0;
@@ -64,13 +66,15 @@ int Import(const std::string& database, const std::string& in) {
   store::SheetStore sheets;
   const store::OpenStatus opened = sheets.Open(database);
   if (!opened.ok()) return FailCommand(OpenFailureText(database, opened.status));
-  const exchange::ImportOutcome outcome = exchange::ImportOal(sheets, in);
+  const astro::Catalogue catalogue;
+  const exchange::ImportOutcome outcome = exchange::ImportOal(sheets, in, catalogue);
   if (!outcome.ok) return FailCommand(outcome.message);
   std::printf("%zu fiche(s) importée(s) dans %s.\n", outcome.ids.size(), database.c_str());
   if (outcome.skipped > 0)
     std::printf("%zu fiche(s) déjà présente(s) dans %s n'ont pas été importée(s) une seconde fois.\n", outcome.skipped,
                 database.c_str());
   for (const std::string& note : outcome.photoNotes) std::printf("%s\n", note.c_str());
+  if (!outcome.instrumentsNote.empty()) std::printf("%s\n", outcome.instrumentsNote.c_str());
   return 0;
 }
 

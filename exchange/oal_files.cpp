@@ -15,10 +15,13 @@
 #include "common/path_parts.h"
 #include "common/whole_file.h"
 #include "exchange/logged_photo.h"
+#include "exchange/oal_facts.h"
+#include "exchange/oal_inventory.h"
 #include "exchange/oal_read.h"
 #include "exchange/oal_write.h"
 #include "exchange/same_sheets.h"
 #include "store/failure_text.h"
+#include "store/sites.h"
 
 namespace exchange {
 namespace {
@@ -45,7 +48,8 @@ bool WriteInPlace(const std::string& folder, const std::string& name, const void
 
 }  // namespace
 
-ExportOutcome ExportOal(store::SheetStore& sheets, std::span<const std::int64_t> ids, const std::string& path) {
+ExportOutcome ExportOal(store::SheetStore& sheets, std::span<const std::int64_t> ids, const std::string& path,
+                        const astro::Catalogue& catalogue) {
   ExportOutcome outcome;
   std::vector<std::int64_t> wanted(ids.begin(), ids.end());
   if (wanted.empty()) {
@@ -76,6 +80,11 @@ ExportOutcome ExportOal(store::SheetStore& sheets, std::span<const std::int64_t>
       return outcome;
     }
   }
+  OalFacts facts(catalogue);
+  if (const store::StoreStatus learnt = facts.Learn(sheets); !learnt.ok()) {
+    outcome.message = "Les sites et les instruments n'ont pas pu être lus : " + learnt.message + ".";
+    return outcome;
+  }
   OalWriter writer;
   std::string reason;
   for (const std::int64_t id : wanted) {
@@ -90,7 +99,7 @@ ExportOutcome ExportOal(store::SheetStore& sheets, std::span<const std::int64_t>
       outcome.message = "Impossible d'écrire la photo " + folder + "/" + photo + " : " + reason + ".";
       return outcome;
     }
-    writer.Add(sheet.value, photo);
+    writer.Add(sheet.value, photo, facts.Of(sheet.value));
   }
   const std::string document = writer.Finish();
   if (!WriteInPlace(folder, common::FileNameOf(path), document.data(), document.size(), reason)) {
@@ -141,6 +150,23 @@ class LogFile {
   common::FileChunks file_;
 };
 
+NameLookup Identifier(const astro::Catalogue& catalogue) {
+  return [&catalogue](const std::string& name) -> std::optional<KnownName> {
+    const astro::CatalogueObject* object = catalogue.Find(name);
+    if (object == nullptr) return std::nullopt;
+    KnownName known{std::string(object->typeName), ""};
+    // The first common name, else the designation, unless it is the name itself.
+    const std::vector<std::string> names = object->Names();
+    for (const std::string& other : {names.empty() ? object->designation : names.front(), object->designation}) {
+      if (!store::PlaceNamesSite(other, name)) {
+        known.otherName = other;
+        break;
+      }
+    }
+    return known;
+  };
+}
+
 std::string Refused(const std::string& path) {
   return "Le fichier " + path + " n'a pas été importé, aucune fiche n'a été ajoutée : ";
 }
@@ -159,7 +185,7 @@ std::string CheckOalFile(const std::string& path) {
   return CheckLog(log, path);
 }
 
-ImportOutcome ImportOal(store::SheetStore& sheets, const std::string& path) {
+ImportOutcome ImportOal(store::SheetStore& sheets, const std::string& path, const astro::Catalogue& catalogue) {
   ImportOutcome outcome;
   const std::string refused = Refused(path);
   // A log that would be refused half-way is refused before the first write.
@@ -189,6 +215,7 @@ ImportOutcome ImportOal(store::SheetStore& sheets, const std::string& path) {
     return outcome;
   }
   std::size_t number = 0;
+  OalInventory inventory;
   const std::string error = ReadOalLog(log.Source(), photos, [&](store::Sheet&& sheet) -> std::string {
     ++number;
     if (stored.IsStored(sheets, sheet)) {
@@ -201,7 +228,7 @@ ImportOutcome ImportOal(store::SheetStore& sheets, const std::string& path) {
              store::FailureLine(added.status) + ").";
     outcome.ids.push_back(added.value);
     return {};
-  });
+  }, Identifier(catalogue), &inventory);
   if (!error.empty()) {
     outcome.ids.clear();
     outcome.skipped = 0;
@@ -219,6 +246,8 @@ ImportOutcome ImportOal(store::SheetStore& sheets, const std::string& path) {
     return outcome;
   }
   outcome.ok = true;
+  // The sheets do not wait on them: each site and instrument is a write of its own.
+  outcome.instrumentsNote = StoreInventory(sheets, inventory);
   return outcome;
 }
 

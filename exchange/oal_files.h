@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "astro/catalogue.h"
 #include "store/sheet_store.h"
 
 namespace exchange {
@@ -20,8 +21,12 @@ struct ExportOutcome {
 
 // Writes the sheets of ids, in that order (every sheet in ascending id when
 // ids is empty), to path, replacing it as a whole; each photo goes beside it
-// as "<name without .xml>-<id>.<ext>". An unknown id writes nothing.
-ExportOutcome ExportOal(store::SheetStore& sheets, std::span<const std::int64_t> ids, const std::string& path);
+// as "<name without .xml>-<id>.<ext>". An unknown id writes nothing. Each
+// target the catalogue knows gets its type, position and sizes, each place
+// that names a stored site that site's coordinates, and the instruments the
+// sheet names their values (oal_facts.h).
+ExportOutcome ExportOal(store::SheetStore& sheets, std::span<const std::int64_t> ids, const std::string& path,
+                        const astro::Catalogue& catalogue);
 
 struct ImportOutcome {
   bool ok = false;
@@ -31,6 +36,8 @@ struct ImportOutcome {
   // One sentence for each photo the log names that was left out, e.g.
   // "Photo photos/x.png non reprise : lien symbolique refusé."
   std::vector<std::string> photoNotes;
+  // Why the log's sites and instruments were not all stored, "" when they were.
+  std::string instrumentsNote;
 };
 
 // Reads and checks the log at path as an import would, without any store:
@@ -41,7 +48,9 @@ std::string CheckOalFile(const std::string& path);
 // yet (same_sheets.h), or none. Photos are read only from below the log's
 // folder (see logged_photo.h); one that cannot be read leaves its sheet
 // without a photo and a note. The log is read as a stream, checked whole
-// before the first write.
-ImportOutcome ImportOal(store::SheetStore& sheets, const std::string& path);
+// before the first write. Targets of no type that the catalogue knows get
+// its type and another name; once the sheets are stored, the log's sites and
+// optics join the store's (oal_inventory.h).
+ImportOutcome ImportOal(store::SheetStore& sheets, const std::string& path, const astro::Catalogue& catalogue);
 
 }  // namespace exchange

@@ -54,13 +54,6 @@ std::string TypeOf(Node node) {
   return colon == std::string::npos ? text : text.substr(colon + 1);
 }
 
-std::string Trim(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return std::string(text);
-}
-
 std::optional<double> Number(const std::string& text) {
   const std::string trimmed = Trim(text);
   double value = 0;
@@ -95,14 +88,16 @@ std::optional<double> Degrees(Node node) {
 }
 
 // Texts of other programs in a one-line field: line breaks become spaces.
-std::string OneLine(std::string text) {
-  for (char& c : text) {
+std::string OneLine(const std::string& text) {
+  std::string line = Trim(text);
+  for (char& c : line) {
     if (c == '\n' || c == '\r' || c == '\t') c = ' ';
   }
-  return text;
+  return line;
 }
 
-void AddLine(std::string& text, const std::string& line) {
+void AddLine(std::string& text, const std::string& untrimmed) {
+  const std::string line = Trim(untrimmed);
   if (line.empty()) return;
   if (!text.empty()) text += "\n";
   text += line;
@@ -112,7 +107,8 @@ void AddLine(std::string& text, const std::string& line) {
 // them by id, maybe long before or after, so they are kept for the whole
 // reading, in as little room as they allow.
 struct Site {
-  std::string place;
+  std::string name;   // as written: ours give the sheet's place
+  std::string place;  // for other programs' sheets, with the position when known
 };
 struct Session {
   std::optional<std::string> site, comments, weather, equipment;
@@ -126,23 +122,86 @@ struct Gear {
   std::string vendor, model;
 };
 
+// Zero for both is how a site of unknown position is written (ours are): it
+// is no place on Earth worth naming.
+bool IsPosition(const std::optional<double>& latitude, const std::optional<double>& longitude) {
+  return latitude && longitude && (*latitude != 0 || *longitude != 0);
+}
+
 std::string PlaceOf(Node site) {
-  std::string place = ChildText(site, "name");
+  std::string place = Trim(ChildText(site, "name"));
   const std::optional<double> longitude = Degrees(Child(site, "longitude"));
   const std::optional<double> latitude = Degrees(Child(site, "latitude"));
-  // Zero for both is how a site of unknown position is written (ours
-  // always are): it is no place on Earth worth naming.
-  if (latitude && longitude && (*latitude != 0 || *longitude != 0)) {
+  if (IsPosition(latitude, longitude)) {
     place += " (" + Decimal(std::fabs(*latitude)) + "° " + (*latitude < 0 ? "S" : "N") + ", " +
              Decimal(std::fabs(*longitude)) + "° " + (*longitude < 0 ? "O" : "E") + ")";
   }
   return place;
 }
 
-std::string Aliases(Node target) {
+// Other programs' aliases each without the blanks around them.
+std::string Aliases(Node target, bool trimmed) {
   std::string aliases;
-  for (Node alias : target->Children("alias")) aliases += (aliases.empty() ? "" : "; ") + alias->text;
+  for (Node alias : target->Children("alias")) {
+    const std::string text = trimmed ? Trim(alias->text) : alias->text;
+    if (trimmed && text.empty()) continue;
+    aliases += (aliases.empty() ? "" : "; ") + text;
+  }
   return aliases;
+}
+
+// "Vendor model", as other programs' sheets name an instrument.
+std::string Labelled(const char* label, const Gear* gear) {
+  if (gear == nullptr) return "";
+  const std::string vendor = Trim(gear->vendor);
+  const std::string model = Trim(gear->model);
+  return label + (vendor.empty() ? model : vendor + " " + model);
+}
+
+std::optional<double> Positive(Node node) {
+  if (node == nullptr) return std::nullopt;
+  const std::optional<double> value = Number(node->text);
+  if (!value || *value <= 0) return std::nullopt;
+  return value;
+}
+
+// What an instrument of the store needs, when the document gives it.
+void Take(OalInventory& into, std::string_view container, const XmlElement& item) {
+  // Our own names may hold escaped bytes; other programs' hold none to undo.
+  const Gear gear{ChildText(&item, "vendor"), ChildText(&item, "model")};
+  const std::string model = UncarryText(Labelled("", &gear));
+  if (container == "sites") {
+    const std::optional<double> longitude = Degrees(Child(&item, "longitude"));
+    const std::optional<double> latitude = Degrees(Child(&item, "latitude"));
+    const std::string name = UncarryText(Trim(ChildText(&item, "name")));
+    if (!IsPosition(latitude, longitude) || name.empty() || std::fabs(*latitude) > 90 || std::fabs(*longitude) > 180)
+      return;
+    OalSiteFacts site{name, *latitude, *longitude, std::nullopt, std::nullopt};
+    if (Node elevation = Child(&item, "elevation")) site.elevation = Number(elevation->text);
+    if (const std::optional<double> zone = Number(ChildText(&item, "timezone"));
+        zone && std::fabs(*zone) <= 24 * 60 && *zone == std::floor(*zone))
+      site.timezoneMinutes = static_cast<int>(*zone);
+    into.sites.push_back(std::move(site));
+  } else if (model.empty()) {
+    return;
+  } else if (container == "scopes") {
+    const std::optional<double> aperture = Positive(Child(&item, "aperture"));
+    const std::optional<double> focal = Positive(Child(&item, "focalLength"));
+    // 1 mm for both is how a scope known by name only is written (ours
+    // are): no telescope to keep.
+    const bool placeholder = aperture == 1.0 && focal == 1.0;
+    if (aperture && focal && !placeholder)
+      into.scopes.push_back({model, Trim(ChildText(&item, "type")), *aperture, *focal});
+  } else if (container == "eyepieces") {
+    const std::optional<double> focal = Positive(Child(&item, "focalLength"));
+    std::optional<double> field = Degrees(Child(&item, "apparentFOV"));
+    if (field && *field <= 0) field.reset();
+    if (focal) into.eyepieces.push_back({model, *focal, field});
+  } else if (container == "lenses") {
+    if (const std::optional<double> factor = Positive(Child(&item, "factor"))) into.lenses.push_back({model, *factor});
+  } else if (container == "filters") {
+    into.filters.push_back({model, Trim(ChildText(&item, "type"))});
+  }
 }
 
 template <class T>
@@ -156,7 +215,7 @@ class Catalogue {
     const std::string& id = item.Attribute("id");
     Claim(item, id);
     if (container == "sites" && item.name == "site") {
-      sites_.emplace(id, Site{PlaceOf(&item)});
+      sites_.emplace(id, Site{ChildText(&item, "name"), PlaceOf(&item)});
     } else if (container == "sessions" && item.name == "session") {
       sessions_.emplace(id, Session{Reference(Child(&item, "site")), ChildTextIfAny(&item, "comments"),
                                     ChildTextIfAny(&item, "weather"), ChildTextIfAny(&item, "equipment")});
@@ -164,7 +223,7 @@ class Catalogue {
       Target target;
       target.ours = Trim(ChildText(&item, "datasource")) == kOurDataSource;
       target.name = ChildText(&item, "name");
-      target.aliases = Aliases(&item);
+      target.aliases = Aliases(&item, !target.ours);
       target.type = TypeOf(&item);
       target.notes = ChildText(&item, "notes");
       target.constellation = ChildTextIfAny(&item, "constellation");
@@ -172,7 +231,12 @@ class Catalogue {
     } else if (Index<Gear>* gear = GearOf(container, item.name)) {
       gear->emplace(id, Gear{ChildText(&item, "vendor"), ChildText(&item, "model")});
     }
+    if (container == "sites" ? item.name == "site" : GearOf(container, item.name) != nullptr)
+      Take(inventory_, container, item);
   }
+
+  // The sites and optics kept so far, with their values.
+  OalInventory& inventory() { return inventory_; }
 
   // An observation's id is a document id too.
   void Claim(const XmlElement& element, const std::string& id) {
@@ -219,6 +283,7 @@ class Catalogue {
   Index<Session> sessions_;
   Index<Target> targets_;
   Index<Gear> scopes_, eyepieces_, lenses_, filters_, imagers_;
+  OalInventory inventory_;
 };
 
 bool IsContainer(std::string_view name) {
@@ -228,7 +293,8 @@ bool IsContainer(std::string_view name) {
 
 class SheetMaker {
  public:
-  SheetMaker(const Catalogue& known, const PhotoReader& photos) : known_(known), photos_(photos) {}
+  SheetMaker(const Catalogue& known, const PhotoReader& photos, const NameLookup& identify)
+      : known_(known), photos_(photos), identify_(identify) {}
 
   store::Sheet SheetOf(Node observation) const {
     Node targetRef = Child(observation, "target");
@@ -278,7 +344,7 @@ class SheetMaker {
       if (line.starts_with(kTimeLine)) sheet[SheetField::Time] = UncarryText(line.substr(std::string_view(kTimeLine).size()));
       at = end + 1;
     }
-    sheet[SheetField::Place] = site ? UncarryText(site->place) : "";
+    sheet[SheetField::Place] = site ? UncarryText(site->name) : "";
     sheet[SheetField::Atmosphere] = UncarryText(session && session->weather ? *session->weather : "");
     sheet[SheetField::Instruments] = UncarryText(scope ? scope->model : "");
     sheet[SheetField::Equipment] = UncarryText(ChildText(observation, "accessories"));
@@ -305,33 +371,41 @@ class SheetMaker {
     sheet[SheetField::Name] = OneLine(target.name);
     sheet[SheetField::OtherName] = OneLine(target.aliases);
     sheet[SheetField::Type] = SheetTypeOf(target.type);
+    // A target of no type is often a catalogue's object by its usual name;
+    // the file's own aliases come before the catalogue's names.
+    if ((target.type.empty() || target.type == kGenericTargetType) && identify_) {
+      if (const std::optional<KnownName> known = identify_(sheet[SheetField::Name])) {
+        sheet[SheetField::Type] = known->type;
+        if (sheet[SheetField::OtherName].empty()) sheet[SheetField::OtherName] = known->otherName;
+      }
+    }
     const WallClock local = ToLocalClock(begin);
     sheet[SheetField::Date] = SheetDateText(local);
     sheet[SheetField::Time] = SheetTimeText(local);
     sheet[SheetField::Place] = site ? OneLine(site->place) : "";
     sheet[SheetField::Instruments] = OneLine(Labelled("", scope));
 
-    std::string extra = target.notes;
-    if (target.constellation) AddLine(extra, "Constellation : " + *target.constellation);
-    if (session && session->comments) AddLine(extra, "Séance : " + *session->comments);
-    std::string atmosphere = session && session->weather ? *session->weather : "";
-    if (Node seeing = Child(observation, "seeing")) AddLine(atmosphere, "Seeing (Antoniadi) : " + seeing->text);
+    std::string extra = Trim(target.notes);
+    if (target.constellation) AddLine(extra, "Constellation : " + Trim(*target.constellation));
+    if (session && session->comments) AddLine(extra, "Séance : " + Trim(*session->comments));
+    std::string atmosphere = session && session->weather ? Trim(*session->weather) : "";
+    if (Node seeing = Child(observation, "seeing")) AddLine(atmosphere, "Seeing (Antoniadi) : " + Trim(seeing->text));
     if (Node faintest = Child(observation, "faintestStar"))
-      AddLine(atmosphere, "Magnitude limite à l'œil nu : " + faintest->text);
+      AddLine(atmosphere, "Magnitude limite à l'œil nu : " + Trim(faintest->text));
     if (Node sky = Child(observation, "sky-quality"))
       AddLine(atmosphere, "Qualité du ciel : " + sky->text + " " + sky->Attribute("unit"));
-    std::string equipment = ChildText(observation, "accessories");
-    if (session && session->equipment) AddLine(equipment, "Matériel de la séance : " + *session->equipment);
+    std::string equipment = Trim(ChildText(observation, "accessories"));
+    if (session && session->equipment) AddLine(equipment, "Matériel de la séance : " + Trim(*session->equipment));
     AddLine(equipment, Labelled("Oculaire : ", GearOf(known_.eyepieces(), observation, "eyepiece")));
     AddLine(equipment, Labelled("Lentille : ", GearOf(known_.lenses(), observation, "lens")));
     AddLine(equipment, Labelled("Filtre : ", GearOf(known_.filters(), observation, "filter")));
     AddLine(equipment, Labelled("Imageur : ", GearOf(known_.imagers(), observation, "imager")));
     if (Node magnification = Child(observation, "magnification"))
-      AddLine(equipment, "Grossissement : " + magnification->text);
+      AddLine(equipment, "Grossissement : " + Trim(magnification->text));
     std::string details;
     for (Node result : observation->Children("result")) {
       if (!details.empty()) details += "\n\n";
-      details += ChildText(result, "description");
+      details += Trim(ChildText(result, "description"));
     }
     // Parsers hand over LF line breaks; multi-line fields keep CR LF.
     sheet[SheetField::ExtraInfo] = store::ToStoredText(extra);
@@ -354,15 +428,9 @@ class SheetMaker {
     return Catalogue::Find(in, Catalogue::Reference(Child(observation, name)));
   }
 
-  static std::string Labelled(const char* label, const Gear* gear) {
-    if (gear == nullptr) return "";
-    const std::string vendor = Trim(gear->vendor);
-    const std::string model = Trim(gear->model);
-    return label + (vendor.empty() ? model : vendor + " " + model);
-  }
-
   const Catalogue& known_;
   const PhotoReader& photos_;
+  const NameLookup& identify_;
 };
 
 std::string RootCheck(const XmlElement& root) {
@@ -386,7 +454,8 @@ std::string Answer(F&& handle) {
 
 }  // namespace
 
-std::string ReadOalLog(const OalSource& source, const PhotoReader& photos, const SheetSink& sink) {
+std::string ReadOalLog(const OalSource& source, const PhotoReader& photos, const SheetSink& sink,
+                       const NameLookup& identify, OalInventory* inventory) {
   // First every described thing, then the observations, which may name
   // targets and sites written after them.
   Catalogue known;
@@ -411,7 +480,8 @@ std::string ReadOalLog(const OalSource& source, const PhotoReader& photos, const
   };
   if (std::string error = ReadXmlStream(source(), index); !error.empty()) return error;
 
-  const SheetMaker maker(known, photos);
+  if (inventory != nullptr) *inventory = known.inventory();
+  const SheetMaker maker(known, photos, identify);
   XmlHandlers sheets;
   sheets.root = RootCheck;
   sheets.noDoctype = kNoDoctype;

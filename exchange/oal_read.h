@@ -9,10 +9,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "exchange/oal_records.h"
 #include "exchange/xml_stream.h"
 #include "store/sheet.h"
 
@@ -33,11 +35,21 @@ using OalSource = std::function<XmlBytes()>;
 // and becomes its error.
 using SheetSink = std::function<std::string(store::Sheet&& sheet)>;
 
+// What a catalogue tells of a target's name: the sheet's « Type » and
+// « Autre nom » texts for it.
+struct KnownName {
+  std::string type, otherName;
+};
+using NameLookup = std::function<std::optional<KnownName>(const std::string& name)>;
+
 // Reads the whole document; "" when every sheet went to sink, else the
 // French error ("ligne 12, élément <begin> : ..."), after which the sheets
 // already given must be dropped. Without photos (an empty reader), no photo
-// file is opened: the document is only checked.
-std::string ReadOalLog(const OalSource& source, const PhotoReader& photos, const SheetSink& sink);
+// file is opened: the document is only checked. Other programs' targets of
+// no type are named by identify when it knows them; the sites and optics
+// the document describes go to inventory when given.
+std::string ReadOalLog(const OalSource& source, const PhotoReader& photos, const SheetSink& sink,
+                       const NameLookup& identify = {}, OalInventory* inventory = nullptr);
 
 struct OalReadResult {
   std::vector<store::Sheet> sheets;  // in document order, ids 0

@@ -2,6 +2,8 @@
 // Type names; see oal_types.h.
 #include "exchange/oal_types.h"
 
+#include <utility>
+
 #include "store/text_fold.h"
 
 namespace exchange {
@@ -50,6 +52,23 @@ std::string TargetTypeOf(std::string_view sheetType) {
     if (folded.find(type.folded) != std::string::npos) return type.oal;
   }
   return kGenericTargetType;
+}
+
+std::string TargetTypeOfCode(std::string_view typeCode) {
+  // A cluster with its nebula is observed as the nebula (M 42, M 8); the
+  // schema's deepSkyNA is for what fits no other type. Pairs and triplets
+  // of galaxies are groups; a stellar association is no asterism.
+  static constexpr std::pair<const char*, const char*> kCodes[] = {
+      {"G", "deepSkyGX"},     {"GPair", "deepSkyCG"}, {"GTrpl", "deepSkyCG"}, {"GGroup", "deepSkyCG"},
+      {"OCl", "deepSkyOC"},   {"GCl", "deepSkyGC"},   {"PN", "deepSkyPN"},    {"HII", "deepSkyGN"},
+      {"EmN", "deepSkyGN"},   {"RfN", "deepSkyGN"},   {"Neb", "deepSkyGN"},   {"SNR", "deepSkyGN"},
+      {"Cl+N", "deepSkyGN"},  {"DrkN", "deepSkyDN"},  {"**", "deepSkyDS"},    {"Ast", "deepSkyAS"},
+      {"*Ass", "deepSkyNA"},  {"Other", "deepSkyNA"}, {"*", "starTargetType"},
+  };
+  for (const auto& [code, oal] : kCodes) {
+    if (typeCode == code) return oal;
+  }
+  return "";
 }
 
 std::string SheetTypeOf(std::string_view targetType) {

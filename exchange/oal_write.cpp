@@ -2,6 +2,7 @@
 // Writing OAL documents; see oal_write.h.
 #include "exchange/oal_write.h"
 
+#include <charconv>
 #include <optional>
 
 #include "common/time_text.h"
@@ -28,6 +29,20 @@ std::string Element(const char* indent, const char* name, const std::string& con
   return std::string(indent) + "<" + name + ">" + content + "</" + name + ">\n";
 }
 
+// The shortest text that reads back as the same double.
+std::string Number(double value) {
+  char text[32];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  return error == std::errc() ? std::string(text, end) : "0";
+}
+
+std::string Angle(const char* indent, const char* name, double value, const char* unit) {
+  return std::string(indent) + "<" + name + " unit=\"" + unit + "\">" + Number(value) + "</" + name + ">\n";
+}
+
+// The types whose elements go on with diameters and magnitude.
+bool IsDeepSky(std::string_view type) { return type.starts_with("deepSky") && type != "deepSkyMS"; }
+
 const char* ExtensionOf(const std::vector<unsigned char>& b) {
   const auto starts = [&b](std::initializer_list<unsigned char> head) {
     return b.size() >= head.size() && std::equal(head.begin(), head.end(), b.begin());
@@ -47,32 +62,84 @@ std::string PhotoFileName(std::string_view stem, const store::Sheet& sheet) {
   return std::string(stem) + "-" + std::to_string(sheet.id) + ExtensionOf(sheet.photo);
 }
 
-std::string OalWriter::SiteId(const std::string& place, int year) {
+std::string OalWriter::SiteId(const std::string& place, int year, const std::optional<OalSiteFacts>& site) {
   const auto known = siteIds_.find(place);
   if (known != siteIds_.end()) return known->second;
   const std::string id = "site_" + std::to_string(siteIds_.size() + 1);
   siteIds_.emplace(place, id);
-  // OAL wants the standard offset, without summer time.
-  sites_ += "    <site id=\"" + id + "\">\n      <!-- " + kUnknownPlace + " -->\n" +
-            Element("      ", "name", Text(place, false)) +
-            "      <longitude unit=\"deg\">0</longitude>\n      <latitude unit=\"deg\">0</latitude>\n" +
-            Element("      ", "timezone", std::to_string(StandardOffsetMinutes(year < 1970 ? 2000 : year))) +
-            "    </site>\n";
+  sites_ += "    <site id=\"" + id + "\">\n";
+  if (site) {
+    sites_ += Element("      ", "name", Text(place, false)) + Angle("      ", "longitude", site->longitude, "deg") +
+              Angle("      ", "latitude", site->latitude, "deg");
+    if (site->elevation) sites_ += Element("      ", "elevation", Number(*site->elevation));
+  } else {
+    sites_ += "      <!-- " + std::string(kUnknownPlace) + " -->\n" + Element("      ", "name", Text(place, false)) +
+              "      <longitude unit=\"deg\">0</longitude>\n      <latitude unit=\"deg\">0</latitude>\n";
+  }
+  // OAL wants the standard offset, without summer time; a site of unknown
+  // zone gets this system's.
+  const int zone = site && site->timezoneMinutes ? *site->timezoneMinutes
+                                                 : StandardOffsetMinutes(year < 1970 ? 2000 : year);
+  sites_ += Element("      ", "timezone", std::to_string(zone)) + "    </site>\n";
   return id;
 }
 
-std::string OalWriter::ScopeId(const std::string& model) {
+std::string OalWriter::ScopeId(const std::string& model, const std::optional<OalScopeFacts>& scope) {
   const auto known = scopeIds_.find(model);
   if (known != scopeIds_.end()) return known->second;
   const std::string id = "scope_" + std::to_string(scopeIds_.size() + 1);
   scopeIds_.emplace(model, id);
-  scopes_ += "    <scope id=\"" + id + "\" xsi:type=\"oal:scopeType\">\n      <!-- " + kUnknownOptics + " -->\n" +
-             Element("      ", "model", Text(model, false)) +
-             "      <aperture>1</aperture>\n      <focalLength>1</focalLength>\n    </scope>\n";
+  scopes_ += "    <scope id=\"" + id + "\" xsi:type=\"oal:scopeType\">\n";
+  if (scope) {
+    scopes_ += Element("      ", "model", Text(model, false));
+    if (!scope->type.empty()) scopes_ += Element("      ", "type", Text(scope->type, false));
+    scopes_ += Element("      ", "aperture", Number(scope->aperture)) +
+               Element("      ", "focalLength", Number(scope->focalLength));
+  } else {
+    scopes_ += "      <!-- " + std::string(kUnknownOptics) + " -->\n" + Element("      ", "model", Text(model, false)) +
+               "      <aperture>1</aperture>\n      <focalLength>1</focalLength>\n";
+  }
+  scopes_ += "    </scope>\n";
   return id;
 }
 
-void OalWriter::Add(const store::Sheet& sheet, const std::string& photoName) {
+// Two instruments of one name stay apart by their values.
+std::string OalWriter::EyepieceId(const OalEyepieceFacts& eyepiece) {
+  const std::string key = eyepiece.model + "\n" + Number(eyepiece.focalLength);
+  const auto known = eyepieceIds_.find(key);
+  if (known != eyepieceIds_.end()) return known->second;
+  const std::string id = "eyepiece_" + std::to_string(eyepieceIds_.size() + 1);
+  eyepieceIds_.emplace(key, id);
+  eyepieces_ += "    <eyepiece id=\"" + id + "\">\n" + Element("      ", "model", Text(eyepiece.model, false)) +
+                Element("      ", "focalLength", Number(eyepiece.focalLength));
+  if (eyepiece.apparentField) eyepieces_ += Angle("      ", "apparentFOV", *eyepiece.apparentField, "deg");
+  eyepieces_ += "    </eyepiece>\n";
+  return id;
+}
+
+std::string OalWriter::LensId(const OalLensFacts& lens) {
+  const std::string key = lens.model + "\n" + Number(lens.factor);
+  const auto known = lensIds_.find(key);
+  if (known != lensIds_.end()) return known->second;
+  const std::string id = "lens_" + std::to_string(lensIds_.size() + 1);
+  lensIds_.emplace(key, id);
+  lenses_ += "    <lens id=\"" + id + "\">\n" + Element("      ", "model", Text(lens.model, false)) +
+             Element("      ", "factor", Number(lens.factor)) + "    </lens>\n";
+  return id;
+}
+
+std::string OalWriter::FilterId(const OalFilterFacts& filter) {
+  const std::string key = filter.model + "\n" + filter.kind;
+  const auto known = filterIds_.find(key);
+  if (known != filterIds_.end()) return known->second;
+  const std::string id = "filter_" + std::to_string(filterIds_.size() + 1);
+  filterIds_.emplace(key, id);
+  filters_ += "    <filter id=\"" + id + "\">\n" + Element("      ", "model", Text(filter.model, false)) +
+              Element("      ", "type", XmlEscape(filter.kind)) + "    </filter>\n";
+  return id;
+}
+
+void OalWriter::Add(const store::Sheet& sheet, const std::string& photoName, const OalSheetFacts& facts) {
   const std::string n = std::to_string(++serial_);
   const auto field = [&sheet](SheetField f) -> const std::string& { return sheet[f]; };
 
@@ -89,35 +156,55 @@ void OalWriter::Add(const store::Sheet& sheet, const std::string& photoName) {
   const bool timeSpelledOut = SheetTimeText(moment) == field(SheetField::Time);
   const std::string begin = XmlEscape(DateTimeText(moment, LocalOffsetMinutes(moment)));
 
-  const std::string site = SiteId(field(SheetField::Place), moment.year);
+  const std::string site = SiteId(field(SheetField::Place), moment.year, facts.site);
 
-  std::string comments = kUnknownPlace;
-  if (!dateRead) comments += "\n" + std::string(kDateLine) + CarryText(field(SheetField::Date), false);
-  if (!timeSpelledOut) comments += "\n" + std::string(kTimeLine) + CarryText(field(SheetField::Time), false);
+  std::string comments = facts.site ? "" : kUnknownPlace;
+  const auto comment = [&comments](const std::string& line) { comments += (comments.empty() ? "" : "\n") + line; };
+  if (!dateRead) comment(kDateLine + CarryText(field(SheetField::Date), false));
+  if (!timeSpelledOut) comment(kTimeLine + CarryText(field(SheetField::Time), false));
   sessions_ += "    <session id=\"session_" + n + "\" lang=\"fr\">\n" + Element("      ", "begin", begin) +
                Element("      ", "end", begin) + Element("      ", "site", site);
   if (!field(SheetField::Atmosphere).empty())
     sessions_ += Element("      ", "weather", Text(field(SheetField::Atmosphere)));
-  sessions_ += Element("      ", "comments", XmlEscape(comments)) + "    </session>\n";
+  if (!comments.empty()) sessions_ += Element("      ", "comments", XmlEscape(comments));
+  sessions_ += "    </session>\n";
 
   const std::string type = field(SheetField::Type);
-  targets_ += "    <target id=\"target_" + n + "\" xsi:type=\"oal:" + TargetTypeOf(type) + "\">\n" +
+  const std::optional<OalTargetFacts>& known = facts.target;
+  const std::string oalType = known ? known->type : TargetTypeOf(type);
+  targets_ += "    <target id=\"target_" + n + "\" xsi:type=\"oal:" + oalType + "\">\n" +
               Element("      ", "datasource", kOurDataSource) +
               Element("      ", "name", Text(field(SheetField::Name), false));
   if (!field(SheetField::OtherName).empty())
     targets_ += Element("      ", "alias", Text(field(SheetField::OtherName), false));
+  if (known && known->rightAscension && known->declination)
+    targets_ += "      <position>\n" + Angle("        ", "ra", *known->rightAscension, "deg") +
+                Angle("        ", "dec", *known->declination, "deg") + "      </position>\n";
+  if (known && !known->constellation.empty())
+    targets_ += Element("      ", "constellation", XmlEscape(known->constellation));
   targets_ += Element("      ", "notes",
-                      XmlEscape(kTypeLine + CarryText(type, false) + "\n" + CarryText(field(SheetField::ExtraInfo)))) +
-              "    </target>\n";
+                      XmlEscape(kTypeLine + CarryText(type, false) + "\n" + CarryText(field(SheetField::ExtraInfo))));
+  if (known && IsDeepSky(oalType)) {
+    if (known->smallArcmin) targets_ += Angle("      ", "smallDiameter", *known->smallArcmin, "arcmin");
+    if (known->largeArcmin) targets_ += Angle("      ", "largeDiameter", *known->largeArcmin, "arcmin");
+    if (known->magnitude) targets_ += Element("      ", "visMag", Number(*known->magnitude));
+  }
+  targets_ += "    </target>\n";
 
   observations_ += "  <observation id=\"observation_" + n + "\">\n" +
                    Element("    ", "observer", "observer_1") + Element("    ", "site", site) +
                    Element("    ", "session", "session_" + n) + Element("    ", "target", "target_" + n) +
                    Element("    ", "begin", begin);
   if (!field(SheetField::Instruments).empty())
-    observations_ += Element("    ", "scope", ScopeId(field(SheetField::Instruments)));
+    observations_ += Element("    ", "scope", ScopeId(field(SheetField::Instruments), facts.scope));
   if (!field(SheetField::Equipment).empty())
     observations_ += Element("    ", "accessories", Text(field(SheetField::Equipment)));
+  if (facts.eyepiece) observations_ += Element("    ", "eyepiece", EyepieceId(*facts.eyepiece));
+  if (facts.lens) observations_ += Element("    ", "lens", LensId(*facts.lens));
+  if (facts.filter) observations_ += Element("    ", "filter", FilterId(*facts.filter));
+  // The schema has no magnification below 1.
+  if (facts.magnification && *facts.magnification >= 1)
+    observations_ += Element("    ", "magnification", Number(*facts.magnification));
   observations_ += "    <result lang=\"fr\">\n" + Element("      ", "description", Text(field(SheetField::Details))) +
                    "    </result>\n";
   if (!photoName.empty()) observations_ += Element("    ", "image", Text(photoName, false));
@@ -143,9 +230,9 @@ std::string OalWriter::Finish() {
   container("sessions", sessions_);
   container("targets", targets_);
   container("scopes", scopes_);
-  container("eyepieces", "");
-  container("lenses", "");
-  container("filters", "");
+  container("eyepieces", eyepieces_);
+  container("lenses", lenses_);
+  container("filters", filters_);
   container("imagers", "");
   doc += observations_;
   doc += "</oal:observations>\n";

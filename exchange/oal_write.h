@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Sheets as an OAL 2.1 document (valid against the schema): one observer,
-// one site per place, one scope per instrument text, and per sheet one
-// session, one target and one observation. Texts go through CarryText.
+// one site per place, one scope per instrument text, one eyepiece, lens and
+// filter per instrument named, and per sheet one session, one target and one
+// observation. Texts go through CarryText. What the sheet's texts do not
+// hold (positions, coordinates, optics' values) comes with the sheet's facts;
+// without them a site is at 0/0 and a scope of 1 mm, with a comment saying so.
 #pragma once
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "exchange/oal_records.h"
 #include "store/sheet.h"
 
 namespace exchange {
@@ -29,16 +34,19 @@ std::string PhotoFileName(std::string_view stem, const store::Sheet& sheet);
 class OalWriter {
  public:
   // photoName: the file name the observation's <image> gives, "" for none.
-  void Add(const store::Sheet& sheet, const std::string& photoName);
+  void Add(const store::Sheet& sheet, const std::string& photoName, const OalSheetFacts& facts = {});
   // The whole document; the writer is empty again afterwards.
   std::string Finish();
 
  private:
-  std::string SiteId(const std::string& place, int year);
-  std::string ScopeId(const std::string& model);
+  std::string SiteId(const std::string& place, int year, const std::optional<OalSiteFacts>& site);
+  std::string ScopeId(const std::string& model, const std::optional<OalScopeFacts>& scope);
+  std::string EyepieceId(const OalEyepieceFacts& eyepiece);
+  std::string LensId(const OalLensFacts& lens);
+  std::string FilterId(const OalFilterFacts& filter);
 
-  std::map<std::string, std::string> siteIds_, scopeIds_;
-  std::string sites_, sessions_, targets_, scopes_, observations_;
+  std::map<std::string, std::string> siteIds_, scopeIds_, eyepieceIds_, lensIds_, filterIds_;
+  std::string sites_, sessions_, targets_, scopes_, eyepieces_, lenses_, filters_, observations_;
   int serial_ = 0;
 };
 

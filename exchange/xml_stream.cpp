@@ -11,6 +11,8 @@
 #include <memory>
 #include <new>
 
+#include "exchange/xml_text.h"
+
 namespace exchange {
 namespace {
 
@@ -18,13 +20,6 @@ namespace {
 // bound on it, since nothing else of the document is kept.
 constexpr std::size_t kMaxElementBytes = std::size_t{64} << 20;
 constexpr std::size_t kChunkBytes = std::size_t{256} << 10;
-
-std::string Trim(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return std::string(text);
-}
 
 const char* Chars(const xmlChar* text) { return text ? reinterpret_cast<const char*>(text) : ""; }
 

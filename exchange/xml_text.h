@@ -20,6 +20,10 @@ std::string CarryText(std::string_view text, bool keepLineBreaks = true);
 // Undoes CarryText exactly; text without escapes comes back unchanged.
 std::string UncarryText(std::string_view text);
 
+// text without the blanks, tabs and line breaks around it (other programs
+// wrap their texts in them: "\n   M 42   \n").
+std::string Trim(std::string_view text);
+
 // Element content or attribute value: & < > " escaped, CR written as a
 // character reference so that parsers keep it. Expects carriable text.
 std::string XmlEscape(std::string_view text);

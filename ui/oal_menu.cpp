@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "astro/catalogue.h"
 #include "ui/information_box.h"
 #include "exchange/oal_files.h"
 #include "ui/sheet_form.h"
@@ -23,11 +24,12 @@ std::string Sheets(std::size_t count) {
   return std::to_string(count) + (count > 1 ? " fiches" : " fiche");
 }
 
-void ExportTo(store::SheetStore& sheets, const std::vector<std::int64_t>& ids, const std::string& suggestedName) {
+void ExportTo(store::SheetStore& sheets, const std::vector<std::int64_t>& ids, const std::string& suggestedName,
+              const astro::Catalogue& catalogue) {
   const std::string path =
       tk::SaveFileRequester(kExportTitle, tk::CurrentDirectory() + "/" + suggestedName, kOalPatterns, 0);
   if (path.empty()) return;
-  const exchange::ExportOutcome outcome = exchange::ExportOal(sheets, ids, path);
+  const exchange::ExportOutcome outcome = exchange::ExportOal(sheets, ids, path, catalogue);
   if (!outcome.ok) {
     Tell("L'export OAL n'a pas abouti. " + outcome.message);
     return;
@@ -38,18 +40,20 @@ void ExportTo(store::SheetStore& sheets, const std::vector<std::int64_t>& ids, c
 
 }  // namespace
 
-void ExportSheetOfRowOal(SheetPresenter& sheets, int row) {
+void ExportSheetOfRowOal(SheetPresenter& sheets, int row, const astro::Catalogue& catalogue) {
   if (!sheets.IsValidRow(row)) return;
   const std::int64_t id = sheets.SheetIdOfRow(row);
-  ExportTo(sheets.Store(), {id}, "Orvenne-fiche-" + std::to_string(id) + ".xml");
+  ExportTo(sheets.Store(), {id}, "Orvenne-fiche-" + std::to_string(id) + ".xml", catalogue);
 }
 
-void ExportAllSheetsOal(SheetPresenter& sheets) { ExportTo(sheets.Store(), {}, "Orvenne.xml"); }
+void ExportAllSheetsOal(SheetPresenter& sheets, const astro::Catalogue& catalogue) {
+  ExportTo(sheets.Store(), {}, "Orvenne.xml", catalogue);
+}
 
-void ImportOalFile(SheetPresenter& sheets) {
+void ImportOalFile(SheetPresenter& sheets, const astro::Catalogue& catalogue) {
   const std::string path = tk::OpenFileRequester(kImportTitle, tk::CurrentDirectory() + "/", kOalPatterns, 0);
   if (path.empty()) return;
-  const exchange::ImportOutcome outcome = exchange::ImportOal(sheets.Store(), path);
+  const exchange::ImportOutcome outcome = exchange::ImportOal(sheets.Store(), path, catalogue);
   if (!outcome.ok) {
     Tell(outcome.message);
     return;
@@ -68,6 +72,7 @@ void ImportOalFile(SheetPresenter& sheets) {
     text += " " + Sheets(outcome.skipped) + (outcome.skipped > 1 ? " déjà présentes n'ont pas été importées" : " déjà présente n'a pas été importée") +
             " une seconde fois.";
   for (const std::string& note : outcome.photoNotes) text += "\n" + note;
+  if (!outcome.instrumentsNote.empty()) text += "\n" + outcome.instrumentsNote;
   Tell(text);
 }
 

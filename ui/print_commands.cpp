@@ -85,10 +85,10 @@ void SheetContextMenu(MainWindowContext& window, int row, const std::function<vo
     const astro::Catalogue& catalogue = window.catalogue;
     entries.push_back({kPrintMenuItem, [&sheets, &catalogue, row] { PrintSheetOfRow(sheets, catalogue, row); }});
     entries.push_back({kExportMenuItem, [&sheets, &catalogue, row] { ExportSheetOfRow(sheets, catalogue, row); }});
-    entries.push_back({kExportSelectionOalItem, [&sheets, row] { ExportSheetOfRowOal(sheets, row); }});
+    entries.push_back({kExportSelectionOalItem, [&window, row] { ExportSheetOfRowOal(window.sheets, row, window.catalogue); }});
   }
-  entries.push_back({kExportAllOalItem, [&sheets] { ExportAllSheetsOal(sheets); }});
-  entries.push_back({kImportOalItem, [&sheets] { ImportOalFile(sheets); }});
+  entries.push_back({kExportAllOalItem, [&window] { ExportAllSheetsOal(window.sheets, window.catalogue); }});
+  entries.push_back({kImportOalItem, [&window] { ImportOalFile(window.sheets, window.catalogue); }});
   entries.push_back({kExportAllCsvItem, [&sheets] { ExportAllSheetsCsv(sheets.Store()); }});
   entries.push_back({kBackupItem, [&sheets] { BackupDatabase(sheets.Store()); }});
   entries.push_back({kExportAllCsvSemicolonItem, [&sheets] { ExportAllSheetsCsv(sheets.Store(), store::CsvSeparator::Semicolon); }});

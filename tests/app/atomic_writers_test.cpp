@@ -17,6 +17,7 @@
 
 #include "ui/draft_format.h"
 #include "companions/carmelle/ramp_file.h"
+#include "astro/catalogue.h"
 #include "exchange/oal_files.h"
 #include "exchange/oal_write.h"
 #include "store/backup.h"
@@ -130,7 +131,7 @@ TEST_F(AtomicWriters, AWriteStoppedMidwayLeavesTheOldFileWholeAndNoTemporary) {
          sheets->Open(p.db);
          const std::int64_t id = textId_;
          return [p, sheets, id] {
-           return exchange::ExportOal(*sheets, std::span(&id, 1), p.folder + "/journal.xml").ok;
+           return exchange::ExportOal(*sheets, std::span(&id, 1), p.folder + "/journal.xml", astro::Catalogue()).ok;
          };
        }},
       {"OAL export, a photo", photoName_,
@@ -139,7 +140,7 @@ TEST_F(AtomicWriters, AWriteStoppedMidwayLeavesTheOldFileWholeAndNoTemporary) {
          sheets->Open(p.db);
          const std::int64_t id = photoId_;
          return [p, sheets, id] {
-           return exchange::ExportOal(*sheets, std::span(&id, 1), p.folder + "/journal.xml").ok;
+           return exchange::ExportOal(*sheets, std::span(&id, 1), p.folder + "/journal.xml", astro::Catalogue()).ok;
          };
        }},
       {"CSV export", "fiches.csv",

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "astro/catalogue.h"
 #include "store/sheet_store.h"
 #include "tests/support/scratch_folder.h"
 
@@ -46,6 +47,7 @@ class ScratchStore : public ::testing::Test {
 
   std::string dir_;
   store::SheetStore sheets_;
+  const astro::Catalogue catalogue_;
 };
 
 }  // namespace exchange::test

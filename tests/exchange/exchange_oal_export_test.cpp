@@ -119,7 +119,7 @@ class OalExport : public ScratchStore {
   // Exports every sheet under Paris time and parses the result.
   xmlNode* ExportAll() {
     ZoneScope zone("Europe/Paris");
-    const ExportOutcome outcome = ExportOal(sheets_, {}, Path("carnet.xml"));
+    const ExportOutcome outcome = ExportOal(sheets_, {}, Path("carnet.xml"), catalogue_);
     EXPECT_TRUE(outcome.ok) << outcome.message;
     EXPECT_EQ(outcome.sheets, 3u);
     const std::string text = ReadFile(Path("carnet.xml"));
@@ -246,7 +246,9 @@ TEST_F(OalExport, TargetsNameTheirSourceNameAliasTypeAndKeepTheText) {
   ASSERT_NE(root, nullptr);
   const std::vector<xmlNode*> targets = Elements(Child(root, "targets"));
   ASSERT_EQ(targets.size(), 3u);
-  EXPECT_EQ(Joined(Names(targets[0])), "datasource name alias notes");
+  // M31 is the catalogue's: its position, constellation, sizes and magnitude come along.
+  EXPECT_EQ(Joined(Names(targets[0])),
+            "datasource name alias position constellation notes smallDiameter largeDiameter visMag");
   EXPECT_EQ(Joined(Names(targets[1])), "datasource name notes") << "an empty other name writes no alias";
   EXPECT_EQ(Text(Child(targets[0], "name")), "M31");
   EXPECT_EQ(Text(Child(targets[0], "alias")), "Galaxie d'Andromède");
@@ -311,7 +313,7 @@ TEST_F(OalExport, SitesHoldPlaceholderCoordinatesWithANoteAndPhotosLieBeside) {
 
 TEST_F(OalExport, ChosenSheetsInTheGivenOrder) {
   const std::vector<std::int64_t> chosen = {ids_[2], ids_[0]};
-  const ExportOutcome outcome = ExportOal(sheets_, chosen, Path("deux.xml"));
+  const ExportOutcome outcome = ExportOal(sheets_, chosen, Path("deux.xml"), catalogue_);
   ASSERT_TRUE(outcome.ok) << outcome.message;
   const std::string text = ReadFile(Path("deux.xml"));
   const std::size_t objet = text.find("<name>Objet</name>"), m31 = text.find("<name>M31</name>");
@@ -331,13 +333,13 @@ TEST_F(OalExport, ValidatesAgainstTheSchema) {
 
 TEST_F(OalExport, RefusalsLeaveNoFile) {
   const std::vector<std::int64_t> unknown = {ids_[0], 999};
-  ExportOutcome outcome = ExportOal(sheets_, unknown, Path("x.xml"));
+  ExportOutcome outcome = ExportOal(sheets_, unknown, Path("x.xml"), catalogue_);
   EXPECT_FALSE(outcome.ok);
   EXPECT_EQ(outcome.message, "Aucune fiche ne porte le numéro 999.");
   EXPECT_FALSE(fs::exists(Path("x.xml")));
   EXPECT_FALSE(fs::exists(Path("x-" + std::to_string(ids_[0]) + ".png"))) << "a photo was written before the refusal";
 
-  outcome = ExportOal(sheets_, {}, Path("absent/x.xml"));
+  outcome = ExportOal(sheets_, {}, Path("absent/x.xml"), catalogue_);
   EXPECT_FALSE(outcome.ok);
   EXPECT_NE(outcome.message.find("Impossible d'écrire"), std::string::npos) << outcome.message;
   EXPECT_NE(outcome.message.find(Path("absent/")), std::string::npos) << outcome.message;
@@ -371,7 +373,7 @@ TEST_F(OalExport, AFailedWriteLeavesTheEarlierExportWhole) {
     setrlimit(RLIMIT_FSIZE, &limit);
     store::SheetStore own;
     if (!own.Open(Path("Orvenne.sqlite")).ok()) _exit(2);
-    _exit(ExportOal(own, {}, Path("carnet.xml")).ok ? 1 : 0);
+    _exit(ExportOal(own, {}, Path("carnet.xml"), catalogue_).ok ? 1 : 0);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -29,7 +29,7 @@ class OalImport : public ScratchStore {
 
   ImportOutcome Import(const std::string& name, const std::string& document) {
     WriteFile(Path(name), document);
-    return ImportOal(sheets_, Path(name));
+    return ImportOal(sheets_, Path(name), catalogue_);
   }
 
   std::vector<std::int64_t> before_;
@@ -50,7 +50,7 @@ TEST_F(OalImport, AnotherProgramsLogIsMappedAsFarAsTheSheetAllows) {
   ImportOutcome imported;
   {
     ZoneScope zone("Europe/Paris");
-    imported = ImportOal(sheets_, Path("journal/log.xml"));
+    imported = ImportOal(sheets_, Path("journal/log.xml"), catalogue_);
   }
   ASSERT_TRUE(imported.ok) << imported.message;
   ASSERT_EQ(imported.ids.size(), 2u);
@@ -232,7 +232,7 @@ TEST_F(OalImport, PhotosComeOnlyFromBelowTheLogsFolderWithoutLinks) {
                 Log("<target>t</target>", "<begin>2025-01-01T20:00:00Z</begin>", "<image>" + c.image + "</image>",
                     source));
       const std::size_t before = Ids().size();
-      const ImportOutcome imported = ImportOal(sheets_, Path("log/" + std::string(c.name) + ".xml"));
+      const ImportOutcome imported = ImportOal(sheets_, Path("log/" + std::string(c.name) + ".xml"), catalogue_);
       ASSERT_TRUE(imported.ok) << label << ": " << imported.message;
       ASSERT_EQ(imported.ids.size(), 1u) << label;
       EXPECT_EQ(Ids().size(), before + 1) << label;

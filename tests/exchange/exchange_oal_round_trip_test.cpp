@@ -105,7 +105,7 @@ TEST_F(OalRoundTrip, TrickySheetsComeBackExactly) {
   // Out under one zone, in under another: the texts are the wall clock written.
   {
     ZoneScope zone("America/Sao_Paulo");
-    const ExportOutcome exported = ExportOal(sheets_, {}, Path("carnet.xml"));
+    const ExportOutcome exported = ExportOal(sheets_, {}, Path("carnet.xml"), catalogue_);
     ASSERT_TRUE(exported.ok) << exported.message;
   }
   fs::create_directories(Path("ailleurs"));
@@ -118,7 +118,7 @@ TEST_F(OalRoundTrip, TrickySheetsComeBackExactly) {
   ImportOutcome imported;
   {
     ZoneScope zone("Asia/Tokyo");
-    imported = ImportOal(other, Path("ailleurs/carnet.xml"));
+    imported = ImportOal(other, Path("ailleurs/carnet.xml"), catalogue_);
   }
   ASSERT_TRUE(imported.ok) << imported.message;
   ASSERT_EQ(imported.ids.size(), cases.size());
@@ -142,7 +142,7 @@ TEST_F(OalRoundTrip, TrickySheetsComeBackExactly) {
 
 TEST_F(OalRoundTrip, TheEscapedDocumentIsWellFormedAndValid) {
   for (const Tricky& c : TrickySheets()) Insert(c.sheet);
-  ASSERT_TRUE(ExportOal(sheets_, {}, Path("carnet.xml")).ok);
+  ASSERT_TRUE(ExportOal(sheets_, {}, Path("carnet.xml"), catalogue_).ok);
   const std::string text = ReadFile(Path("carnet.xml"));
   xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
                               XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
@@ -209,13 +209,13 @@ TEST_F(OalRoundTrip, AFailedInsertTakesBackTheWholeImport) {
   big[SheetField::Details] = std::string(5000, 'x');
   Insert(Plain());
   Insert(big);
-  ASSERT_TRUE(ExportOal(sheets_, {}, Path("carnet.xml")).ok);
+  ASSERT_TRUE(ExportOal(sheets_, {}, Path("carnet.xml"), catalogue_).ok);
   MakeTheLogNew();
   const std::vector<std::int64_t> before = Ids();
   // The engine now refuses values this long: the third sheet fails, the
   // first two written before it must go too.
   sqlite3_limit(store::SheetStoreProbe::Connection(sheets_).Handle(), SQLITE_LIMIT_LENGTH, 4000);
-  const ImportOutcome imported = ImportOal(sheets_, Path("carnet.xml"));
+  const ImportOutcome imported = ImportOal(sheets_, Path("carnet.xml"), catalogue_);
   EXPECT_FALSE(imported.ok);
   EXPECT_TRUE(imported.ids.empty());
   EXPECT_NE(imported.message.find("la fiche 3 du fichier"), std::string::npos) << imported.message;
@@ -232,7 +232,7 @@ TEST_F(OalRoundTrip, AFailedInsertTakesBackTheWholeImport) {
 TEST_F(OalRoundTrip, AnotherProgramsLockRefusesTheWholeImport) {
   Insert(Plain());
   Insert(Plain());
-  ASSERT_TRUE(ExportOal(sheets_, {}, Path("carnet.xml")).ok);
+  ASSERT_TRUE(ExportOal(sheets_, {}, Path("carnet.xml"), catalogue_).ok);
   MakeTheLogNew();
   const std::vector<std::int64_t> before = Ids();
   store::sql::Database other;
@@ -260,7 +260,7 @@ TEST_F(OalRoundTrip, AnotherProgramsLockRefusesTheWholeImport) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.interfere();
-    const ImportOutcome imported = ImportOal(sheets_, Path("carnet.xml"));
+    const ImportOutcome imported = ImportOal(sheets_, Path("carnet.xml"), catalogue_);
     sqlite3_trace_v2(handle, 0, nullptr, nullptr);
     EXPECT_TRUE(other.InTransaction()) << "the other program's lock never came";
     if (other.InTransaction()) {
@@ -271,7 +271,7 @@ TEST_F(OalRoundTrip, AnotherProgramsLockRefusesTheWholeImport) {
     EXPECT_NE(imported.message.find(c.message), std::string::npos) << imported.message;
     EXPECT_EQ(Ids(), before) << "sheets of a refused import stayed";
   }
-  const ImportOutcome again = ImportOal(sheets_, Path("carnet.xml"));
+  const ImportOutcome again = ImportOal(sheets_, Path("carnet.xml"), catalogue_);
   EXPECT_TRUE(again.ok) << again.message;
   EXPECT_EQ(again.ids.size(), before.size());
 }

@@ -98,14 +98,14 @@ TEST_F(OalStreamImport, ALogImportedTwiceAddsNothingTheSecondTime) {
                           Observation("ob2", "t2", "noyau") + Observation("ob3", "t2", "noyau") +
                           "</oal:observations>\n";
   WriteFile(Path("log.xml"), log);
-  const ImportOutcome first = ImportOal(sheets_, Path("log.xml"));
+  const ImportOutcome first = ImportOal(sheets_, Path("log.xml"), catalogue_);
   ASSERT_TRUE(first.ok) << first.message;
   // The log's own two equal observations both count: only the store's sheets
   // make one a copy.
   EXPECT_EQ(first.ids.size(), 3u);
   EXPECT_EQ(first.skipped, 0u);
 
-  const ImportOutcome second = ImportOal(sheets_, Path("log.xml"));
+  const ImportOutcome second = ImportOal(sheets_, Path("log.xml"), catalogue_);
   ASSERT_TRUE(second.ok) << second.message;
   EXPECT_TRUE(second.ids.empty());
   EXPECT_EQ(second.skipped, 3u);
@@ -116,7 +116,7 @@ TEST_F(OalStreamImport, ALogImportedTwiceAddsNothingTheSecondTime) {
   ASSERT_TRUE(one.ok());
   one.value[SheetField::Details] = "bras et poussières";
   ASSERT_TRUE(sheets_.Update(first.ids[0], one.value).ok());
-  const ImportOutcome third = ImportOal(sheets_, Path("log.xml"));
+  const ImportOutcome third = ImportOal(sheets_, Path("log.xml"), catalogue_);
   ASSERT_TRUE(third.ok) << third.message;
   EXPECT_EQ(third.ids.size(), 1u);
   EXPECT_EQ(third.skipped, 2u);
@@ -132,7 +132,7 @@ TEST_F(OalStreamImport, ALogLargerThanTheOldLimitIsTakenAndItsOnlyCheckReadsNoPh
     out << Observation("ob1", "t1", "a") << "</oal:observations>\n";
   }
   EXPECT_EQ(CheckOalFile(Path("grand.xml")), "");
-  const ImportOutcome imported = ImportOal(sheets_, Path("grand.xml"));
+  const ImportOutcome imported = ImportOal(sheets_, Path("grand.xml"), catalogue_);
   ASSERT_TRUE(imported.ok) << imported.message;
   EXPECT_EQ(imported.ids.size(), 1u);
 
