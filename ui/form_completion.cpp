@@ -24,17 +24,25 @@ std::vector<tk::CompletionRow> NameRows(const std::vector<std::string>& names, c
   return rows;
 }
 
-std::vector<std::string> SiteNames(store::SheetStore& store) {
+// Typing never waits for a file another program holds locked: the names are
+// read at once or not at all, and a file that cannot be read offers nothing
+// (the sites' and instruments' windows say why).
+template <typename Read>
+std::vector<std::string> NamesReadAtOnce(store::SheetStore& store, Read read) {
   std::vector<std::string> names;
-  // A file that cannot be read offers nothing; the sites' window says why.
-  for (store::Site& site : store::SiteBook(store).List().value) names.push_back(std::move(site.name));
+  if (!store.IsOpen() || store.Waiting()) return names;
+  store.BeginWaitSpan(0);
+  for (auto& item : read().value) names.push_back(std::move(item.name));
+  store.EndWaitSpan();
   return names;
 }
 
+std::vector<std::string> SiteNames(store::SheetStore& store) {
+  return NamesReadAtOnce(store, [&store] { return store::SiteBook(store).List(); });
+}
+
 std::vector<std::string> TelescopeNames(store::SheetStore& store) {
-  std::vector<std::string> names;
-  for (store::Telescope& telescope : store.Instruments().Telescopes().value) names.push_back(std::move(telescope.name));
-  return names;
+  return NamesReadAtOnce(store, [&store] { return store.Instruments().Telescopes(); });
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <sqlite3.h>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -148,6 +149,19 @@ TEST_F(FormCompletion, PlaceAndInstrumentsOfferTheFilesNames) {
     Key(c.field, Qt::Key_Return);
     EXPECT_EQ(tk::ControlText(c.field), c.offered.front());
   }
+
+  // Typing never waits for a file another program holds locked.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(store::kDatabaseFile, &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  clock.pauses.clear();
+  tk::SetControlText(FieldPlace, "");
+  TypeInto(FieldPlace, "eta");
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(clock.pauses.size(), 0u) << "typing into « Lieu » waited for the locked file";
+  EXPECT_EQ(tk::CompletionRowCount(FieldPlace), 0);
+  EXPECT_EQ(tk::ControlText(FieldPlace), "eta");
 }
 
 }  // namespace
