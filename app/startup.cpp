@@ -109,6 +109,7 @@ bool StartUp(Program& program, int& exitStatus) {
   // A main window that cannot be opened is not fatal: the start goes on and
   // the controls, the status bar and the clock simply have nowhere to go.
   ui::BuildMainWindow(*window.anchors, *window.toolbars, *window.switches);
+  window.completion.Attach();
   Reached(program, StartupPhase::MainWindowBuilt);
   tk::CloseWindow(form::WindowSplash);
   Reached(program, StartupPhase::SplashClosed);

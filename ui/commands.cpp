@@ -167,6 +167,7 @@ void ListSelection(MainWindowContext& w) {
     return;
   }
   sheets.ApplySelectionRule();
+  w.completion.ShowNameAccount();
   if (sheets.LastLoadedRow() == row) w.edits.FormMatchesStoredSheet();
 }
 

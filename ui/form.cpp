@@ -33,6 +33,7 @@ void ClearForm(MainWindowContext& window, bool resetDate) {
   window.sheets.ClearPhoto();
   tk::SelectListRow(ListSheets, -1);
   window.sheets.SetLastLoadedRow(-1);
+  window.completion.ShowNameAccount();
   window.edits.FormEmptied();
 }
 
@@ -44,6 +45,7 @@ void StartSheetOfSameSession(MainWindowContext& window) {
   window.sheets.ClearPhoto();
   tk::SelectListRow(ListSheets, -1);
   window.sheets.SetLastLoadedRow(-1);
+  window.completion.ShowNameAccount();
   window.edits.FormCarriedOver();
   tk::SetActiveControl(FieldName);
 }

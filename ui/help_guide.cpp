@@ -43,6 +43,20 @@ complémentaires</b>, les <b>conditions atmosphériques</b>, les <b>instruments<
 Tab passe d'un champ au suivant (voir <a href="clavier.html#tab">l'ordre de la touche Tab</a>). Le
 bouton à l'horloge, à côté de l'heure, inscrit l'heure à laquelle Orvenne a été lancé. La date se
 choisit dans le calendrier qui s'ouvre à côté d'elle.</p>
+<h2 id="propositions">Les propositions pendant la frappe</h2>
+<p>Pendant que vous tapez dans « Nom », une liste propose jusqu'à dix objets du catalogue dont un nom
+commence par ce qui est tapé (« m 42 », « ngc1976 », « Orion », « Saturne ») : désignation, nom
+français, type et constellation. Dans « Lieu », elle propose les <a href="lieux.html">lieux
+d'observation</a> notés, et dans « Instrument(s) » les télescopes de la fenêtre « Instruments », dont
+le nom contient ce qui est tapé, sans tenir compte des majuscules ni des accents. Les flèches
+<b>Haut</b> et <b>Bas</b> se déplacent dans la liste, <b>Entrée</b> ou un clic choisit, <b>Échap</b>
+la ferme ; la frappe continue dans le champ. Un objet choisi s'inscrit comme l'observateur l'écrit :
+« M 42 », « C 20 », sinon sa désignation.</p>
+<p>Quand « Nom » désigne un objet du catalogue, au choix dans la liste ou en quittant le champ,
+Orvenne remplit « Autre nom » (le nom usuel de l'objet, sinon sa désignation) et « Type »
+(« amas + nébulosité », « planète »…), <b>seulement s'ils sont vides</b> : ce que vous y avez tapé
+reste. L'info-bulle de « Nom » présente alors l'objet : désignation et nom, type, constellation,
+magnitude et taille, position J2000.</p>
 <h2 id="enregistrer">Enregistrer une nouvelle fiche</h2>
 <p>Cliquez sur « Enregistrer » et répondez Oui. <b>Tous les champs doivent contenir quelque
 chose</b> : pour un champ qui n'a rien à dire, tapez simplement un tiret « - » (la touche 6 du

@@ -14,6 +14,7 @@
 #include "store/sheet_store.h"
 #include "toolkit/night_look.h"
 #include "ui/companions.h"
+#include "ui/form_completion.h"
 #include "ui/instruments_window.h"
 #include "ui/observation_sky_window.h"
 #include "ui/session.h"
@@ -32,6 +33,8 @@ struct MainWindowContext {
   store::SheetStore store;
   // Read at its first lookup, never at start-up.
   const astro::Catalogue catalogue;
+  // The form's completion lists; attached by the wiring once the window exists.
+  FormCompletion completion{catalogue, store};
   Session session;
   SheetPresenter sheets{store};
   EditsPresenter edits{sheets, session};

@@ -54,8 +54,9 @@ with Scenario("form_keys") as sc:
     sc.x.key("ctrl+shift+n")
     app.no_dialog("Information:", 1.0)
     sc.x.type("M92")
+    app.close_completion("FieldName")
     for control in ("FieldOtherName", "FieldType", "FieldDetails"):
-        app.type_into(control, "-")
+        app.replace_text(control, "-")
     app.x.key("ctrl+s")
     app.dialog("Information:").yes()
     wait_for(lambda: db.count() == 3, 10, "the next sheet of the night to reach Orvenne.sqlite")
