@@ -54,8 +54,12 @@ void TellFailure(const store::InstrumentStatus& status) {
   Tell("L'instrument n'a pas été enregistré.\n\n" + store::FailureText(status.store));
 }
 
+// The same name for messages and for screen readers, which do not read a
+// field's label beside it as its name.
 void Named(tk::Control control, const std::string& name) {
-  if (tk::IsControl(control)) tk::SetControlName(control, name);
+  if (!tk::IsControl(control)) return;
+  tk::SetControlName(control, name);
+  tk::SetAccessibleName(control, name);
 }
 
 template <class T>

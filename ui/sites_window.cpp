@@ -51,6 +51,13 @@ void ShowTexts(const SiteTexts& texts) {
   tk::SetControlText(FieldSiteNotes, texts.notes);
 }
 
+// The same name for messages and for screen readers, which do not read a
+// field's label beside it as its name.
+void Named(tk::Control control, const std::string& name) {
+  tk::SetControlName(control, name);
+  tk::SetAccessibleName(control, name);
+}
+
 void Button(tk::Control control, int x, const char* text) {
   if (tk::ButtonControl(control, x, kHeight - 35, 110, 25, text)) tk::SetControlName(control, text);
 }
@@ -71,13 +78,13 @@ void SitesWindow::Open() {
   for (const FieldEntry& entry : kFields) {
     if (tk::TextControl(entry.label, kLabelX, y + 3, kFieldX - kLabelX - 5, 20, std::string(entry.title) + " :"))
       tk::SetControlName(entry.label, entry.title);
-    if (tk::StringControl(entry.field, kFieldX, y, kFieldWidth, 24, "")) tk::SetControlName(entry.field, entry.title);
+    if (tk::StringControl(entry.field, kFieldX, y, kFieldWidth, 24, "")) Named(entry.field, entry.title);
     y += kRow;
   }
   if (tk::TextControl(LabelSiteNotes, kLabelX, y + 3, kFieldX - kLabelX - 5, 20, std::string(kSiteNotesField) + " :"))
     tk::SetControlName(LabelSiteNotes, kSiteNotesField);
   if (tk::EditorControl(FieldSiteNotes, kFieldX, y, kFieldWidth, kHeight - 50 - y, true))
-    tk::SetControlName(FieldSiteNotes, kSiteNotesField);
+    Named(FieldSiteNotes, kSiteNotesField);
   Button(ButtonSiteAdd, kLabelX, "Ajouter");
   Button(ButtonSiteSave, kLabelX + 120, "Enregistrer");
   Button(ButtonSiteDelete, kLabelX + 240, "Supprimer");

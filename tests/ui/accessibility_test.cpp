@@ -14,7 +14,9 @@
 #include "toolkit/detail/qt_access.h"
 #include "toolkit/toolkit.h"
 #include "ui/commands.h"
+#include "ui/instruments_ids.h"
 #include "ui/main_window_ids.h"
+#include "ui/sites_ids.h"
 
 namespace {
 
@@ -141,6 +143,27 @@ TEST_F(Accessibility, FieldsAreNamedByTheirLabels) {
     }
     EXPECT_TRUE(reached) << "no « " << f.name << " » in the tree for it";
   }
+}
+
+// A reader tells a field by its name only: a label beside it is not read as
+// one, so the two windows' fields must carry their labels' names themselves.
+TEST_F(Accessibility, TheSitesAndInstrumentsFieldsAreNamed) {
+  program->window.sites.Open();
+  program->window.instruments.Open();
+  struct Field {
+    tk::Control control;
+    const char* name;
+  };
+  const Field fields[] = {
+      {FieldSiteName, "Nom"},          {FieldSiteLatitude, "Latitude"}, {FieldSiteLongitude, "Longitude"},
+      {FieldSiteNotes, "Notes"},       {FieldInstrumentName, "Nom"},    {FieldInstrumentValue1, "Type"},
+      {FieldInstrumentValue2, "Diamètre (mm)"}, {FieldInstrumentValue3, "Focale (mm)"},
+  };
+  for (const Field& f : fields) {
+    EXPECT_EQ(tk::AccessibleName(f.control), f.name) << tk::Describe(f.control);
+  }
+  program->window.sites.Close();
+  program->window.instruments.Close();
 }
 
 }  // namespace
