@@ -575,8 +575,15 @@ TEST_F(CatalogueSearchTest, IndexOfAnotherVersionIsMadeAnewWithTheNames) {
 
   told.clear();
   sheets_.Close();
+  // Nothing to index: the catalogue, which takes a while to read, is left alone.
+  int lookups = 0;
+  sheets_.SetNameAliases([&](std::string_view name) {
+    ++lookups;
+    return astro::ObjectAliases(catalogue_, name);
+  });
   Open();
   EXPECT_TRUE(told.empty()) << "an index of this version was indexed again";
+  EXPECT_EQ(lookups, 0) << "opening an indexed file looked names up";
   sheets_.Close();
   Other("UPDATE orvenne_recherche_version SET version = 1");
   Open();
