@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/command_line.h"
@@ -13,6 +14,7 @@
 #include "ui/main_window.h"
 #include "app/single_copy.h"
 #include "app/splash.h"
+#include "astro/object_aliases.h"
 #include "ui/main_window_ids.h"
 #include "ui/splash_ids.h"
 #include "store/file_lock.h"
@@ -114,6 +116,10 @@ bool StartUp(Program& program, int& exitStatus) {
   tk::CloseWindow(form::WindowSplash);
   Reached(program, StartupPhase::SplashClosed);
 
+  // Sheets are found by the other names of the objects they name too. Not
+  // a lookup yet: the catalogue is read at the first sheet to index.
+  window.store.SetNameAliases(
+      [&catalogue = window.catalogue](std::string_view name) { return astro::ObjectAliases(catalogue, name); });
   // DB_Init has already told the user what went wrong.
   if (!window.sheets.DB_Init()) {
     exitStatus = Shutdown(program, ExitDatabase);

@@ -2,7 +2,10 @@
 // The start on a file of an earlier version with 100 000 sheets and no search
 // index: how long opening it holds the window when the index is built at
 // once, against opening it and building the index batch by batch on a
-// connection of its own, with the longest wait a save meets meanwhile.
+// connection of its own, with the longest wait a save meets meanwhile. The
+// sheets name catalogue objects, so the index at once is measured without and
+// with the catalogue's names (the first of those lookups reading the
+// catalogue), and the build in the background with them, as the program does.
 // The file is made in $ORVENNE_BENCH_DATA (default /tmp/orvenne-bench).
 #include <algorithm>
 #include <chrono>
@@ -10,8 +13,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <thread>
 
+#include "astro/catalogue.h"
+#include "astro/object_aliases.h"
 #include "store/index_build.h"
 #include "store/schema.h"
 #include "store/sheet_store.h"
@@ -62,23 +68,30 @@ int main() {
   }
   const std::string path = dir + "/index-start-run.sqlite";
 
+  const astro::Catalogue catalogue;
+  const store::NameAliases names = [&catalogue](std::string_view name) {
+    return astro::ObjectAliases(catalogue, name);
+  };
   // Before: the index built while the file opens.
-  fs::copy_file(source, path, fs::copy_options::overwrite_existing);
-  {
+  for (const bool named : {false, true}) {
+    fs::copy_file(source, path, fs::copy_options::overwrite_existing);
     store::SheetStore sheets;
+    if (named) sheets.SetNameAliases(names);
     const auto start = std::chrono::steady_clock::now();
     const store::OpenStatus open = sheets.Open(path);
     const double opened = Seconds(start);
     const auto fill = std::chrono::steady_clock::now();
     const auto rows = sheets.ListRows();
-    std::printf("index at once:        open %.2f s, list rows %.2f s (%zu sheets)%s\n", opened, Seconds(fill),
-                rows.value.size(), open.searchIndex.ok() ? "" : " index FAILED");
+    std::printf("index at once%s open %.2f s, list rows %.2f s (%zu sheets)%s\n",
+                named ? ", names:" : ":       ", opened, Seconds(fill), rows.value.size(),
+                open.searchIndex.ok() ? "" : " index FAILED");
   }
 
   // After: opened with the index left to a build of its own.
   fs::copy_file(source, path, fs::copy_options::overwrite_existing);
   store::SheetStore sheets;
   sheets.SetIndexInBackground(true);
+  sheets.SetNameAliases(names);
   const auto start = std::chrono::steady_clock::now();
   const store::OpenStatus open = sheets.Open(path);
   const double opened = Seconds(start);
@@ -93,6 +106,7 @@ int main() {
                       .pause = [&](int ms) { ++busyCalls; std::this_thread::sleep_for(std::chrono::milliseconds(ms)); },
                       .began = {}, .ended = {}});
   store::IndexBuilder builder;
+  builder.aliases = sheets.Aliases();
   store::StoreStatus built;
   const auto buildStart = std::chrono::steady_clock::now();
   std::thread thread([&] { built = builder.Run(path); });

@@ -2,7 +2,11 @@
 #include "cli/command_support.h"
 
 #include <cstdio>
+#include <memory>
+#include <string_view>
 
+#include "astro/catalogue.h"
+#include "astro/object_aliases.h"
 #include "store/failure_text.h"
 
 namespace cli {
@@ -28,6 +32,12 @@ std::string OpenFailureText(const std::string& file, const store::StoreStatus& s
   if (status.error == store::StoreError::Busy)
     return "le fichier " + file + " n'a pas pu être lu. " + store::kBusyExplanation + " (" + status.message + ")";
   return "le fichier " + file + " est inutilisable : " + status.message;
+}
+
+store::NameAliases CatalogueNames() {
+  // Shared by the copies a store makes of the function.
+  auto catalogue = std::make_shared<const astro::Catalogue>();
+  return [catalogue](std::string_view name) { return astro::ObjectAliases(*catalogue, name); };
 }
 
 }  // namespace cli

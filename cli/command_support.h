@@ -19,4 +19,9 @@ bool ReadSheetId(const std::string& text, std::int64_t& id);
 // busy, never unusable, so that nobody deletes or "repairs" a good file.
 std::string OpenFailureText(const std::string& file, const store::StoreStatus& status);
 
+// The other names of the objects sheets name, from a catalogue of its own
+// (read at the first sheet to index, if any), for a store the command opens:
+// sheets a command indexes are then found as the window's are.
+store::NameAliases CatalogueNames();
+
 }  // namespace cli

@@ -48,6 +48,7 @@ int Export(const std::string& database, const std::string& out, const std::vecto
   // Looking must not leave a new empty database behind.
   if (tk::FileSize(database) < 0) return FailCommand("aucun fichier " + database + " : lancez orvenne depuis le dossier de vos fiches.");
   store::SheetStore sheets;
+  sheets.SetNameAliases(CatalogueNames());
   const store::OpenStatus opened = sheets.Open(database);
   if (!opened.ok()) return FailCommand(OpenFailureText(database, opened.status));
   const astro::Catalogue catalogue;
@@ -64,6 +65,7 @@ int Import(const std::string& database, const std::string& in) {
   // is opened, or made.
   if (const std::string refused = exchange::CheckOalFile(in); !refused.empty()) return FailCommand(refused);
   store::SheetStore sheets;
+  sheets.SetNameAliases(CatalogueNames());
   const store::OpenStatus opened = sheets.Open(database);
   if (!opened.ok()) return FailCommand(OpenFailureText(database, opened.status));
   const astro::Catalogue catalogue;

@@ -25,6 +25,7 @@ int WriteSheetPdf(int& argc, char** argv, const std::string& idText, const std::
   // Looking must not leave a new empty database behind.
   if (tk::FileSize(file) < 0) return FailCommand("aucun fichier " + file + " : lancez orvenne --pdf depuis le dossier de vos fiches.");
   store::SheetStore sheets;
+  sheets.SetNameAliases(CatalogueNames());
   const store::OpenStatus opened = sheets.Open(file);
   if (!opened.ok()) return FailCommand(OpenFailureText(file, opened.status));
   paper::PrintedSheet printed;

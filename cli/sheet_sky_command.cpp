@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "cli/command_support.h"
 #include "cli/sky_report.h"
 #include "store/sheet_store.h"
 #include "store/sites.h"
@@ -43,6 +44,7 @@ SkyCommandResult SheetSkyCommand(const std::string& number, const std::string& s
   if (tk::FileSize(sheetFile) < 0)
     return Unknown("aucun fichier " + sheetFile + " : lancez orvenne --ciel depuis le dossier de vos fiches.");
   store::SheetStore sheets;
+  sheets.SetNameAliases(CatalogueNames());
   const store::OpenStatus open = sheets.Open(sheetFile);
   if (!open.ok()) return Unknown("le fichier " + sheetFile + " n'a pas pu être ouvert : " + open.status.message + ".");
   const store::StoreResult<store::ListRow> row = sheets.ReadListRow(*id);

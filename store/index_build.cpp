@@ -26,7 +26,7 @@ StoreStatus IndexBuilder::Run(const std::string& path, int busyTimeoutMs) {
     // Takes the write lock at once: a deferred batch that first reads and
     // then writes could meet the window's save halfway and give up.
     sql::Transaction transaction(db, sql::Transaction::Mode::Immediate);
-    if (!transaction.ok() || !IndexSomePending(db, batch, left) || !transaction.Commit()) return StatusOf(db);
+    if (!transaction.ok() || !IndexSomePending(db, batch, left, aliases) || !transaction.Commit()) return StatusOf(db);
     done_ = left < total ? total - left : 0;
     if (afterBatch) afterBatch();
     if (left > 0 && restMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(restMs));

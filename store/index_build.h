@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "store/search_index.h"
 #include "store/sheet_store.h"
 
 namespace store {
@@ -38,6 +39,9 @@ class IndexBuilder {
   std::size_t Total() const { return total_; }
   bool Finished() const { return finished_; }
 
+  // The other names sheets are also found by: the same the window's store
+  // indexes with (SheetStore::Aliases), called on the builder's thread.
+  NameAliases aliases;
   // Runs on the builder's thread after each batch is kept (tests).
   std::function<void()> afterBatch;
   std::size_t batch = kBatch;

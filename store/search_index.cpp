@@ -24,6 +24,7 @@ constexpr const char* kCreateIndex =
 constexpr const char* kCreateShort =
     "CREATE VIRTUAL TABLE orvenne_recherche_court USING fts5(pieces, content='', detail=none, tokenize='ascii')";
 constexpr const char* kCreatePending = "CREATE TABLE IF NOT EXISTS orvenne_recherche_attente (id INTEGER PRIMARY KEY)";
+constexpr const char* kCreateVersion = "CREATE TABLE IF NOT EXISTS orvenne_recherche_version (version INTEGER NOT NULL)";
 // Only plain SQL in the triggers: any program that writes the table (an
 // earlier version, the sqlite3 shell) keeps the list of changes right.
 constexpr std::array<const char*, 3> kTriggers = {
@@ -35,15 +36,26 @@ constexpr std::array<const char*, 3> kTriggers = {
     "CREATE TRIGGER IF NOT EXISTS orvenne_recherche_suppr AFTER DELETE ON orvenne BEGIN "
     "INSERT OR IGNORE INTO orvenne_recherche_attente(id) VALUES (OLD.id_orvenne); END",
 };
-constexpr std::array<const char*, 6> kObjects = {"orvenne_recherche", "orvenne_recherche_court", "orvenne_recherche_attente",
-                                                 "orvenne_recherche_ajout", "orvenne_recherche_modif",
-                                                 "orvenne_recherche_suppr"};
+constexpr std::array<const char*, 7> kObjects = {"orvenne_recherche",       "orvenne_recherche_court",
+                                                 "orvenne_recherche_attente", "orvenne_recherche_ajout",
+                                                 "orvenne_recherche_modif", "orvenne_recherche_suppr",
+                                                 "orvenne_recherche_version"};
 
 bool Exists(sql::Database& db, const char* name, bool& exists) {
   sql::Statement query(db, "SELECT 1 FROM sqlite_master WHERE name=?");
   if (!query.ok() || !query.BindText(1, name)) return false;
   const auto step = query.Next();
   exists = step == sql::Statement::Step::Row;
+  return step != sql::Statement::Step::Error;
+}
+
+// Whether the index holds the text this version writes: a file indexed by
+// an earlier version (which had no version table) or a later one does not.
+bool CurrentVersion(sql::Database& db, bool& current) {
+  sql::Statement query(db, "SELECT version FROM orvenne_recherche_version");
+  if (!query.ok()) return false;
+  const auto step = query.Next();
+  current = step == sql::Statement::Step::Row && query.ColumnInt64(0) == kIndexVersion;
   return step != sql::Statement::Step::Error;
 }
 
@@ -59,8 +71,8 @@ constexpr std::size_t kProgressEvery = 2000;
 
 // Takes up the pending ids inside the caller's savepoint, in ascending order
 // and at most limit of them (0: all).
-bool IndexPending(sql::Database& db, bool freshIndex, const IndexProgress& progress = {}, std::size_t total = 0,
-                  std::size_t limit = 0) {
+bool IndexPending(sql::Database& db, bool freshIndex, const NameAliases& aliases, const IndexProgress& progress = {},
+                  std::size_t total = 0, std::size_t limit = 0) {
   std::string select = "SELECT a.id, o.id_orvenne";
   for (const SheetField field : kSheetFields) select += std::string(", o.") + ColumnName(field);
   select += " FROM orvenne_recherche_attente a LEFT JOIN orvenne o ON o.id_orvenne = a.id";
@@ -103,7 +115,7 @@ bool IndexPending(sql::Database& db, bool freshIndex, const IndexProgress& progr
     }
     if (pending.ColumnTextView(1).empty()) continue;  // the sheet is gone
     for (std::size_t i = 0; i < kSheetFieldCount; ++i) texts[i] = pending.ColumnTextView(static_cast<int>(i) + 2);
-    const std::string text = IndexedText(texts);
+    const std::string text = IndexedText(texts, aliases);
     if (!insert.Reset() || !insert.BindInt64(1, id) || !insert.BindText(2, text) || insert.Next() != sql::Statement::Step::Done) {
       return false;
     }
@@ -154,13 +166,26 @@ bool Bind(sql::Statement& statement, const SearchSql& search) {
 
 }  // namespace
 
-std::string IndexedText(const std::vector<std::string_view>& texts) {
+std::string IndexedText(const std::vector<std::string_view>& texts, const NameAliases& aliases) {
   // One line per field: a typed word has no blank, so it never matches
   // across two fields.
   std::string text;
   for (std::size_t i = 0; i < texts.size(); ++i) {
     if (i > 0) text.push_back('\n');
     AppendFolded(text, texts[i]);
+  }
+  if (!aliases) return text;
+  // Then a line for each of the two names that names a known object; a
+  // second name for the same object adds nothing.
+  std::string previous;
+  for (const SheetField field : {SheetField::Name, SheetField::OtherName}) {
+    const auto at = static_cast<std::size_t>(field);
+    if (at >= texts.size() || texts[at].empty()) continue;
+    std::string names = aliases(texts[at]);
+    if (names.empty() || names == previous) continue;
+    text.push_back('\n');
+    AppendFolded(text, names);
+    previous = std::move(names);
   }
   return text;
 }
@@ -180,9 +205,14 @@ bool PrepareSearchIndex(sql::Database& db, bool& rebuilt) {
     if (!Exists(db, name, exists)) return false;
     complete = complete && exists;
   }
-  if (complete) return true;
+  if (complete) {
+    bool current = false;
+    if (!CurrentVersion(db, current)) return false;
+    if (current) return true;
+  }
   // Something is missing (a file of an earlier version, or a part dropped by
-  // hand): changes may have gone unnoticed, so every sheet is listed to be
+  // hand), or the index holds another version's text: changes may have gone
+  // unnoticed, or the texts read differently, so every sheet is listed to be
   // indexed anew. The triggers come in the same step, so a sheet written
   // while the list is taken up in batches is listed again.
   rebuilt = Atomically(db, [&] {
@@ -191,7 +221,11 @@ bool PrepareSearchIndex(sql::Database& db, bool& rebuilt) {
       if (!Exists(db, table, exists)) return false;
       if (exists && !db.Exec(std::string("DROP TABLE ") + table)) return false;
     }
-    if (!db.Exec(kCreateIndex) || !db.Exec(kCreateShort) || !db.Exec(kCreatePending)) return false;
+    if (!db.Exec(kCreateIndex) || !db.Exec(kCreateShort) || !db.Exec(kCreatePending) || !db.Exec(kCreateVersion) ||
+        !db.Exec("DELETE FROM orvenne_recherche_version") ||
+        !db.Exec("INSERT INTO orvenne_recherche_version(version) VALUES (" + std::to_string(kIndexVersion) + ")")) {
+      return false;
+    }
     for (const char* trigger : kTriggers) {
       if (!db.Exec(trigger)) return false;
     }
@@ -201,23 +235,23 @@ bool PrepareSearchIndex(sql::Database& db, bool& rebuilt) {
   return rebuilt;
 }
 
-bool IndexSomePending(sql::Database& db, std::size_t limit, std::size_t& left) {
-  if (!Atomically(db, [&] { return IndexPending(db, false, {}, 0, limit == 0 ? 1 : limit); })) return false;
+bool IndexSomePending(sql::Database& db, std::size_t limit, std::size_t& left, const NameAliases& aliases) {
+  if (!Atomically(db, [&] { return IndexPending(db, false, aliases, {}, 0, limit == 0 ? 1 : limit); })) return false;
   return PendingCount(db, left);
 }
 
-bool EnsureSearchIndex(sql::Database& db, const IndexProgress& progress) {
+bool EnsureSearchIndex(sql::Database& db, const IndexProgress& progress, const NameAliases& aliases) {
   bool rebuilt = false;
   if (!PrepareSearchIndex(db, rebuilt)) return false;
   if (!rebuilt) {
     bool pending = false;
     if (!HasPending(db, pending)) return false;
-    return !pending || SyncSearchIndex(db);
+    return !pending || SyncSearchIndex(db, aliases);
   }
-  return IndexEveryPending(db, progress);
+  return IndexEveryPending(db, progress, aliases);
 }
 
-bool IndexEveryPending(sql::Database& db, const IndexProgress& progress) {
+bool IndexEveryPending(sql::Database& db, const IndexProgress& progress, const NameAliases& aliases) {
   // Indexed in batches, each kept once done: an interrupted start goes on
   // from there the next time.
   std::size_t total = 0;
@@ -225,36 +259,37 @@ bool IndexEveryPending(sql::Database& db, const IndexProgress& progress) {
   std::size_t left = total;
   while (left > 0) {
     if (progress) progress(total - std::min(left, total), total);
-    if (!IndexSomePending(db, kIndexBatch, left)) return false;
+    if (!IndexSomePending(db, kIndexBatch, left, aliases)) return false;
   }
   if (progress) progress(total, total);
   return true;
 }
 
-bool SyncSearchIndex(sql::Database& db) {
+bool SyncSearchIndex(sql::Database& db, const NameAliases& aliases) {
   bool pending = false;
   if (!HasPending(db, pending)) return false;
   if (!pending) return true;
-  return Atomically(db, [&] { return IndexPending(db, false); });
+  return Atomically(db, [&] { return IndexPending(db, false, aliases); });
 }
 
-bool FindSheets(sql::Database& db, std::string_view typed, SearchResult& result) {
+bool FindSheets(sql::Database& db, std::string_view typed, SearchResult& result, const NameAliases& aliases) {
   result = {};
   const SearchSql search = BuildSearchSql(ParseSearch(typed));
   if (search.sql.empty()) return true;
   // Made again here when the start could not make it (a lock, a full disk).
-  if (!EnsureSearchIndex(db)) return false;
+  if (!EnsureSearchIndex(db, {}, aliases)) return false;
   sql::Statement query(db, search.sql);
   if (!query.ok() || !Bind(query, search)) return false;
   result.filtered = true;
   return Collect(query, result.ids);
 }
 
-bool SheetMatches(sql::Database& db, std::string_view typed, std::int64_t id, bool& matches) {
+bool SheetMatches(sql::Database& db, std::string_view typed, std::int64_t id, bool& matches,
+                  const NameAliases& aliases) {
   matches = true;
   const SearchSql search = BuildSearchSql(ParseSearch(typed), id);
   if (search.sql.empty()) return true;
-  if (!EnsureSearchIndex(db)) return false;
+  if (!EnsureSearchIndex(db, {}, aliases)) return false;
   sql::Statement query(db, search.sql);
   if (!query.ok() || !Bind(query, search)) return false;
   const auto step = query.Next();

@@ -132,10 +132,10 @@ void SheetStore::IndexAtOpen(OpenStatus& result) {
       return;
     }
     // A few sheets are indexed at once, as before.
-    if (rebuilt && !IndexEveryPending(db_, indexProgress_)) result.searchIndex = StatusOf(db_);
+    if (rebuilt && !IndexEveryPending(db_, indexProgress_, aliases_)) result.searchIndex = StatusOf(db_);
     if (rebuilt) return;
   }
-  if (!EnsureSearchIndex(db_, indexProgress_)) result.searchIndex = StatusOf(db_);
+  if (!EnsureSearchIndex(db_, indexProgress_, aliases_)) result.searchIndex = StatusOf(db_);
 }
 
 OpenStatus SheetStore::Open(const std::string& path) {
@@ -368,7 +368,7 @@ StoreResult<std::int64_t> SheetStore::OutsideVersion() {
 StoreResult<SearchResult> SheetStore::Search(std::string_view typed) {
   StoreResult<SearchResult> result;
   try {
-    if (!FindSheets(db_, typed, result.value)) return {StatusOf(db_), {}};
+    if (!FindSheets(db_, typed, result.value, aliases_)) return {StatusOf(db_), {}};
   } catch (const std::bad_alloc&) {
     return {Failure(StoreError::NoMemory, std::strerror(ENOMEM)), {}};
   }
@@ -377,7 +377,7 @@ StoreResult<SearchResult> SheetStore::Search(std::string_view typed) {
 
 StoreResult<bool> SheetStore::Matches(std::string_view typed, std::int64_t id) {
   bool matches = true;
-  if (!SheetMatches(db_, typed, id, matches)) return {StatusOf(db_), true};
+  if (!SheetMatches(db_, typed, id, matches, aliases_)) return {StatusOf(db_), true};
   return {Ok(), matches};
 }
 

@@ -115,6 +115,11 @@ class SheetStore {
   // them pending (told in OpenStatus::indexPending) for an IndexBuilder on a
   // thread of its own (index_build.h); searches must wait for it to end.
   void SetIndexInBackground(bool background) { indexInBackground_ = background; }
+  // The other names a sheet is also found by (search_index.h), used by every
+  // later indexing on this connection; an IndexBuilder for the same file
+  // must be given the same.
+  void SetNameAliases(NameAliases aliases) { aliases_ = std::move(aliases); }
+  const NameAliases& Aliases() const { return aliases_; }
   int BusyTimeout() const { return busyTimeoutMs_; }
 
   // NotFound when no sheet has that id.
@@ -198,6 +203,7 @@ class SheetStore {
   std::unique_ptr<LockWait> lockWait_;
   IndexProgress indexProgress_;
   bool indexInBackground_ = false;
+  NameAliases aliases_;
 };
 
 // The kind of failure of the connection's last error.

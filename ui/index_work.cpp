@@ -19,6 +19,7 @@ constexpr int kIndexPollMs = 100;
 
 void SheetPresenter::StartIndexing() {
   indexBuilder_ = std::make_unique<store::IndexBuilder>();
+  indexBuilder_->aliases = store_.Aliases();
   indexEnded_ = false;
   indexStatus_ = {};
   searchHeld_ = false;

@@ -263,6 +263,25 @@ TEST_F(FullRun, QuitAnsweredNoGoesOnThenYesEndsAtOnceWithStatusZero) {
   EXPECT_EQ(tk::OpenWindowCount(), 0);
 }
 
+// The started program gives its store the catalogue's names: a sheet is
+// found by the other names of the object it names, whoever wrote it.
+class StartedProgram : public apptest::StartedShell {};
+
+TEST_F(StartedProgram, SearchFindsSheetsByTheOtherNamesOfTheirObject) {
+  apptest::SaveSheet(*program, dialogs, "M 42");
+  apptest::SaveSheet(*program, dialogs, "NGC 7000");
+  apptest::ExecuteOnDatabaseFile("INSERT INTO orvenne(orvenne_nom, orvenne_autrenom) VALUES ('Anneau', 'M 57')");
+  program->window.sheets.FollowOutsideChanges();
+  ASSERT_EQ(tk::ListRowCount(ListSheets), 3) << "the sheet another program wrote is not listed";
+  const std::pair<const char*, const char*> cases[] = {
+      {"orion", "M 42"}, {"ngc1976", "M 42"}, {"north america", "NGC 7000"}, {"ring nebula", "Anneau"}};
+  for (const auto& [typed, name] : cases) {
+    program->window.sheets.ApplySheetSearch(typed);
+    ASSERT_EQ(tk::ListRowCount(ListSheets), 1) << "searching \"" << typed << "\"";
+    EXPECT_EQ(tk::ListCellText(ListSheets, 0, 0), name) << "searching \"" << typed << "\"";
+  }
+}
+
 TEST(NoDisplay, OneFrenchLineOnStandardErrorAndANonZeroStatus) {
   apptest::TemporaryDirectory directory;
   const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '") +

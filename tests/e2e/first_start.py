@@ -48,8 +48,10 @@ with Scenario("first_start") as sc:
     schema = {r["name"]: r["sql"] for r in db.schema()}
     # Beside the table: the search index (a full-text table and the engine's
     # five tables behind it, and a contentless one of short pieces with its
-    # four), its list of changed sheets and the three triggers that keep that list.
+    # four), its list of changed sheets, the three triggers that keep that list
+    # and the version of the index.
     expected = {"orvenne", "sqlite_sequence", "orvenne_recherche", "orvenne_recherche_attente",
+                "orvenne_recherche_version",
                 "orvenne_recherche_ajout", "orvenne_recherche_modif", "orvenne_recherche_suppr"}
     expected |= {"orvenne_recherche_" + part for part in ("data", "idx", "content", "docsize", "config")}
     expected |= {"orvenne_recherche_court"}

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "astro/catalogue.h"
+#include "astro/object_aliases.h"
 #include "store/index_build.h"
 #include "store/list_book.h"
 #include "store/schema.h"
@@ -487,6 +489,120 @@ TEST_F(SearchTest, InterruptedBuildIsFinishedAtTheNextStart) {
   EXPECT_EQ(CountOf(path_, "SELECT count(*) FROM orvenne_recherche_attente"), 0);
   EXPECT_EQ(Joined(Found("ngc 2345")), Joined({"NGC 2345"}));
   EXPECT_EQ(Joined(Found("ngc 345")), Joined({"NGC 345", "NGC 1345", "NGC 2345"}));
+}
+
+// The catalogue's names, as the program gives them to the store.
+class CatalogueSearchTest : public SearchTest {
+ protected:
+  NameAliases Aliases() const {
+    return [this](std::string_view name) { return astro::ObjectAliases(catalogue_, name); };
+  }
+  const astro::Catalogue catalogue_;
+};
+
+// A sheet is found by every name of the object its « Nom » or « Autre nom »
+// names, and by nothing a longer number would be.
+TEST_F(CatalogueSearchTest, SheetsAreFoundByTheOtherNamesOfTheirObject) {
+  sheets_.SetNameAliases(Aliases());
+  Open();
+  // Without a date: "c" and "20" would also meet in « ngc » and in 2020.
+  const std::map<SheetField, std::string> undated = {{SheetField::Date, ""}};
+  const std::int64_t m42 = Add("M 42", undated);
+  const std::int64_t ngc7000 = Add("NGC 7000", undated);
+  Add("Saturne", undated);
+  Add("m31", undated);
+  Add("Renard", {{SheetField::Date, ""}, {SheetField::OtherName, "M 27 (haltère)"}});
+  Add("Observation du ciel", undated);
+  struct Case {
+    const char* typed;
+    std::vector<std::string> found;
+  };
+  const Case cases[] = {
+      {"NGC 1976", {"M 42"}},
+      {"ngc1976", {"M 42"}},
+      {"orion", {"M 42"}},
+      {"Grande nébuleuse", {"M 42"}},
+      {"m42", {"M 42"}},
+      {"C 20", {"NGC 7000"}},
+      {"c20", {"NGC 7000"}},
+      {"North America", {"NGC 7000"}},
+      {"amérique du nord", {"NGC 7000"}},
+      {"Saturn", {"Saturne"}},
+      {"NGC 224", {"m31"}},
+      {"andromeda galaxy", {"m31"}},
+      {"dumbbell nebula", {"Renard"}},
+      {"nebula", {"M 42", "NGC 7000", "Renard"}},
+      {"M 420", {}},
+      {"NGC 19760", {}},
+      {"ngc 70000", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Joined(Found(c.typed)), Joined(c.found)) << "typed \"" << c.typed << "\"";
+  EXPECT_TRUE(sheets_.Matches("orion", m42).value);
+  EXPECT_FALSE(sheets_.Matches("orion", ngc7000).value);
+
+  // Another program writes the table: its sheets are found by their names
+  // too, and a renamed sheet loses those of its old name.
+  Other("INSERT INTO orvenne(id_orvenne, orvenne_nom, orvenne_autrenom) VALUES (90, 'Dentelles', 'NGC 6960');"
+        "UPDATE orvenne SET orvenne_nom='Jupiter' WHERE orvenne_nom='Saturne';");
+  names_[90] = "Dentelles";
+  EXPECT_EQ(Joined(Found("veil nebula")), Joined({"Dentelles"}));
+  EXPECT_EQ(Joined(Found("c 34")), Joined({"Dentelles"}));
+  EXPECT_EQ(Joined(Found("saturn")), Joined({})) << "the renamed sheet keeps its old object's names";
+}
+
+// A file indexed by the version before, without the names, is indexed anew
+// with them, once: at the start, or batch by batch on a connection of its
+// own; so is an index of any other version.
+TEST_F(CatalogueSearchTest, IndexOfAnotherVersionIsMadeAnewWithTheNames) {
+  Open();
+  Add("M 42");
+  Add("NGC 7000", {{SheetField::OtherName, "Nébuleuse"}});
+  EXPECT_EQ(Joined(Found("orion")), Joined({})) << "found without the catalogue";
+  sheets_.Close();
+  // The version before kept everything but the version.
+  Other("DROP TABLE orvenne_recherche_version");
+  const std::string copy = dir_ + "/copy.sqlite";
+  fs::copy_file(path_, copy);
+
+  sheets_.SetNameAliases(Aliases());
+  std::vector<std::pair<std::size_t, std::size_t>> told;
+  sheets_.SetIndexProgress([&](std::size_t done, std::size_t total) { told.emplace_back(done, total); });
+  Open();
+  EXPECT_EQ(Joined(Found("orion")), Joined({"M 42"}));
+  EXPECT_EQ(Joined(Found("north america nebuleuse")), Joined({"NGC 7000"}));
+  EXPECT_EQ(CountOf(path_, "SELECT version FROM orvenne_recherche_version"), kIndexVersion);
+  EXPECT_FALSE(told.empty()) << "the sheets were not indexed anew";
+
+  told.clear();
+  sheets_.Close();
+  // Nothing to index: the catalogue, which takes a while to read, is left alone.
+  int lookups = 0;
+  sheets_.SetNameAliases([&](std::string_view name) {
+    ++lookups;
+    return astro::ObjectAliases(catalogue_, name);
+  });
+  Open();
+  EXPECT_TRUE(told.empty()) << "an index of this version was indexed again";
+  EXPECT_EQ(lookups, 0) << "opening an indexed file looked names up";
+  sheets_.Close();
+  Other("UPDATE orvenne_recherche_version SET version = 1");
+  Open();
+  EXPECT_FALSE(told.empty()) << "an index of another version was kept";
+
+  {
+    sql::Database db;
+    ASSERT_TRUE(db.OpenReadWrite(copy));
+    bool rebuilt = false;
+    ASSERT_TRUE(PrepareSearchIndex(db, rebuilt)) << db.LastError();
+    EXPECT_TRUE(rebuilt);
+  }
+  IndexBuilder builder;
+  builder.restMs = 0;
+  builder.aliases = sheets_.Aliases();
+  const StoreStatus built = builder.Run(copy);
+  ASSERT_TRUE(built.ok()) << built.message;
+  EXPECT_TRUE(builder.Finished());
+  EXPECT_EQ(IndexedTexts(copy), IndexedTexts(path_)) << "built in batches, the index differs from the start's";
 }
 
 TEST(ListBookTest, ColumnsSortNaturallyDatesAsDatesTimesAsTimes) {
