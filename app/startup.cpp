@@ -130,8 +130,10 @@ bool StartUp(Program& program, int& exitStatus) {
   tk::StartTimer(form::WindowMain, form::TimerClock, kClockPeriodMs, ui::StatusClock);
   // Never under a question: the command asking it acts on a row number
   // afterwards, which a refilled list could give to another sheet.
-  tk::StartTimer(form::WindowMain, form::TimerOutside, kOutsidePeriodMs, [&sheets = window.sheets] {
-    if (!tk::DialogOpen()) sheets.FollowOutsideChanges();
+  tk::StartTimer(form::WindowMain, form::TimerOutside, kOutsidePeriodMs, [&window] {
+    if (tk::DialogOpen()) return;
+    window.sheets.FollowOutsideChanges();
+    window.programmes.Follow(true);
   });
   window.edits.StartDraftTimer();
   Reached(program, StartupPhase::Running);

@@ -154,6 +154,9 @@ class SheetStore {
   // saw it; this connection's own writes leave it alone. Never waits: a file
   // another program holds locked is Busy at once.
   StoreResult<std::int64_t> OutsideVersion();
+  // Grows with every row this connection writes: a reader of the sheets can
+  // tell its own program's saves without a statement. Starts again at Open.
+  std::int64_t OwnChanges() const { return db_.TotalChanges(); }
 
   // A transaction on the store's connection: every Insert, Update and Delete
   // until its Commit is kept, or none (see sql::Transaction). Immediate

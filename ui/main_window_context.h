@@ -16,6 +16,7 @@
 #include "ui/companions.h"
 #include "ui/instruments_window.h"
 #include "ui/observation_sky_window.h"
+#include "ui/programmes_window.h"
 #include "ui/session.h"
 #include "ui/sites_window.h"
 #include "ui/sheet_form.h"
@@ -46,6 +47,7 @@ struct MainWindowContext {
   InstrumentsWindow instruments{store};
   SitesWindow sites{store};
   ObservationSkyWindow observationSky{store};
+  ProgrammesWindow programmes{store, catalogue};
 };
 
 }  // namespace ui
