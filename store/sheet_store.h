@@ -136,6 +136,12 @@ class SheetStore {
   // Every sheet's eleven texts in ascending id; never reads a photo. A
   // failure may come after some sheets were handed out.
   StoreStatus ForEachSheetTexts(const std::function<void(std::int64_t id, const SheetTexts& texts)>& visit);
+  // Every sheet's name, other name and date in ascending id, in one
+  // statement and without copies (the views last for the call only); never
+  // reads a photo. A failure may come after some sheets were handed out.
+  StoreStatus ForEachNameAndDate(
+      const std::function<void(std::int64_t id, std::string_view name, std::string_view otherName,
+                               std::string_view date)>& visit);
   // One sheet's list row; NotFound when no sheet has that id.
   StoreResult<ListRow> ReadListRow(std::int64_t id);
 

@@ -79,7 +79,7 @@ int DateKey(std::string_view date) {
 }
 
 const astro::CatalogueObject* ProgrammeTally::Recognise(std::string_view name) {
-  const auto known = names_.find(std::string(name));
+  const auto known = names_.find(name);
   if (known != names_.end()) return known->second;
   // A Messier number is the programme's object: the catalogue alone would
   // take M 102 for a duplicate of M 101.

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -64,7 +65,11 @@ class ProgrammeTally {
 
   const astro::Catalogue& catalogue_;
   // A file holds the same few names over and over: each is looked up once.
-  std::unordered_map<std::string, const astro::CatalogueObject*> names_;
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, const astro::CatalogueObject*, NameHash, std::equal_to<>> names_;
   std::unordered_map<const astro::CatalogueObject*, Seen> seen_;
   // Index: the programme number; made at first use.
   mutable std::vector<const astro::CatalogueObject*> messier_, caldwell_;

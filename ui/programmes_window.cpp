@@ -3,6 +3,7 @@
 #include "ui/programmes_window.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/atomic_file.h"
@@ -112,12 +113,10 @@ store::StoreStatus ProgrammesWindow::ReadSheets() {
   outsideVersion_.reset();
   if (version.ok()) outsideVersion_ = version.value;
   tally_.ClearSheets();
-  constexpr std::size_t kName = store::IndexOf(store::SheetField::Name);
-  constexpr std::size_t kOtherName = store::IndexOf(store::SheetField::OtherName);
-  constexpr std::size_t kDate = store::IndexOf(store::SheetField::Date);
-  const store::StoreStatus read = store_.ForEachListRow([this](const store::ListRowView& row) {
-    tally_.AddSheet(row.id, row.columns[kName], row.columns[kOtherName], row.columns[kDate]);
-  });
+  const store::StoreStatus read = store_.ForEachNameAndDate(
+      [this](std::int64_t id, std::string_view name, std::string_view otherName, std::string_view date) {
+        tally_.AddSheet(id, name, otherName, date);
+      });
   // A failed read is tried again at the next look.
   if (!read.ok()) ownChanges_ = -1;
   return read;
