@@ -133,7 +133,9 @@ bool StartUp(Program& program, int& exitStatus) {
   tk::StartTimer(form::WindowMain, form::TimerOutside, kOutsidePeriodMs, [&window] {
     if (tk::DialogOpen()) return;
     window.sheets.FollowOutsideChanges();
-    window.programmes.Follow(true);
+    // The background index build writes as another program would: the
+    // programmes are read again once it is over, as the list is.
+    if (!window.sheets.Indexing()) window.programmes.Follow(true);
   });
   window.edits.StartDraftTimer();
   Reached(program, StartupPhase::Running);
