@@ -109,8 +109,14 @@ TEST_F(Programmes, CountsFollowsWritesAndLoadsTheFirstSheet) {
   EXPECT_NE(dialogs.messages.back().text.find("modifications non enregistrées"), std::string::npos);
   EXPECT_EQ(tk::ControlText(FieldDetails), "en cours");
 
+  // A search that hides the first sheet is emptied so that its row shows.
+  tk::SetControlText(FieldSearch, "Jardin");
+  Run(ControlEvent(FieldSearch, 0, tk::TypeChange));
+  ASSERT_EQ(tk::ListRowCount(ListSheets), 1) << "the search does not show the one « Jardin » sheet saved here";
   dialogs.QueueAnswer(tk::AnswerYes);
   DoubleClick(1);
+  EXPECT_EQ(tk::ControlText(FieldSearch), "");
+  EXPECT_EQ(tk::ListRowCount(ListSheets), 5);
   EXPECT_EQ(tk::ControlText(FieldName), "m42");
   const int selected = tk::ListSelectedRow(ListSheets);
   ASSERT_GE(selected, 0);
