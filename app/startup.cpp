@@ -137,8 +137,12 @@ bool StartUp(Program& program, int& exitStatus) {
   tk::StartTimer(form::WindowMain, form::TimerClock, kClockPeriodMs, ui::StatusClock);
   // Never under a question: the command asking it acts on a row number
   // afterwards, which a refilled list could give to another sheet.
-  tk::StartTimer(form::WindowMain, form::TimerOutside, kOutsidePeriodMs, [&sheets = window.sheets] {
-    if (!tk::DialogOpen()) sheets.FollowOutsideChanges();
+  tk::StartTimer(form::WindowMain, form::TimerOutside, kOutsidePeriodMs, [&window] {
+    if (tk::DialogOpen()) return;
+    window.sheets.FollowOutsideChanges();
+    // The background index build writes as another program would: the
+    // programmes are read again once it is over, as the list is.
+    if (!window.sheets.Indexing()) window.programmes.Follow(true);
   });
   window.edits.StartDraftTimer();
   Reached(program, StartupPhase::Running);

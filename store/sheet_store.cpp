@@ -300,6 +300,25 @@ StoreStatus SheetStore::ForEachListRow(const std::function<void(const ListRowVie
   }
 }
 
+StoreStatus SheetStore::ForEachNameAndDate(
+    const std::function<void(std::int64_t, std::string_view, std::string_view, std::string_view)>& visit) {
+  sql::Statement query(db_, std::string("SELECT id_orvenne, ") + ColumnName(SheetField::Name) + ", " +
+                                ColumnName(SheetField::OtherName) + ", " + ColumnName(SheetField::Date) +
+                                " FROM orvenne ORDER BY id_orvenne");
+  if (!query.ok()) return StatusOf(db_);
+  for (;;) {
+    switch (query.Next()) {
+      case sql::Statement::Step::Row:
+        visit(query.ColumnInt64(0), query.ColumnTextView(1), query.ColumnTextView(2), query.ColumnTextView(3));
+        break;
+      case sql::Statement::Step::Done:
+        return Ok();
+      case sql::Statement::Step::Error:
+        return StatusOf(db_);
+    }
+  }
+}
+
 StoreStatus SheetStore::ForEachSheetTexts(const std::function<void(std::int64_t, const SheetTexts&)>& visit) {
   std::string columns = "id_orvenne";
   for (const SheetField field : kSheetFields) columns += std::string(", ") + ColumnName(field);

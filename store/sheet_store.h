@@ -141,6 +141,12 @@ class SheetStore {
   // Every sheet's eleven texts in ascending id; never reads a photo. A
   // failure may come after some sheets were handed out.
   StoreStatus ForEachSheetTexts(const std::function<void(std::int64_t id, const SheetTexts& texts)>& visit);
+  // Every sheet's name, other name and date in ascending id, in one
+  // statement and without copies (the views last for the call only); never
+  // reads a photo. A failure may come after some sheets were handed out.
+  StoreStatus ForEachNameAndDate(
+      const std::function<void(std::int64_t id, std::string_view name, std::string_view otherName,
+                               std::string_view date)>& visit);
   // One sheet's list row; NotFound when no sheet has that id.
   StoreResult<ListRow> ReadListRow(std::int64_t id);
 
@@ -159,6 +165,9 @@ class SheetStore {
   // saw it; this connection's own writes leave it alone. Never waits: a file
   // another program holds locked is Busy at once.
   StoreResult<std::int64_t> OutsideVersion();
+  // Grows with every row this connection writes: a reader of the sheets can
+  // tell its own program's saves without a statement. Starts again at Open.
+  std::int64_t OwnChanges() const { return db_.TotalChanges(); }
 
   // A transaction on the store's connection: every Insert, Update and Delete
   // until its Commit is kept, or none (see sql::Transaction). Immediate

@@ -165,6 +165,7 @@ void Database::StepEnded() {
 bool Database::InTransaction() const { return db_ != nullptr && sqlite3_get_autocommit(db_) == 0; }
 
 int Database::Changes() const { return db_ != nullptr ? sqlite3_changes(db_) : 0; }
+std::int64_t Database::TotalChanges() const { return db_ != nullptr ? sqlite3_total_changes64(db_) : 0; }
 
 std::int64_t Database::LastInsertRowid() const {
   return db_ != nullptr ? sqlite3_last_insert_rowid(db_) : 0;

@@ -60,6 +60,8 @@ class Database {
   const std::string& LastError() const { return lastError_; }
   Code LastCode() const { return lastCode_; }
   int Changes() const;
+  // Rows this connection has inserted, updated or deleted since it opened.
+  std::int64_t TotalChanges() const;
   // Whether a transaction is open (begun and neither committed nor rolled
   // back, by the caller or by the engine after a failure).
   bool InTransaction() const;

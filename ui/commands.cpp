@@ -17,6 +17,7 @@
 #include "ui/help_ids.h"
 #include "ui/instruments_ids.h"
 #include "ui/observation_sky_ids.h"
+#include "ui/programmes_ids.h"
 #include "ui/sites_ids.h"
 #include "toolkit/list_order.h"
 #include "toolkit/toolkit.h"
@@ -128,6 +129,7 @@ LoopStep RunCommand(MainWindowContext& w, tk::MenuItem item) {
     case ItemPrintSheet.id: PrintSelectedSheet(w.sheets, w.catalogue); break;
     case ItemSites.id: w.sites.Open(); break;
     case ItemObservationSky.id: w.observationSky.Open(w.sheets, w.sites.Version()); break;
+    case ItemProgrammes.id: w.programmes.Open(); break;
     case ItemAbout.id: OpenAbout(); break;
     case ItemQuit.id: {
       // With edits at stake No is the default, so that Return keeps them.
@@ -171,6 +173,33 @@ void ListSelection(MainWindowContext& w) {
   if (sheets.LastLoadedRow() == row) w.edits.FormMatchesStoredSheet();
 }
 
+// The row showing a sheet, -1 when the list does not show it.
+int RowOfSheet(std::int64_t id) {
+  for (int row = 0; row < tk::ListRowCount(ListSheets); ++row)
+    if (tk::ListRowData(ListSheets, row) == id) return row;
+  return -1;
+}
+
+// A programme's object double-clicked: its first sheet is loaded as a click
+// on its row in the list would load it, edits asked about alike. A search
+// that hides the sheet is emptied first, so that the row can be shown.
+void LoadSheetOfProgramme(MainWindowContext& w, std::int64_t id) {
+  SheetPresenter& sheets = w.sheets;
+  int row = RowOfSheet(id);
+  if (row < 0 && !tk::ControlText(FieldSearch).empty() && !sheets.Indexing()) {
+    tk::SetControlText(FieldSearch, "");
+    sheets.ApplySheetSearch("");
+    row = RowOfSheet(id);
+  }
+  if (row < 0) return;
+  if (row != sheets.LastLoadedRow() && !MayAbandonEdits(w.edits)) return;
+  tk::SelectListRow(ListSheets, row);
+  tk::ShowListRow(ListSheets, row);
+  if (row == sheets.LastLoadedRow()) return;
+  sheets.ApplySelectionRule();
+  if (sheets.LastLoadedRow() == row) w.edits.FormMatchesStoredSheet();
+}
+
 void RunControlAction(MainWindowContext& w, const tk::Event& event) {
   switch (event.control().id) {
     case ListSheets.id:
@@ -194,11 +223,14 @@ void RunControlAction(MainWindowContext& w, const tk::Event& event) {
     case ButtonNow.id: tk::SetControlText(FieldTime, tk::FormatDate(kTimeMask, tk::Now())); break;
     case LinkAboutIcons.id: OpenProjectWebPage(); break;
     case ButtonAboutOk.id: tk::CloseWindow(WindowAbout); break;
-    default:
+    default: {
       w.instruments.HandleControl(event);
       w.sites.HandleControl(event);
       w.observationSky.HandleControl(event);
+      std::int64_t sheet = 0;
+      if (w.programmes.HandleControl(event, sheet) && sheet > 0) LoadSheetOfProgramme(w, sheet);
       break;
+    }
   }
 }
 
@@ -223,6 +255,10 @@ LoopStep HandleOneEvent(MainWindowContext& window, const tk::Event& event) {
         window.observationSky.Close();
         return LoopStep::Continue;
       }
+      if (event.window == WindowProgrammes) {
+        window.programmes.Close();
+        return LoopStep::Continue;
+      }
       if (event.window != WindowMain || !MayAbandonEdits(window.edits)) return LoopStep::Continue;
       window.edits.EditsAbandoned();
       return LoopStep::Close;
@@ -238,7 +274,11 @@ LoopStep HandleEvent(MainWindowContext& window, const tk::Event& event) {
   const LoopStep step = HandleOneEvent(window, event);
   // Whatever the event did (a sheet loaded, updated or deleted, a site
   // changed), the sky window shows the sheet now loaded.
-  if (step == LoopStep::Continue) window.observationSky.Follow(window.sheets, window.sites.Version());
+  if (step == LoopStep::Continue) {
+    window.observationSky.Follow(window.sheets, window.sites.Version());
+    // A save, update, delete or import of this program's shows at once.
+    if (!tk::DialogOpen()) window.programmes.Follow(false);
+  }
   return step;
 }
 

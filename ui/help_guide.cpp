@@ -27,6 +27,7 @@ une <b>fiche</b>. Ce guide explique comment s'en servir.</p>
 <li><a href="compagnons.html">Vision nocturne et Selvane</a></li>
 <li><a href="papier.html">La fiche vierge et l'impression</a></li>
 <li><a href="lieux.html">Les lieux d'observation</a></li>
+<li><a href="programmes.html">Les programmes d'observation</a> : Messier et Caldwell</li>
 <li><a href="clavier.html">Raccourcis clavier</a></li>
 <li><a href="donnees.html">Le fichier des fiches et sa sauvegarde</a></li>
 </ul>
@@ -198,6 +199,23 @@ liste ; si son lieu n'est aucun des lieux d'observation, elle le dit.</p>
 quelques lignes, au champ « Informations complémentaires » de la fiche, une seule fois. Comme un
 texte tapé, il n'est gardé qu'à l'enregistrement de la fiche.</p>
 )"},
+    {"programmes.html", "Les programmes d'observation", R"(
+<p>La fenêtre « Programmes d'observation » s'ouvre par <b>Ctrl+G</b> ou par le clic droit sur la
+liste (« Programmes d'observation… »). Elle montre les 110 objets du catalogue de Messier (M 1 à
+M 110) ou les 109 du catalogue de Caldwell (C 1 à C 109), au choix des boutons « Messier » et
+« Caldwell » : numéro, désignation, nom, type, constellation, une coche ✔ quand au moins une fiche
+observe l'objet, la date de la première observation et le nombre de fiches. La ligne du bas dit
+où en est le programme, par exemple « 47 objets observés sur 110 ».</p>
+<p>Une fiche observe un objet quand son « Nom », ou à défaut son « Autre nom », désigne cet objet :
+« M 42 », « m42 », « NGC 1976 » et « Grande nébuleuse d'Orion » comptent tous pour M 42. Les
+boutons « tous », « observés » et « à observer » choisissent les objets montrés ; « numéro »,
+« constellation » et « type » les trient. Un double clic sur un objet observé charge sa première
+fiche dans le formulaire, en demandant d'abord, comme un clic dans la liste, s'il faut abandonner
+les modifications non enregistrées. La fenêtre suit les fiches enregistrées, importées ou écrites
+par un autre programme.</p>
+<p>« Exporter en CSV… » écrit les objets montrés dans un fichier CSV, et « Imprimer… » imprime tout
+le programme sur une page A4, une case cochée ou vide par objet.</p>
+)"},
     {"clavier.html", "Raccourcis clavier", R"(
 <h2 id="raccourcis">Les raccourcis</h2>
 <table cellpadding="4">
@@ -217,6 +235,8 @@ répond Non</td></tr>
 <tr><td><b>Ctrl+L</b></td><td>ouvre les <a href="lieux.html">lieux d'observation</a></td></tr>
 <tr><td><b>Ctrl+E</b></td><td>ouvre le <a href="lieux.html#ciel">ciel de l'observation</a> de la fiche
 chargée</td></tr>
+<tr><td><b>Ctrl+G</b></td><td>ouvre les <a href="programmes.html">programmes d'observation</a> (Messier,
+Caldwell)</td></tr>
 <tr><td><b>Haut</b>, <b>Bas</b></td><td>dans la liste, sélectionnent et chargent la fiche précédente ou
 suivante</td></tr>
 <tr><td><b>Menu</b></td><td>dans la liste, ouvre le menu de la ligne sélectionnée</td></tr>

@@ -238,6 +238,7 @@ void AddShortcuts() {
   tk::AddKeyboardShortcut(WindowMain, "Ctrl+Shift+N", ItemNewSameSession);
   tk::AddKeyboardShortcut(WindowMain, "Ctrl+L", ItemSites);
   tk::AddKeyboardShortcut(WindowMain, "Ctrl+E", ItemObservationSky);
+  tk::AddKeyboardShortcut(WindowMain, "Ctrl+G", ItemProgrammes);
 }
 
 }  // namespace

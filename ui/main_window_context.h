@@ -17,6 +17,7 @@
 #include "ui/form_completion.h"
 #include "ui/instruments_window.h"
 #include "ui/observation_sky_window.h"
+#include "ui/programmes_window.h"
 #include "ui/session.h"
 #include "ui/sites_window.h"
 #include "ui/sheet_form.h"
@@ -49,6 +50,7 @@ struct MainWindowContext {
   InstrumentsWindow instruments{store};
   SitesWindow sites{store};
   ObservationSkyWindow observationSky{store, catalogue};
+  ProgrammesWindow programmes{store, catalogue};
 };
 
 }  // namespace ui

@@ -82,10 +82,11 @@ constexpr tk::MenuItem ItemPrintSheet{15};  // Ctrl+P: prints the selected sheet
 constexpr tk::MenuItem ItemNewSameSession{16};
 constexpr tk::MenuItem ItemSites{31};       // Ctrl+L: the observing sites
 constexpr tk::MenuItem ItemObservationSky{32};  // Ctrl+E: the sky of the loaded sheet
+constexpr tk::MenuItem ItemProgrammes{33};  // Ctrl+G: the Messier and Caldwell programmes
 inline constexpr std::array MainWindowItems = {ItemNew,        ItemSave,       ItemSheetForm, ItemHelp,
                                                ItemAbout,      ItemMoonPhases, ItemQuit,      ItemUpdate,
                                                ItemDelete,     ItemPrintSheet, ItemNewSameSession, ItemSites,
-                                               ItemObservationSky};
+                                               ItemObservationSky, ItemProgrammes};
 
 // The status bar and its fields, left to right.
 constexpr tk::StatusBar StatusBarMain{15};

@@ -98,6 +98,7 @@ void SheetContextMenu(MainWindowContext& window, int row, const std::function<vo
   entries.push_back({kSitesMenuItem, [&window] { window.sites.Open(); }});
   entries.push_back({kObservationSkyMenuItem,
                      [&window] { window.observationSky.Open(window.sheets, window.sites.Version()); }});
+  entries.push_back({kProgrammesMenuItem, [&window] { window.programmes.Open(); }});
   std::vector<std::string> labels;
   for (const Entry& entry : entries) labels.emplace_back(entry.label);
   const int chosen = tk::PopupMenu(labels);

@@ -209,11 +209,40 @@ TEST_F(SheetStoreTest, ListRowsNeverReadThePhoto) {
   EXPECT_EQ(rows.value.size(), 1u);
   const auto row = sheets_.ReadListRow(id);
   EXPECT_TRUE(row.ok()) << row.status.message;
+  int visited = 0;
+  EXPECT_TRUE(sheets_.ForEachNameAndDate([&visited](std::int64_t, auto, auto, auto) { ++visited; }).ok());
+  EXPECT_EQ(visited, 1);
   // The authorizer does bite: reading the whole sheet needs the photo.
   const auto read = sheets_.Read(id);
   EXPECT_FALSE(read.ok());
   EXPECT_NE(read.status.message.find("orvenne_photo is prohibited"), std::string::npos) << read.status.message;
   sqlite3_set_authorizer(Db().Handle(), nullptr, nullptr);
+}
+
+// The names and dates come in id order, each with its own sheet's id, and
+// every write of this connection shows in OwnChanges.
+TEST_F(SheetStoreTest, NamesAndDatesOfEverySheetAndOwnWrites) {
+  const std::int64_t before = sheets_.OwnChanges();
+  Sheet m42 = Named("M42");
+  m42[SheetField::OtherName] = "NGC 1976";
+  m42[SheetField::Date] = "02/01/2025";
+  const std::int64_t first = Insert(m42);
+  const std::int64_t second = Insert(Named("M31"));
+  const std::int64_t afterInserts = sheets_.OwnChanges();
+  EXPECT_GT(afterInserts, before);
+  ASSERT_TRUE(sheets_.Delete(first).ok());
+  const std::int64_t third = Insert(m42);
+  EXPECT_GT(sheets_.OwnChanges(), afterInserts);
+
+  std::vector<std::string> seen;
+  const StoreStatus read = sheets_.ForEachNameAndDate(
+      [&seen](std::int64_t id, std::string_view name, std::string_view otherName, std::string_view date) {
+        seen.push_back(std::to_string(id) + "|" + std::string(name) + "|" + std::string(otherName) + "|" +
+                       std::string(date));
+      });
+  ASSERT_TRUE(read.ok()) << read.message;
+  EXPECT_EQ(seen, (std::vector<std::string>{std::to_string(second) + "|M31 orvenne_nom|M31 orvenne_autrenom|01/02/2023",
+                                            std::to_string(third) + "|M42 orvenne_nom|NGC 1976|02/01/2025"}));
 }
 
 TEST_F(SheetStoreTest, FailuresCarryTheEnginesMessage) {

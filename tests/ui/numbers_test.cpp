@@ -15,6 +15,7 @@
 #include "ui/instruments_ids.h"
 #include "ui/main_window_ids.h"
 #include "ui/observation_sky_ids.h"
+#include "ui/programmes_ids.h"
 #include "ui/sites_ids.h"
 #include "ui/splash_ids.h"
 
@@ -49,6 +50,7 @@ TEST(ProgramNumbers, EveryControlNumberBelongsToOneControlOfOneWindow) {
   Add(controls, "instruments", form::InstrumentsControls);
   Add(controls, "sites", form::SitesControls);
   Add(controls, "observation sky", form::ObservationSkyControls);
+  Add(controls, "programmes", form::ProgrammesControls);
   EXPECT_EQ(Clashes(controls), std::vector<std::string>{});
   // The clash this guards against: the guide's view once took the search
   // field's number, and closing the guide took the search field with it.
@@ -59,7 +61,7 @@ TEST(ProgramNumbers, WindowsImagesTimersItemsAndFieldsAreDistinct) {
   const std::vector<std::pair<std::string, tk::Window>> windows = {
       {"splash", form::WindowSplash}, {"main", form::WindowMain}, {"about", form::WindowAbout},
       {"help", form::WindowHelp}, {"instruments", form::WindowInstruments}, {"sites", form::WindowSites},
-      {"observation sky", form::WindowObservationSky}};
+      {"observation sky", form::WindowObservationSky}, {"programmes", form::WindowProgrammes}};
   EXPECT_EQ(Clashes(windows), std::vector<std::string>{});
 
   std::vector<std::pair<std::string, tk::Image>> images;

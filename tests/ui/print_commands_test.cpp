@@ -84,7 +84,7 @@ TEST_F(Printing, ContextMenuOffersPrintAndExportForTheRowClicked) {
                                       "Exporter toutes les fiches en CSV (point-virgule)…",
                                       "Nouvelle fiche de la même séance", "Instruments…",
                                       "Ajouter l'oculaire…", "Lieux d'observation…",
-                                      "Ciel de l'observation…"}));
+                                      "Ciel de l'observation…", "Programmes d'observation…"}));
   ASSERT_EQ(dialogs.prints.size(), 1u);
   EXPECT_EQ(dialogs.prints[0].title, "Fiche n° 1 – M31");
 
@@ -117,7 +117,7 @@ TEST_F(Printing, ContextMenuOffersPrintAndExportForTheRowClicked) {
                                                          "Exporter toutes les fiches en CSV (point-virgule)…",
                                                          "Nouvelle fiche de la même séance", "Instruments…",
                                       "Ajouter l'oculaire…", "Lieux d'observation…",
-                                      "Ciel de l'observation…"}));
+                                      "Ciel de l'observation…", "Programmes d'observation…"}));
   EXPECT_EQ(dialogs.prints.size(), 1u);
   EXPECT_TRUE(dialogs.messages.empty());
 }
