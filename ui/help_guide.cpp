@@ -215,6 +215,9 @@ les modifications non enregistrées. La fenêtre suit les fiches enregistrées, 
 par un autre programme.</p>
 <p>« Exporter en CSV… » écrit les objets montrés dans un fichier CSV, et « Imprimer… » imprime tout
 le programme sur une page A4, une case cochée ou vide par objet.</p>
+<p>Le catalogue du ciel est celui d'OpenNGC, de Mattia Verga et de ses contributeurs, publié sous
+licence Creative Commons Attribution – Partage dans les mêmes conditions 4.0 (CC BY-SA 4.0) ;
+Orvenne y ajoute les noms français. La fenêtre « À propos » le rappelle aussi.</p>
 )"},
     {"clavier.html", "Raccourcis clavier", R"(
 <h2 id="raccourcis">Les raccourcis</h2>
