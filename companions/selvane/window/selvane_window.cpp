@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "companions/selvane/window/selvane_window.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -86,7 +88,11 @@ void MoonView::paintEvent(QPaintEvent*) {
 
 SelvaneWindow::SelvaneWindow(Clock clock, const QString& settingsFile, QWidget* parent, double scale,
                              const QString& sitesFile)
-    : QWidget(parent), clock_(std::move(clock)), settingsFile_(settingsFile), scale_(scale > 0 ? scale : 1.0) {
+    : QWidget(parent),
+      clock_(std::move(clock)),
+      settingsFile_(settingsFile),
+      scale_(scale > 0 ? scale : 1.0),
+      sitesFile_(sitesFile) {
   setWindowTitle(QStringLiteral("Selvane — Phases de la Lune"));
   setAutoFillBackground(true);
   setPalette(NightPalette());
@@ -112,14 +118,14 @@ SelvaneWindow::SelvaneWindow(Clock clock, const QString& settingsFile, QWidget* 
     SaveHemisphere();
   });
   calendar_->SetSouthern(southern_->isChecked());
-  LoadSites(sitesFile);
+  LoadSites();
 
   timer_ = new QTimer(this);
   timer_->setInterval(30 * 1000);
   QObject::connect(timer_, &QTimer::timeout, this, [this] { Refresh(); });
   timer_->start();
 
-  Refresh();
+  ShowNow();  // the sites were just read
   ShowToday();
 }
 
@@ -209,6 +215,11 @@ QWidget* SelvaneWindow::BuildCalendarPanel() {
 }
 
 void SelvaneWindow::Refresh() {
+  FollowSites();
+  ShowNow();
+}
+
+void SelvaneWindow::ShowNow() {
   const double now = clock_();
   const moon::MoonState s = moon::MoonAt(now);
   moon_->SetLook(MoonLook{s.fraction, s.waxing, southern_->isChecked()});
@@ -230,17 +241,15 @@ void SelvaneWindow::Refresh() {
   ShowSiteMoon(now);
 }
 
-// The sites are read once: the notebook's file is only looked at, and a
-// choice list that changed under the pointer would be worse than a stale one.
-void SelvaneWindow::LoadSites(const QString& sitesFile) {
-  store::StoreResult<std::vector<store::Site>> read = store::ReadSitesOfFile(sitesFile.toStdString());
+// The notebook's file is only looked at, never waited on for long: read at
+// start, then again at every refresh so that a site added, renamed or deleted
+// in the notebook shows here without a restart. A read that fails keeps the
+// list as it is, and the list is not touched while its popup is open, where
+// entries moving under the pointer would be worse than a list 30 s stale.
+void SelvaneWindow::LoadSites() {
+  store::StoreResult<std::vector<store::Site>> read = store::ReadSitesOfFile(sitesFile_.toStdString());
   if (read.ok()) sites_ = std::move(read.value);
-  const qlonglong saved = OpenSettings(settingsFile_)->value(kSiteKey, -1).toLongLong();
-  for (const store::Site& s : sites_) {
-    siteChoice_->addItem(QString::fromStdString(s.name), QVariant::fromValue<qlonglong>(s.id));
-    if (s.id == saved) siteChoice_->setCurrentIndex(siteChoice_->count() - 1);
-  }
-  siteChoice_->setVisible(!sites_.empty());
+  FillSiteChoice(OpenSettings(settingsFile_)->value(kSiteKey, -1).toLongLong());
   QObject::connect(siteChoice_, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (index < 0) return;
     auto settings = OpenSettings(settingsFile_);
@@ -248,6 +257,33 @@ void SelvaneWindow::LoadSites(const QString& sitesFile) {
     settings->sync();
     ShowSiteMoon(clock_());
   });
+}
+
+void SelvaneWindow::FollowSites() {
+  if (siteChoice_->view()->isVisible()) return;
+  store::StoreResult<std::vector<store::Site>> read = store::ReadSitesOfFile(sitesFile_.toStdString());
+  if (!read.ok()) return;
+  const bool sameList = std::equal(sites_.begin(), sites_.end(), read.value.begin(), read.value.end(),
+                                   [](const store::Site& a, const store::Site& b) {
+                                     return a.id == b.id && a.name == b.name;
+                                   });
+  // A site moved or given another zone keeps its entry, not its old place.
+  sites_ = std::move(read.value);
+  if (sameList) return;
+  const int index = siteChoice_->currentIndex();
+  FillSiteChoice(index < 0 ? -1 : siteChoice_->itemData(index).toLongLong());
+}
+
+// Chooses chosenId's site, else the first. The saved choice is the user's:
+// filling the list is not choosing, so the list stays silent meanwhile.
+void SelvaneWindow::FillSiteChoice(std::int64_t chosenId) {
+  const QSignalBlocker quiet(siteChoice_);
+  siteChoice_->clear();
+  for (const store::Site& s : sites_) {
+    siteChoice_->addItem(QString::fromStdString(s.name), QVariant::fromValue<qlonglong>(s.id));
+    if (s.id == chosenId) siteChoice_->setCurrentIndex(siteChoice_->count() - 1);
+  }
+  siteChoice_->setVisible(!sites_.empty());
 }
 
 void SelvaneWindow::ShowSiteMoon(double now) {

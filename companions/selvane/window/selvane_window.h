@@ -6,6 +6,7 @@
 #pragma once
 #include <QLabel>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -48,7 +49,8 @@ class SelvaneWindow : public QWidget {
                          const QString& sitesFile = QStringLiteral("Orvenne.sqlite"));
   ~SelvaneWindow() override;
 
-  // Recomputes everything that depends on "now".
+  // What the timer does: follows the sheet file's sites, then recomputes
+  // everything that depends on "now".
   void Refresh();
   void ShowMonth(int year, int month);
   void ShowToday();
@@ -73,7 +75,10 @@ class SelvaneWindow : public QWidget {
   QWidget* BuildNowPanel();
   QWidget* BuildCalendarPanel();
   void SaveHemisphere() const;
-  void LoadSites(const QString& sitesFile);
+  void ShowNow();
+  void LoadSites();
+  void FollowSites();
+  void FillSiteChoice(std::int64_t chosenId);
   void ShowSiteMoon(double now);
 
   Clock clock_;
@@ -88,6 +93,7 @@ class SelvaneWindow : public QWidget {
   QCheckBox* southern_ = nullptr;
   MonthCalendar* calendar_ = nullptr;
   QLabel* monthTitle_ = nullptr;
+  QString sitesFile_;
   std::vector<store::Site> sites_;
   QComboBox* siteChoice_ = nullptr;
   QLabel* siteMoon_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
@@ -101,6 +102,43 @@ TEST(SelvaneSiteLine, TheFirstSiteOfTheSheetFileThenTheOneChosen) {
   auto again = f.Open(f.Sheets());
   EXPECT_EQ(again->SiteChoice()->currentIndex(), 1) << "the choice was not kept";
   EXPECT_EQ(S(again->SiteMoonText()), "Longyearbyen : lever de la Lune aucun, coucher aucun, hauteur maintenant 30,4°");
+}
+
+// The notebook changes its sites while the window is open; the window sees it
+// at its next refresh, keeps the chosen site by its id and leaves the saved
+// choice to the user.
+TEST(SelvaneSiteLine, TheListFollowsTheSheetFileAtEachRefresh) {
+  FixedClock clock(tk::MakeDate(2026, 3, 24, 22, 0, 0));
+  Fixture f;
+  f.MakeSheets({SiteAt("Plateau de Calern", 43.7531, 6.9217, 1270), SiteAt("Longyearbyen", 78.2232, 15.6469, 10)});
+  auto w = f.Open(f.Sheets());
+  QComboBox* choice = w->SiteChoice();
+  choice->setCurrentIndex(1);
+  const auto savedChoice = [&f] { return QSettings(f.Settings(), QSettings::IniFormat).value("lieu", -1).toLongLong(); };
+  const std::int64_t chosenId = choice->currentData().toLongLong();
+  ASSERT_EQ(savedChoice(), chosenId);
+
+  store::SiteBook book(f.notebook);
+  store::Site renamed = SiteAt("Svalbard", 78.2232, 15.6469, 10);
+  renamed.id = chosenId;
+  ASSERT_TRUE(book.Update(renamed).ok());
+  ASSERT_TRUE(book.Add(SiteAt("Saint-Véran", 44.6968, 6.8674, 2936)).ok());
+  w->Refresh();
+  ASSERT_EQ(choice->count(), 3);
+  EXPECT_EQ(S(choice->itemText(2)), "Saint-Véran");
+  EXPECT_EQ(S(choice->currentText()), "Svalbard") << "chosen: " << choice->currentIndex();
+  EXPECT_EQ(S(w->SiteMoonText()), "Svalbard : lever de la Lune aucun, coucher aucun, hauteur maintenant 30,4°");
+
+  ASSERT_TRUE(book.Delete(chosenId).ok());
+  choice->showPopup();
+  w->Refresh();
+  EXPECT_EQ(choice->count(), 3) << "the list changed under its open popup";
+  choice->hidePopup();
+  w->Refresh();
+  ASSERT_EQ(choice->count(), 2);
+  EXPECT_EQ(choice->currentIndex(), 0);
+  EXPECT_EQ(S(w->SiteMoonText()), kCalernLine);
+  EXPECT_EQ(savedChoice(), chosenId) << "the saved choice changed with the list";
 }
 
 TEST(SelvaneSiteLine, NoSiteToTell) {
