@@ -9,6 +9,7 @@
 #include "toolkit/dialogs.h"
 #include "toolkit/drawing.h"
 #include "toolkit/events.h"
+#include "toolkit/field_menu.h"
 #include "toolkit/files.h"
 #include "toolkit/fonts.h"
 #include "toolkit/handles.h"

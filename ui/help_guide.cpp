@@ -175,8 +175,9 @@ fichier. Depuis un terminal, <code>orvenne --pdf 12 fiche12.pdf</code> écrit la
 fichier Orvenne.sqlite du dossier courant sans ouvrir de fenêtre.</p>
 )"},
     {"lieux.html", "Les lieux d'observation", R"(
-<p>La fenêtre « Lieux d'observation » s'ouvre par <b>Ctrl+L</b> ou par le clic droit sur la liste
-(« Lieux d'observation… »). À gauche, les lieux déjà notés ; à droite, les champs du lieu choisi :
+<p>La fenêtre « Lieux d'observation » s'ouvre par <b>Ctrl+L</b>, par le clic droit sur la liste ou
+par le clic droit dans le champ « Lieu » de la fiche (« Lieux d'observation… », en dernier, après
+les commandes d'édition). À gauche, les lieux déjà notés ; à droite, les champs du lieu choisi :
 nom, latitude, longitude, altitude en mètres, fuseau horaire (un nom comme Europe/Paris, celui de
 l'ordinateur pour un nouveau lieu), classe de Bortle de 1 à 9 ou mesure SQM, et notes.</p>
 <p>Les coordonnées se collent comme on les trouve : 43.7533, 43,7533, 43°45'12" N, N 43 45 12,

@@ -13,6 +13,7 @@
 #include "ui/main_window_ids.h"
 #include "ui/image_ids.h"
 #include "ui/sheet_list.h"
+#include "ui/sites_window.h"
 #include "toolkit/image_clicks.h"
 #include "toolkit/list_order.h"
 #include "toolkit/search_field.h"
@@ -270,6 +271,8 @@ tk::Handle BuildMainWindow(layout::Anchoring& anchors, toolbar::Toolbars& toolba
   anchors.AnchorRegisterWindow(WindowMain);
   for (const AnchorEntry& a : kAnchors) anchors.AnchorRegisterControl(WindowMain, a.control, a.flags);
   AddShortcuts();
+  // Where a place is described in full is one step from where it is typed.
+  tk::AddFieldMenuItem(FieldPlace, kSitesMenuItem, ItemSites);
 
   tk::ShowWindow(WindowMain);
   return tk::WindowHandle(WindowMain);

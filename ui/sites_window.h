@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The « Lieux d'observation » window, opened by Ctrl+L and the list's context
-// menu: the stored sites in a list, the chosen one's fields, and « Ajouter »,
-// « Enregistrer » and « Supprimer ». What the fields say is read by
-// ReadSiteFields; a refusal is told in a message box.
+// The « Lieux d'observation » window, opened by Ctrl+L, the list's context
+// menu and the « Lieu » field's: the stored sites in a list, the chosen one's
+// fields, and « Ajouter », « Enregistrer » and « Supprimer ». What the fields
+// say is read by ReadSiteFields; a refusal is told in a message box.
 #pragma once
 #include "store/sheet_store.h"
 #include "toolkit/events.h"

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// « Lieux d'observation » on the started program: opened by Ctrl+L and the
-// list's context menu, a site typed into its fields added, changed and
-// deleted in the sheet file, and a wrong field refused by name.
+// « Lieux d'observation » on the started program: opened by Ctrl+L, the
+// list's context menu and the « Lieu » field's, a site typed into its fields
+// added, changed and deleted in the sheet file, and a wrong field refused by
+// name.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -58,6 +59,24 @@ TEST_F(Sites, CtrlLIsAKeyOfTheMainWindow) {
     if (e.kind == tk::EventMenu && e.window == WindowMain) items.push_back(e.object);
   }
   EXPECT_EQ(items, (std::vector<int>{ItemSites.id}));
+}
+
+TEST_F(Sites, TheLastEntryOfThePlaceFieldsMenuOpensTheWindow) {
+  const std::vector<std::string> texts = tk::test::FieldMenuTexts(FieldPlace);
+  ASSERT_GE(texts.size(), 3u) << "the « Lieu » field's menu has " << texts.size() << " entries";
+  EXPECT_EQ(texts.back(), "Lieux d'observation…");
+  EXPECT_EQ(texts[texts.size() - 2], "") << "no separator before the entry";
+  tk::ClearQueue();
+  ASSERT_TRUE(tk::test::ChooseFieldMenuEntry(FieldPlace, static_cast<int>(texts.size()) - 1));
+  int menuEvents = 0;
+  tk::Event e;
+  while (tk::PollEvent(e)) {
+    if (e.kind != tk::EventMenu) continue;
+    ++menuEvents;
+    Run(e);
+  }
+  EXPECT_EQ(menuEvents, 1);
+  EXPECT_TRUE(tk::IsWindow(WindowSites)) << "« Lieux d'observation » did not open";
 }
 
 TEST_F(Sites, ASiteTypedInTheWindowIsAddedChangedAndDeletedInTheFile) {
