@@ -8,48 +8,17 @@ answered Yes, empties the form; the switch toggled through its action tells
 its new state. The scenario runs its own session bus and accessibility bus
 (at-spi-bus-launcher), so nothing of the machine's desktop is used."""
 import os
-import select
 import shutil
-import time
 
 from e2e import Scenario, check
+from e2e.atspi import PROGRAM_ENV, application_of, start_buses, text_of, walk
 from e2e.orvenne import TOOLBAR
 from e2e.waiting import Failure
 
-BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 SWITCH_NAME = "Vision nocturne"
 FIELDS = ["Nom", "Autre nom", "Type", "Date", "Heure", "Lieu", "Informations complémentaires",
           "Conditions atmosphériques", "Instrument(s)", "Équipement(s)", "Détails de l'observation",
           "Rechercher"]
-
-
-def start_session_bus(sc):
-    """A private session bus; returns its address."""
-    r, w = os.pipe()
-    log = open(os.path.join(sc.dir, "dbus.log"), "wb")
-    sc.procs.start("dbus-daemon", ["dbus-daemon", "--session", "--nofork", f"--print-address={w}"],
-                   pass_fds=(w,), stdout=log, stderr=log, env=sc.x.env)
-    os.close(w)
-    address = b""
-    end = time.monotonic() + 15
-    while not address.endswith(b"\n"):
-        ready, _, _ = select.select([r], [], [], max(0.0, end - time.monotonic()))
-        chunk = os.read(r, 256) if ready else b""
-        if not chunk:
-            os.close(r)
-            raise Failure(f"dbus-daemon gave no address within 15 s (see {log.name})")
-        address += chunk
-    os.close(r)
-    return address.decode().strip()
-
-
-def walk(node, depth=0):
-    """Every accessible below node, itself included, as a tool walks them."""
-    if node is None or depth > 14:
-        return
-    yield node
-    for i in range(node.childCount):
-        yield from walk(node.getChildAtIndex(i), depth + 1)
 
 
 def by_name(nodes, name):
@@ -65,45 +34,19 @@ def action_index(node, name):
     raise Failure(f"« {node.name} » offers no action named « {name} »: it offers {names}")
 
 
-def text_of(node):
-    text = node.queryText()
-    return text.getText(0, text.characterCount)
-
-
 with Scenario("accessibility") as sc:
-    for tool in (BUS_LAUNCHER, shutil.which("dbus-daemon")):
-        check(tool and os.access(tool, os.X_OK), f"missing {tool or 'dbus-daemon'} (at-spi2-core, dbus)")
-    address = start_session_bus(sc)
-    sc.x.env["DBUS_SESSION_BUS_ADDRESS"] = address
-    os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
-    os.environ["DISPLAY"] = sc.x.display
-    a11y_log = open(os.path.join(sc.dir, "at-spi-bus.log"), "wb")
-    sc.procs.start("at-spi-bus-launcher", [BUS_LAUNCHER, "--launch-immediately"], env=sc.x.env,
-                   stdout=a11y_log, stderr=a11y_log)
-    # Read only once the buses are there: the library connects on first use.
-    import pyatspi  # noqa: E402
+    check(shutil.which("dbus-daemon"), "missing dbus-daemon (dbus)")
+    pyatspi = start_buses(sc)
 
     # A copy with no companion beside it: the switch then starts nothing.
     bin_dir = sc.workdir("bin")
     exe = shutil.copy2(sc.orvenne, os.path.join(bin_dir, "orvenne"))
     app = sc.start_orvenne(sc.workdir(), executable=exe,
-                           env={"QT_ACCESSIBILITY": "1", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-                                "PATH": bin_dir + ":/usr/bin:/bin"})
+                           env={**PROGRAM_ENV, "PATH": bin_dir + ":/usr/bin:/bin"})
     app.wait_main_window()
     pid = app.proc.pid
 
-    def our_application():
-        desktop = pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            child = desktop.getChildAtIndex(i)
-            try:
-                if child is not None and child.get_process_id() == pid and child.childCount > 0:
-                    return child
-            except Exception:  # an application going away meanwhile
-                continue
-        return None
-
-    application = app.wait(our_application, 30, "orvenne to show up on the accessibility bus")
+    application = app.wait(lambda: application_of(pyatspi, pid), 30, "orvenne to show up on the accessibility bus")
     def tree_with_toolbar():
         seen = list(walk(application))
         return seen if by_name(seen, "Nouveau") else None
