@@ -17,6 +17,10 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 SOURCE = ROOT / "resources" / "catalogue" / "openngc"
 OUTPUT = ROOT / "astro" / "openngc_records.inc"
 CHUNK = 60  # lines per string literal, so that no literal grows too long
+# OpenNGC follows NED and takes M 102 for a second sighting of M 101; observing
+# lists and Messier marathons take it for NGC 5866, and a notebook must count
+# an "M 102" sheet where its owner pointed the telescope.
+M102 = "NGC 5866"
 
 
 def designation(name):
@@ -83,7 +87,12 @@ def main():
             else:
                 others.append(i)
         dup_of = ""
-        if row["Type"] == "Dup":
+        messier = str(int(row["M"])) if row["M"] else ""
+        if name == "M 102":
+            dup_of, messier = M102, ""
+        elif name == M102:
+            messier = "102"
+        elif row["Type"] == "Dup":
             dup_of = main_object(row)
         else:
             # Cross references to the other catalogue that have no line of their own.
@@ -97,7 +106,7 @@ def main():
         fields = [
             name, row["Type"], degrees(row["RA"], True), degrees(row["Dec"], False), constellation,
             row["MajAx"], row["MinAx"], row["B-Mag"], row["V-Mag"],
-            str(int(row["M"])) if row["M"] else "", caldwell, dup_of, ",".join(others), ",".join(names),
+            messier, caldwell, dup_of, ",".join(others), ",".join(names),
         ]
         for field in fields:
             if "\t" in field or "\n" in field or '"' in field or "\\" in field:

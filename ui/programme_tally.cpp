@@ -14,32 +14,6 @@ namespace {
 constexpr int kMessierCount = 110;
 constexpr int kCaldwellCount = 109;
 
-// OpenNGC gives the number M 102 to no object, Messier having left its
-// identity in doubt; observing lists take it for NGC 5866.
-constexpr std::string_view kMessier102 = "NGC 5866";
-
-// "M 102", "m102", "Messier 102": the number, else 0.
-int MessierNumberOf(std::string_view typed) {
-  std::string folded;
-  for (const char c : typed)
-    if (c != ' ') folded.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-  std::string_view rest = folded;
-  if (rest.starts_with("messier")) {
-    rest.remove_prefix(7);
-  } else if (rest.starts_with("m")) {
-    rest.remove_prefix(1);
-  } else {
-    return 0;
-  }
-  if (rest.empty() || rest.size() > 3) return 0;
-  int number = 0;
-  for (const char c : rest) {
-    if (c < '0' || c > '9') return 0;
-    number = number * 10 + (c - '0');
-  }
-  return number;
-}
-
 int NumberIn(Programme programme, const astro::CatalogueObject& object) {
   return programme == Programme::Messier ? object.messier : object.caldwell;
 }
@@ -81,13 +55,7 @@ int DateKey(std::string_view date) {
 const astro::CatalogueObject* ProgrammeTally::Recognise(std::string_view name) {
   const auto known = names_.find(name);
   if (known != names_.end()) return known->second;
-  // A Messier number is the programme's object: the catalogue alone would
-  // take M 102 for a duplicate of M 101.
-  const int number = MessierNumberOf(name);
-  const auto& messier = Members(Programme::Messier);
-  const astro::CatalogueObject* object = number >= 1 && static_cast<std::size_t>(number) < messier.size()
-                                             ? messier[static_cast<std::size_t>(number)]
-                                             : catalogue_.Find(name);
+  const astro::CatalogueObject* object = catalogue_.Find(name);
   names_.emplace(std::string(name), object);
   return object;
 }
@@ -120,7 +88,6 @@ const std::vector<const astro::CatalogueObject*>& ProgrammeTally::Members(Progra
       if (number >= 1 && number <= count && members[static_cast<std::size_t>(number)] == nullptr)
         members[static_cast<std::size_t>(number)] = &object;
     }
-    if (programme == Programme::Messier && members[102] == nullptr) members[102] = catalogue_.Find(kMessier102);
   }
   return members;
 }

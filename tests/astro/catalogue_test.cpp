@@ -108,7 +108,7 @@ TEST(Catalogue, DuplicatesLeadToTheirMainObject) {
   const Case cases[] = {
       {"IC 11", "NGC 281"},    // NGC column
       {"IC 843", "NGC 4913"},  // NGC and IC columns: NGC first
-      {"M 102", "NGC 5457"},   // only a Messier number
+      {"M 102", "NGC 5866"},   // as observing lists take it, not OpenNGC's second M 101
   };
   std::set<std::string> designations;
   for (const CatalogueObject& object : Shared().Objects()) designations.insert(object.designation);
@@ -135,8 +135,7 @@ TEST(Catalogue, EveryMessierAndCaldwellNumberWithItsFrenchNames) {
       const std::string typed = s.prefix + std::to_string(n);
       const CatalogueObject* object = Shared().Find(typed);
       ASSERT_NE(object, nullptr) << typed << " not found";
-      // M 102 is taken by OpenNGC for a duplicate of M 101.
-      EXPECT_EQ(object->*s.number, typed == "M 102" ? 101 : n) << typed << " found " << object->designation;
+      EXPECT_EQ(object->*s.number, n) << typed << " found " << object->designation;
       EXPECT_TRUE(object->rightAscension && object->declination) << typed << " has no position";
       for (const std::string_view french : s.frenchNames(n)) {
         ++named;

@@ -36,7 +36,7 @@ const SheetCase kSheets[] = {
     {8, "M 13", "M 31", "xx/yy"},        // the name wins; a date that cannot be read
     {9, "M 13", "", "01/06/2030"},       // any readable date beats it
     {10, "Saturne", "M 57", "01/01/2024"},  // recognised, but in no programme: not M 57
-    {11, "M102", "", "04/04/2024"},      // numbered by no catalogue object: NGC 5866
+    {11, "M102", "", "04/04/2024"},      // NGC 5866, as observing lists have it
     {12, "NGC 5866", "", "03/04/2024"},
 };
 
