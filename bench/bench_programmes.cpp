@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "astro/catalogue.h"
+#include "sheet_file_writer.h"
 #include "store/schema.h"
 #include "store/sheet_store.h"
 #include "toolkit/app.h"
@@ -58,22 +59,9 @@ std::string DataDir() {
 bool Generate(const std::string& path) {
   static const char* const kOthers[] = {"Jupiter", "Saturne", "Lune", "Jardin", "Essai d'oculaire", "-"};
   Random random;
-  fs::remove(path);
-  { std::ofstream(path).flush(); }
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return false;
-  bool ok = sqlite3_exec(db, (store::TableDefinition() + "; PRAGMA synchronous=OFF; BEGIN").c_str(), nullptr,
-                         nullptr, nullptr) == SQLITE_OK;
-  sqlite3_stmt* insert = nullptr;
-  ok = ok && sqlite3_prepare_v2(db,
-                                "INSERT INTO orvenne(orvenne_nom, orvenne_autrenom, orvenne_type, orvenne_date, "
-                                "orvene_heure, orvenne_lieu, orvenne_infoscomp, orvenne_atmospherique, "
-                                "orvenne_instruments, orvenne_equipements, orvenne_detailsobserv, orvenne_photo, "
-                                "orvenne_photo_size) VALUES (?,?,'-',?,'22:00:00','Jardin','-','-','-','-',"
-                                "'Une observation de quelques lignes.','0',0)",
-                                -1, &insert, nullptr) == SQLITE_OK;
+  bench::SheetFileWriter file(path);
   char date[16];
-  for (int i = 1; ok && i <= kSheets; ++i) {
+  for (int i = 1; i <= kSheets; ++i) {
     const int kind = random.Pick(0, 9);
     std::string name;
     if (kind < 3) name = (random.Pick(0, 1) == 0 ? "M " : "M") + std::to_string(random.Pick(1, 110));
@@ -83,16 +71,11 @@ bool Generate(const std::string& path) {
     const std::string other = "Caldwell " + std::to_string(random.Pick(1, 109));
     std::snprintf(date, sizeof date, "%02d/%02d/%04d", random.Pick(1, 28), random.Pick(1, 12),
                   random.Pick(1995, 2026));
-    sqlite3_bind_text(insert, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(insert, 2, other.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(insert, 3, date, -1, SQLITE_TRANSIENT);
-    ok = sqlite3_step(insert) == SQLITE_DONE;
-    sqlite3_reset(insert);
+    if (!file.Add({name, other, "-", date, "22:00:00", "Jardin", "-", "-", "-", "-",
+                   "Une observation de quelques lignes."}))
+      return false;
   }
-  sqlite3_finalize(insert);
-  ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-  sqlite3_close(db);
-  return ok;
+  return file.Commit();
 }
 
 double ThreadCpuMs() {

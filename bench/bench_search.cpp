@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "sheet_file_writer.h"
 #include "ui/main_window_ids.h"
 #include "ui/sheet_form.h"
 #include "store/schema.h"
@@ -78,22 +80,10 @@ bool Generate(const std::string& path) {
       "décalée", "bulbe", "brillant", "étendu", "étoile", "champ", "sud-est", "sert", "repère", "filtre",
       "apporte", "rien", "transparence", "baisse", "vers", "minuit", "dilue", "dans", "fond", "ciel", "revoir",
       "hiver", "nébulosité", "faible", "très", "belle", "turbulence", "poussière", "lumière", "zodiacale", "éclat"};
-  fs::remove(path);
-  { std::ofstream(path).flush(); }
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return false;
-  bool ok = sqlite3_exec(db, (store::TableDefinition() + "; PRAGMA synchronous=OFF; BEGIN").c_str(), nullptr,
-                         nullptr, nullptr) == SQLITE_OK;
-  sqlite3_stmt* insert = nullptr;
-  ok = ok && sqlite3_prepare_v2(db,
-                                "INSERT INTO orvenne(orvenne_nom, orvenne_autrenom, orvenne_type, orvenne_date, "
-                                "orvene_heure, orvenne_lieu, orvenne_infoscomp, orvenne_atmospherique, "
-                                "orvenne_instruments, orvenne_equipements, orvenne_detailsobserv, orvenne_photo, "
-                                "orvenne_photo_size) VALUES (?,?,?,?,?,?,?,?,?,?,?,'0',0)",
-                                -1, &insert, nullptr) == SQLITE_OK;
+  bench::SheetFileWriter file(path);
   char buffer[256];
-  for (int i = 1; ok && i <= kSheets; ++i) {
-    std::string texts[11];
+  for (int i = 1; i <= kSheets; ++i) {
+    std::array<std::string, 11> texts;
     const int kind = Pick(0, 9);
     if (kind < 3) texts[0] = "M" + std::to_string(Pick(1, 110));
     else if (kind < 8) texts[0] = "NGC " + std::to_string(Pick(1, 7840));
@@ -114,14 +104,9 @@ bool Generate(const std::string& path) {
     texts[9] = "Oculaire " + std::to_string(Pick(5, 32)) + " mm\r\nFiltre UHC\r\nChercheur 8x50";
     const int words = Pick(20, 70);
     for (int w = 0; w < words; ++w) texts[10] += std::string(w > 0 ? " " : "") + Pick(kWords);
-    for (int t = 0; t < 11; ++t) sqlite3_bind_text(insert, t + 1, texts[t].c_str(), -1, SQLITE_TRANSIENT);
-    ok = sqlite3_step(insert) == SQLITE_DONE;
-    sqlite3_reset(insert);
+    if (!file.Add(texts)) return false;
   }
-  sqlite3_finalize(insert);
-  ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-  sqlite3_close(db);
-  return ok;
+  return file.Commit();
 }
 
 double Seconds(std::chrono::steady_clock::time_point since) {
