@@ -76,7 +76,7 @@ int Import(const std::string& database, const std::string& in) {
     std::printf("%zu fiche(s) déjà présente(s) dans %s n'ont pas été importée(s) une seconde fois.\n", outcome.skipped,
                 database.c_str());
   for (const std::string& note : outcome.photoNotes) std::printf("%s\n", note.c_str());
-  if (!outcome.instrumentsNote.empty()) std::printf("%s\n", outcome.instrumentsNote.c_str());
+  for (const std::string& note : outcome.equipmentNotes) std::printf("%s\n", note.c_str());
   return 0;
 }
 

@@ -2,7 +2,10 @@
 // A sheet's facts for the OAL export; see oal_facts.h.
 #include "exchange/oal_facts.h"
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -17,6 +20,12 @@ namespace exchange {
 namespace {
 
 using store::SheetField;
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
 
 bool Has(const std::string& folded, std::string_view words) {
   return folded.find(words) != std::string::npos;
@@ -45,6 +54,45 @@ const T* Named(const std::vector<T>& book, const std::string& foldedText, Label 
     if (found == nullptr) found = &item;
   }
   return found;
+}
+
+// Every instrument whose label the text holds, in the order the text names
+// them; else, as Named, the one whose name alone it holds.
+template <class T, class Label>
+std::vector<const T*> AllNamed(const std::vector<T>& book, const std::string& foldedText, Label label) {
+  std::vector<std::pair<std::size_t, const T*>> found;
+  for (const T& item : book) {
+    const std::size_t at = foldedText.find(label(item));
+    if (at != std::string::npos) found.emplace_back(at, &item);
+  }
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<const T*> named;
+  for (const auto& [at, item] : found) named.push_back(item);
+  if (named.empty()) {
+    if (const T* alone = Named(book, foldedText, label)) named.push_back(alone);
+  }
+  return named;
+}
+
+// The number of a line « Grossissement : 203.8 » (point or comma, a sign ×
+// or x after it allowed), as an import of another program's log records it.
+std::optional<double> RecordedMagnification(const std::string& equipment) {
+  static constexpr std::string_view kLine = "Grossissement : ";
+  for (std::size_t at = 0; at < equipment.size();) {
+    std::size_t end = equipment.find('\n', at);
+    if (end == std::string::npos) end = equipment.size();
+    std::string_view line = std::string_view(equipment).substr(at, end - at);
+    at = end + 1;
+    if (!line.starts_with(kLine)) continue;
+    std::string number(line.substr(kLine.size()));
+    std::replace(number.begin(), number.end(), ',', '.');
+    double value = 0;
+    const auto [stop, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || !std::isfinite(value) || value < 1) continue;
+    const std::string_view rest = Trimmed(std::string_view(stop, number.data() + number.size()));
+    if (rest.empty() || rest == "\u00d7" || rest == "x" || rest == "X") return value;
+  }
+  return std::nullopt;
 }
 
 // The site name in a place an import of another program's log wrote:
@@ -104,19 +152,22 @@ store::StoreStatus OalFacts::Learn(store::SheetStore& sheets) {
   if (!lenses.ok()) return lenses.status;
   auto filters = book.Filters();
   if (!filters.ok()) return filters.status;
+  auto fixed = book.FixedOpticsList();
+  if (!fixed.ok()) return fixed.status;
   Learn(std::move(sites.value), std::move(telescopes.value), std::move(eyepieces.value), std::move(lenses.value),
-        std::move(filters.value));
+        std::move(filters.value), std::move(fixed.value));
   return {};
 }
 
 void OalFacts::Learn(std::vector<store::Site> sites, std::vector<store::Telescope> telescopes,
                      std::vector<store::Eyepiece> eyepieces, std::vector<store::Lens> lenses,
-                     std::vector<store::Filter> filters) {
+                     std::vector<store::Filter> filters, std::vector<store::FixedOptics> fixedOptics) {
   sites_ = std::move(sites);
   telescopes_ = std::move(telescopes);
   eyepieces_ = std::move(eyepieces);
   lenses_ = std::move(lenses);
   filters_ = std::move(filters);
+  fixedOptics_ = std::move(fixedOptics);
 }
 
 OalSheetFacts OalFacts::Of(const store::Sheet& sheet) {
@@ -124,31 +175,50 @@ OalSheetFacts OalFacts::Of(const store::Sheet& sheet) {
   facts.target = TargetOf(sheet);
   facts.site = SiteOf(sheet);
 
+  const std::string& instruments = sheet[SheetField::Instruments];
   const store::Telescope* telescope = nullptr;
   for (const store::Telescope& t : telescopes_) {
-    if (store::PlaceNamesSite(sheet[SheetField::Instruments], t.name)) {
+    if (store::PlaceNamesSite(instruments, t.name)) {
       telescope = &t;
       break;
     }
   }
+  const store::FixedOptics* fixed = nullptr;
+  for (const store::FixedOptics& f : fixedOptics_) {
+    if (telescope == nullptr && store::PlaceNamesSite(instruments, f.name)) {
+      fixed = &f;
+      break;
+    }
+  }
   const std::string equipment = store::FoldText(sheet[SheetField::Equipment]);
-  const store::Eyepiece* eyepiece =
-      Named(eyepieces_, equipment, [](const store::Eyepiece& e) { return FocalLabel(e.name, e.focalMm); });
+  const std::vector<const store::Eyepiece*> eyepieces =
+      AllNamed(eyepieces_, equipment, [](const store::Eyepiece& e) { return FocalLabel(e.name, e.focalMm); });
+  const store::Eyepiece* eyepiece = eyepieces.empty() ? nullptr : eyepieces.front();
   const store::Lens* lens = Named(lenses_, equipment, [](const store::Lens& l) { return FactorLabel(l.name, l.factor); });
   const store::Filter* filter =
       Named(filters_, equipment, [](const store::Filter& f) { return store::FoldText(f.name); });
 
-  if (telescope) facts.scope = OalScopeFacts{telescope->name, ScopeTypeOf(telescope->type), telescope->apertureMm,
-                                             telescope->focalMm};
-  if (eyepiece) facts.eyepiece = OalEyepieceFacts{eyepiece->name, eyepiece->focalMm, eyepiece->apparentFieldDeg};
+  if (telescope)
+    facts.scope = OalScopeFacts{telescope->name, ScopeTypeOf(telescope->type), telescope->apertureMm,
+                                telescope->focalMm, telescope->type};
+  if (fixed)
+    facts.fixedOptics = OalFixedOpticsFacts{fixed->name, fixed->magnification == 1 ? "A" : "B", fixed->apertureMm,
+                                            fixed->magnification, fixed->trueFieldDeg};
+  for (const store::Eyepiece* e : eyepieces) {
+    const OalEyepieceFacts told{e->name, e->focalMm, e->apparentFieldDeg, e->maxFocalMm};
+    if (e == eyepiece) {
+      facts.eyepiece = told;
+    } else {
+      facts.otherEyepieces.push_back(told);
+    }
+  }
   if (lens) facts.lens = OalLensFacts{lens->name, lens->factor};
   if (filter) facts.filter = OalFilterFacts{filter->name, FilterKindOf(filter->type)};
-  if (telescope && eyepiece) {
-    const std::optional<optics::View> view = optics::Compute({telescope->apertureMm, telescope->focalMm,
-                                                              eyepiece->focalMm, eyepiece->apparentFieldDeg,
-                                                              lens ? lens->factor : 1.0});
-    if (view) facts.magnification = view->magnification;
-  }
+  facts.magnification = RecordedMagnification(sheet[SheetField::Equipment]);
+  if (!facts.magnification && fixed) facts.magnification = fixed->magnification;
+  // A zoom's magnification depends on where it was set, which no sheet says.
+  if (!facts.magnification && telescope && eyepiece && !eyepiece->maxFocalMm && eyepiece->focalMm > 0)
+    facts.magnification = telescope->focalMm * (lens ? lens->factor : 1.0) / eyepiece->focalMm;
   return facts;
 }
 
@@ -182,8 +252,9 @@ std::optional<OalSiteFacts> OalFacts::SiteOf(const store::Sheet& sheet) {
   for (const std::string& name : {place, ImportedSiteName(place)}) {
     for (const store::Site& site : sites_) {
       if (!store::PlaceNamesSite(name, site.name)) continue;
-      return OalSiteFacts{site.name, site.latitude, site.longitude, site.altitude,
-                          StandardOffset(site.zone, sheet[SheetField::Date])};
+      return OalSiteFacts{site.name,  site.latitude, site.longitude, site.altitude,
+                          StandardOffset(site.zone, sheet[SheetField::Date]),
+                          site.zone,  site.bortle,   site.sqm,       site.notes};
     }
   }
   return std::nullopt;

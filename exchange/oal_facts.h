@@ -6,7 +6,13 @@
 // and focal length as the eyepiece line writes them (« Panoptic 35 mm »),
 // else its name alone when no other eyepiece has it; a lens likewise by
 // « Barlow 2× », else its name; a filter by its name. Names compare with
-// case, accents and the blanks around them left aside, as places do. A place
+// case, accents and the blanks around them left aside, as places do.
+// Binoculars and the naked eye are named by an « Instrument(s) » text equal
+// to their name, as telescopes are. Every eyepiece the text names is told,
+// the first as the one looked through. A magnification the sheet records on
+// a line « Grossissement : 203.8 » (as an import writes it) is the one told;
+// else it is worked out from the telescope, the eyepiece and the lens, never
+// for a zoom. A place
 // as an import of another program's log writes it, the site's name followed
 // by its position (« Calern (43,7525° N, 6,9236° E) »), names that site too.
 #pragma once
@@ -38,7 +44,8 @@ class OalFacts {
   store::StoreStatus Learn(store::SheetStore& sheets);
   // Known sites and instruments, as Learn reads them.
   void Learn(std::vector<store::Site> sites, std::vector<store::Telescope> telescopes,
-             std::vector<store::Eyepiece> eyepieces, std::vector<store::Lens> lenses, std::vector<store::Filter> filters);
+             std::vector<store::Eyepiece> eyepieces, std::vector<store::Lens> lenses, std::vector<store::Filter> filters,
+             std::vector<store::FixedOptics> fixedOptics = {});
 
   OalSheetFacts Of(const store::Sheet& sheet);
 
@@ -55,6 +62,7 @@ class OalFacts {
   std::vector<store::Eyepiece> eyepieces_;
   std::vector<store::Lens> lenses_;
   std::vector<store::Filter> filters_;
+  std::vector<store::FixedOptics> fixedOptics_;
   std::map<std::pair<std::string, int>, std::optional<int>> offsets_;  // by zone and year
 };
 

@@ -236,6 +236,14 @@ ImportOutcome ImportOal(store::SheetStore& sheets, const std::string& path, cons
     outcome.message = refused + error;
     return outcome;
   }
+  // The sites and instruments go with the sheets, or nothing does.
+  if (const std::string why = StoreInventory(sheets, inventory); !why.empty()) {
+    outcome.ids.clear();
+    outcome.skipped = 0;
+    outcome.photoNotes.clear();
+    outcome.message = refused + why + ".";
+    return outcome;
+  }
   if (!batch.Commit()) {
     outcome.ids.clear();
     outcome.skipped = 0;
@@ -246,8 +254,7 @@ ImportOutcome ImportOal(store::SheetStore& sheets, const std::string& path, cons
     return outcome;
   }
   outcome.ok = true;
-  // The sheets do not wait on them: each site and instrument is a write of its own.
-  outcome.instrumentsNote = StoreInventory(sheets, inventory);
+  outcome.equipmentNotes = std::move(inventory.skipped);
   return outcome;
 }
 

@@ -36,8 +36,9 @@ struct ImportOutcome {
   // One sentence for each photo the log names that was left out, e.g.
   // "Photo photos/x.png non reprise : lien symbolique refusé."
   std::vector<std::string> photoNotes;
-  // Why the log's sites and instruments were not all stored, "" when they were.
-  std::string instrumentsNote;
+  // One sentence for each piece of equipment OAL 2.1 does not know where the
+  // log puts it, left out: "Équipement non repris (ligne 40) : <ccdCameraType> …".
+  std::vector<std::string> equipmentNotes;
 };
 
 // Reads and checks the log at path as an import would, without any store:
@@ -49,8 +50,8 @@ std::string CheckOalFile(const std::string& path);
 // folder (see logged_photo.h); one that cannot be read leaves its sheet
 // without a photo and a note. The log is read as a stream, checked whole
 // before the first write. Targets of no type that the catalogue knows get
-// its type and another name; once the sheets are stored, the log's sites and
-// optics join the store's (oal_inventory.h).
+// its type and another name; the log's sites and optics join the store's
+// (oal_inventory.h) in the sheets' transaction: all of them or nothing.
 ImportOutcome ImportOal(store::SheetStore& sheets, const std::string& path, const astro::Catalogue& catalogue);
 
 }  // namespace exchange

@@ -2,8 +2,9 @@
 // An imported document's sites and optics into the store's sites and
 // instruments. Each is matched by name (case, accents and blanks aside, as
 // places are) and values: one already there is not added again, so a second
-// import of a file adds nothing. What an instrument needs but the document
-// does not give (an eyepiece's apparent field) leaves that one out.
+// import of a file adds nothing. An eyepiece of no apparent field is kept,
+// its field unknown. A site takes the zone our own file carries, else one of
+// the log's offset.
 #pragma once
 #include <string>
 
@@ -17,11 +18,13 @@ namespace exchange {
 std::string TelescopeTypeOf(const std::string& scopeType);
 
 // The IANA zone of a standard offset: "UTC", or "Etc/GMT-1" for an hour east
-// (the sign is POSIX's); "" for an offset of no whole hour.
+// (the sign is POSIX's); for an offset of no whole hour, the zone of the
+// country that keeps it ("Asia/Kolkata" for +5:30); "" for any other.
 std::string ZoneOfOffset(int minutes);
 
 // "" when every site and instrument is stored or found, else the French
-// reason of the first failure (what was added before it stays).
+// reason of the first failure ("les sites n'ont pas pu être enregistrés
+// (…)"). Run inside the import's transaction, which a failure rolls back.
 std::string StoreInventory(store::SheetStore& sheets, const OalInventory& inventory);
 
 }  // namespace exchange

@@ -22,8 +22,9 @@ using Node = const XmlElement*;
 
 constexpr const char* kSchemaInstance = "{http://www.w3.org/2001/XMLSchema-instance}type";
 // The namespace the schema's authors used from 2015 to 2018: files of that
-// time are the same language.
+// time are the same language. SkySafari writes it with https.
 constexpr const char* kOalNamespace2015 = "http://github.com/openastronomylog/openastronomylog";
+constexpr const char* kOalNamespaceSecure = "https://github.com/openastronomylog/openastronomylog";
 
 // A refusal of the whole document.
 struct Refusal {
@@ -63,18 +64,6 @@ std::optional<double> Number(const std::string& text) {
   return value;
 }
 
-// "43,93" with a decimal comma, as the sheets write numbers.
-std::string Decimal(double value) {
-  char text[32];
-  const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 4);
-  std::string out(text, error == std::errc() ? end : text);
-  while (out.find('.') != std::string::npos && (out.back() == '0' || out.back() == '.')) out.pop_back();
-  for (char& c : out) {
-    if (c == '.') c = ',';
-  }
-  return out;
-}
-
 // An angle in degrees, from any unit OAL allows.
 std::optional<double> Degrees(Node node) {
   if (node == nullptr) return std::nullopt;
@@ -107,8 +96,7 @@ void AddLine(std::string& text, const std::string& untrimmed) {
 // them by id, maybe long before or after, so they are kept for the whole
 // reading, in as little room as they allow.
 struct Site {
-  std::string name;   // as written: ours give the sheet's place
-  std::string place;  // for other programs' sheets, with the position when known
+  std::string name;  // as written: ours give the sheet's place
 };
 struct Session {
   std::optional<std::string> site, comments, weather, equipment;
@@ -126,17 +114,6 @@ struct Gear {
 // is no place on Earth worth naming.
 bool IsPosition(const std::optional<double>& latitude, const std::optional<double>& longitude) {
   return latitude && longitude && (*latitude != 0 || *longitude != 0);
-}
-
-std::string PlaceOf(Node site) {
-  std::string place = Trim(ChildText(site, "name"));
-  const std::optional<double> longitude = Degrees(Child(site, "longitude"));
-  const std::optional<double> latitude = Degrees(Child(site, "latitude"));
-  if (IsPosition(latitude, longitude)) {
-    place += " (" + Decimal(std::fabs(*latitude)) + "° " + (*latitude < 0 ? "S" : "N") + ", " +
-             Decimal(std::fabs(*longitude)) + "° " + (*longitude < 0 ? "O" : "E") + ")";
-  }
-  return place;
 }
 
 // Other programs' aliases each without the blanks around them.
@@ -165,8 +142,9 @@ std::optional<double> Positive(Node node) {
   return value;
 }
 
-// What an instrument of the store needs, when the document gives it.
-void Take(OalInventory& into, std::string_view container, const XmlElement& item) {
+// What an instrument of the store needs, when the document gives it; the
+// index of a site or scope taken, for what the sessions carry of it.
+std::optional<std::size_t> Take(OalInventory& into, std::string_view container, const XmlElement& item) {
   // Our own names may hold escaped bytes; other programs' hold none to undo.
   const Gear gear{ChildText(&item, "vendor"), ChildText(&item, "model")};
   const std::string model = UncarryText(Labelled("", &gear));
@@ -175,33 +153,103 @@ void Take(OalInventory& into, std::string_view container, const XmlElement& item
     const std::optional<double> latitude = Degrees(Child(&item, "latitude"));
     const std::string name = UncarryText(Trim(ChildText(&item, "name")));
     if (!IsPosition(latitude, longitude) || name.empty() || std::fabs(*latitude) > 90 || std::fabs(*longitude) > 180)
-      return;
-    OalSiteFacts site{name, *latitude, *longitude, std::nullopt, std::nullopt};
+      return std::nullopt;
+    OalSiteFacts site;
+    site.name = name;
+    site.latitude = *latitude;
+    site.longitude = *longitude;
     if (Node elevation = Child(&item, "elevation")) site.elevation = Number(elevation->text);
     if (const std::optional<double> zone = Number(ChildText(&item, "timezone"));
         zone && std::fabs(*zone) <= 24 * 60 && *zone == std::floor(*zone))
       site.timezoneMinutes = static_cast<int>(*zone);
     into.sites.push_back(std::move(site));
-  } else if (model.empty()) {
-    return;
+    return into.sites.size() - 1;
+  }
+  if (model.empty()) return std::nullopt;
+  if (container == "scopes" && TypeOf(&item) == "fixedMagnificationOpticsType") {
+    const std::optional<double> aperture = Positive(Child(&item, "aperture"));
+    const std::optional<double> magnification = Positive(Child(&item, "magnification"));
+    std::optional<double> field = Degrees(Child(&item, "trueField"));
+    if (field && !(*field > 0)) field.reset();
+    if (aperture && magnification && *magnification >= 1)
+      into.fixedOptics.push_back({model, Trim(ChildText(&item, "type")), *aperture, *magnification, field});
   } else if (container == "scopes") {
     const std::optional<double> aperture = Positive(Child(&item, "aperture"));
     const std::optional<double> focal = Positive(Child(&item, "focalLength"));
     // 1 mm for both is how a scope known by name only is written (ours
     // are): no telescope to keep.
     const bool placeholder = aperture == 1.0 && focal == 1.0;
-    if (aperture && focal && !placeholder)
-      into.scopes.push_back({model, Trim(ChildText(&item, "type")), *aperture, *focal});
+    if (aperture && focal && !placeholder) {
+      into.scopes.push_back({model, Trim(ChildText(&item, "type")), *aperture, *focal, ""});
+      return into.scopes.size() - 1;
+    }
   } else if (container == "eyepieces") {
     const std::optional<double> focal = Positive(Child(&item, "focalLength"));
     std::optional<double> field = Degrees(Child(&item, "apparentFOV"));
-    if (field && *field <= 0) field.reset();
-    if (focal) into.eyepieces.push_back({model, *focal, field});
+    if (field && !(*field > 0)) field.reset();
+    std::optional<double> longest = Positive(Child(&item, "maxFocalLength"));
+    if (longest && focal && !(*longest > *focal)) longest.reset();
+    if (focal) into.eyepieces.push_back({model, *focal, field, longest});
   } else if (container == "lenses") {
     if (const std::optional<double> factor = Positive(Child(&item, "factor"))) into.lenses.push_back({model, *factor});
   } else if (container == "filters") {
     into.filters.push_back({model, Trim(ChildText(&item, "type"))});
   }
+  return std::nullopt;
+}
+
+// The item element and the xsi:types OAL 2.1 allows in an equipment
+// container ("" for none given, which other programs leave out).
+bool KnownEquipment(std::string_view container, const XmlElement& item) {
+  const std::string type = TypeOf(&item);
+  if (container == "scopes")
+    return item.name == "scope" && (type.empty() || type == "scopeType" || type == "fixedMagnificationOpticsType");
+  if (container == "imagers") return item.name == "imager" && (type.empty() || type == "ccdCameraType");
+  if (container == "eyepieces") return item.name == "eyepiece";
+  if (container == "lenses") return item.name == "lens";
+  if (container == "filters") return item.name == "filter";
+  return true;
+}
+
+bool IsEquipment(std::string_view container) {
+  return container == "scopes" || container == "eyepieces" || container == "lenses" || container == "filters" ||
+         container == "imagers";
+}
+
+// The text after a carried line's label, undone; none for another line.
+std::optional<std::string> CarriedLine(std::string_view line, std::string_view label) {
+  if (!line.starts_with(label)) return std::nullopt;
+  return UncarryText(Trim(std::string(line.substr(label.size()))));
+}
+
+// Each line of a session's text, without its line break.
+template <class Each>
+void ForEachLine(const std::string& text, Each each) {
+  for (std::size_t at = 0; at <= text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line = std::string_view(text).substr(at, end - at);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    each(line);
+    at = end + 1;
+  }
+}
+
+// What a session of ours carries of its stored site (oal_write.h).
+void TakeCarriedSite(OalSiteFacts& site, const std::string& comments) {
+  ForEachLine(comments, [&site](std::string_view line) {
+    if (auto name = CarriedLine(line, kSiteNameLine); name && !name->empty()) site.name = *name;
+    if (auto zone = CarriedLine(line, kSiteZoneLine)) site.zone = *zone;
+    if (auto notes = CarriedLine(line, kSiteNotesLine)) site.notes = *notes;
+    if (auto bortle = CarriedLine(line, kSiteBortleLine)) {
+      const std::optional<double> value = Number(*bortle);
+      if (value && *value >= 1 && *value <= 9 && *value == std::floor(*value)) site.bortle = static_cast<int>(*value);
+    }
+    if (auto sqm = CarriedLine(line, kSiteSqmLine)) {
+      const std::optional<double> value = Number(*sqm);
+      if (value && *value >= 10 && *value <= 25) site.sqm = value;
+    }
+  });
 }
 
 template <class T>
@@ -215,10 +263,11 @@ class Catalogue {
     const std::string& id = item.Attribute("id");
     Claim(item, id);
     if (container == "sites" && item.name == "site") {
-      sites_.emplace(id, Site{ChildText(&item, "name"), PlaceOf(&item)});
+      sites_.emplace(id, Site{ChildText(&item, "name")});
     } else if (container == "sessions" && item.name == "session") {
       sessions_.emplace(id, Session{Reference(Child(&item, "site")), ChildTextIfAny(&item, "comments"),
                                     ChildTextIfAny(&item, "weather"), ChildTextIfAny(&item, "equipment")});
+      TakeCarried(item);
     } else if (container == "targets" && item.name == "target") {
       Target target;
       target.ours = Trim(ChildText(&item, "datasource")) == kOurDataSource;
@@ -228,11 +277,44 @@ class Catalogue {
       target.notes = ChildText(&item, "notes");
       target.constellation = ChildTextIfAny(&item, "constellation");
       targets_.emplace(id, std::move(target));
+    } else if (IsEquipment(container) && !KnownEquipment(container, item)) {
+      const std::string type = TypeOf(&item);
+      inventory_.skipped.push_back("Équipement non repris (ligne " + std::to_string(item.line) + ") : <" + item.name +
+                                   ">" + (type.empty() ? "" : " de type " + type) +
+                                   " n'est pas un équipement qu'OAL 2.1 connaît dans <" + std::string(container) +
+                                   ">.");
+      return;
     } else if (Index<Gear>* gear = GearOf(container, item.name)) {
       gear->emplace(id, Gear{ChildText(&item, "vendor"), ChildText(&item, "model")});
     }
-    if (container == "sites" ? item.name == "site" : GearOf(container, item.name) != nullptr)
-      Take(inventory_, container, item);
+    if (container == "sites" ? item.name == "site" : GearOf(container, item.name) != nullptr) {
+      if (const std::optional<std::size_t> at = Take(inventory_, container, item)) {
+        if (container == "sites") siteAt_.emplace(id, *at);
+        if (container == "scopes") scopeAt_.emplace(id, *at);
+      }
+    }
+  }
+
+  // What our sessions carry (oal_write.h): the schema puts sites before
+  // sessions, and sessions, scopes and sessions before the observations.
+  void TakeCarried(const XmlElement& session) {
+    const std::optional<std::string> site = Reference(Child(&session, "site"));
+    if (Node comments = Child(&session, "comments"); comments != nullptr && site) {
+      if (const auto at = siteAt_.find(*site); at != siteAt_.end())
+        TakeCarriedSite(inventory_.sites[at->second], comments->text);
+    }
+    if (Node equipment = Child(&session, "equipment")) {
+      ForEachLine(equipment->text, [&](std::string_view line) {
+        if (auto type = CarriedLine(line, kScopeTypeLine); type && !type->empty())
+          scopeTypeOfSession_.emplace(session.Attribute("id"), *type);
+      });
+    }
+  }
+  void TakeCarriedScope(const XmlElement& observation) {
+    const auto type = scopeTypeOfSession_.find(Reference(Child(&observation, "session")).value_or(""));
+    if (type == scopeTypeOfSession_.end()) return;
+    const auto at = scopeAt_.find(Reference(Child(&observation, "scope")).value_or(""));
+    if (at != scopeAt_.end()) inventory_.scopes[at->second].typeText = type->second;
   }
 
   // The sites and optics kept so far, with their values.
@@ -284,6 +366,8 @@ class Catalogue {
   Index<Target> targets_;
   Index<Gear> scopes_, eyepieces_, lenses_, filters_, imagers_;
   OalInventory inventory_;
+  Index<std::size_t> siteAt_, scopeAt_;      // document id -> place in inventory_
+  Index<std::string> scopeTypeOfSession_;    // session id -> carried type text
 };
 
 bool IsContainer(std::string_view name) {
@@ -382,7 +466,8 @@ class SheetMaker {
     const WallClock local = ToLocalClock(begin);
     sheet[SheetField::Date] = SheetDateText(local);
     sheet[SheetField::Time] = SheetTimeText(local);
-    sheet[SheetField::Place] = site ? OneLine(site->place) : "";
+    // The site's name alone, so that the sheet is at the site the import stores.
+    sheet[SheetField::Place] = site ? OneLine(site->name) : "";
     sheet[SheetField::Instruments] = OneLine(Labelled("", scope));
 
     std::string extra = Trim(target.notes);
@@ -434,7 +519,9 @@ class SheetMaker {
 };
 
 std::string RootCheck(const XmlElement& root) {
-  if (root.name == "observations" && (root.space == kOalNamespace || root.space == kOalNamespace2015)) return "";
+  if (root.name == "observations" &&
+      (root.space == kOalNamespace || root.space == kOalNamespace2015 || root.space == kOalNamespaceSecure))
+    return "";
   return std::string("ce n'est pas un journal OAL (la racine attendue est oal:observations de l'espace ") +
          kOalNamespace + ").";
 }
@@ -473,6 +560,7 @@ std::string ReadOalLog(const OalSource& source, const PhotoReader& photos, const
     return Answer([&] {
       if (container.empty()) {
         known.Claim(element, element.Attribute("id"));
+        known.TakeCarriedScope(element);
       } else {
         known.Keep(container, std::move(element));
       }

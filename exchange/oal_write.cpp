@@ -84,11 +84,21 @@ std::string OalWriter::SiteId(const std::string& place, int year, const std::opt
   return id;
 }
 
-std::string OalWriter::ScopeId(const std::string& model, const std::optional<OalScopeFacts>& scope) {
+std::string OalWriter::ScopeId(const std::string& model, const std::optional<OalScopeFacts>& scope,
+                               const std::optional<OalFixedOpticsFacts>& fixed) {
   const auto known = scopeIds_.find(model);
   if (known != scopeIds_.end()) return known->second;
   const std::string id = "scope_" + std::to_string(scopeIds_.size() + 1);
   scopeIds_.emplace(model, id);
+  if (fixed) {
+    scopes_ += "    <scope id=\"" + id + "\" xsi:type=\"oal:fixedMagnificationOpticsType\">\n" +
+               Element("      ", "model", Text(model, false)) + Element("      ", "type", XmlEscape(fixed->type)) +
+               Element("      ", "aperture", Number(fixed->aperture)) +
+               Element("      ", "magnification", Number(fixed->magnification));
+    if (fixed->trueField) scopes_ += Angle("      ", "trueField", *fixed->trueField, "deg");
+    scopes_ += "    </scope>\n";
+    return id;
+  }
   scopes_ += "    <scope id=\"" + id + "\" xsi:type=\"oal:scopeType\">\n";
   if (scope) {
     scopes_ += Element("      ", "model", Text(model, false));
@@ -105,13 +115,15 @@ std::string OalWriter::ScopeId(const std::string& model, const std::optional<Oal
 
 // Two instruments of one name stay apart by their values.
 std::string OalWriter::EyepieceId(const OalEyepieceFacts& eyepiece) {
-  const std::string key = eyepiece.model + "\n" + Number(eyepiece.focalLength);
+  const std::string key = eyepiece.model + "\n" + Number(eyepiece.focalLength) + "\n" +
+                          (eyepiece.maxFocalLength ? Number(*eyepiece.maxFocalLength) : "");
   const auto known = eyepieceIds_.find(key);
   if (known != eyepieceIds_.end()) return known->second;
   const std::string id = "eyepiece_" + std::to_string(eyepieceIds_.size() + 1);
   eyepieceIds_.emplace(key, id);
   eyepieces_ += "    <eyepiece id=\"" + id + "\">\n" + Element("      ", "model", Text(eyepiece.model, false)) +
                 Element("      ", "focalLength", Number(eyepiece.focalLength));
+  if (eyepiece.maxFocalLength) eyepieces_ += Element("      ", "maxFocalLength", Number(*eyepiece.maxFocalLength));
   if (eyepiece.apparentField) eyepieces_ += Angle("      ", "apparentFOV", *eyepiece.apparentField, "deg");
   eyepieces_ += "    </eyepiece>\n";
   return id;
@@ -162,10 +174,19 @@ void OalWriter::Add(const store::Sheet& sheet, const std::string& photoName, con
   const auto comment = [&comments](const std::string& line) { comments += (comments.empty() ? "" : "\n") + line; };
   if (!dateRead) comment(kDateLine + CarryText(field(SheetField::Date), false));
   if (!timeSpelledOut) comment(kTimeLine + CarryText(field(SheetField::Time), false));
+  if (const std::optional<OalSiteFacts>& stored = facts.site) {
+    if (stored->name != field(SheetField::Place)) comment(kSiteNameLine + CarryText(stored->name, false));
+    if (!stored->zone.empty()) comment(kSiteZoneLine + CarryText(stored->zone, false));
+    if (stored->bortle) comment(kSiteBortleLine + std::to_string(*stored->bortle));
+    if (stored->sqm) comment(kSiteSqmLine + Number(*stored->sqm));
+    if (!stored->notes.empty()) comment(kSiteNotesLine + CarryText(stored->notes, false));
+  }
   sessions_ += "    <session id=\"session_" + n + "\" lang=\"fr\">\n" + Element("      ", "begin", begin) +
                Element("      ", "end", begin) + Element("      ", "site", site);
   if (!field(SheetField::Atmosphere).empty())
     sessions_ += Element("      ", "weather", Text(field(SheetField::Atmosphere)));
+  if (facts.scope && !facts.scope->typeText.empty())
+    sessions_ += Element("      ", "equipment", XmlEscape(kScopeTypeLine + CarryText(facts.scope->typeText, false)));
   if (!comments.empty()) sessions_ += Element("      ", "comments", XmlEscape(comments));
   sessions_ += "    </session>\n";
 
@@ -196,10 +217,14 @@ void OalWriter::Add(const store::Sheet& sheet, const std::string& photoName, con
                    Element("    ", "session", "session_" + n) + Element("    ", "target", "target_" + n) +
                    Element("    ", "begin", begin);
   if (!field(SheetField::Instruments).empty())
-    observations_ += Element("    ", "scope", ScopeId(field(SheetField::Instruments), facts.scope));
+    observations_ +=
+        Element("    ", "scope", ScopeId(field(SheetField::Instruments), facts.scope, facts.fixedOptics));
   if (!field(SheetField::Equipment).empty())
     observations_ += Element("    ", "accessories", Text(field(SheetField::Equipment)));
   if (facts.eyepiece) observations_ += Element("    ", "eyepiece", EyepieceId(*facts.eyepiece));
+  // An observation names one eyepiece; the others the sheet names travel
+  // among the eyepieces all the same.
+  for (const OalEyepieceFacts& other : facts.otherEyepieces) EyepieceId(other);
   if (facts.lens) observations_ += Element("    ", "lens", LensId(*facts.lens));
   if (facts.filter) observations_ += Element("    ", "filter", FilterId(*facts.filter));
   // The schema has no magnification below 1.

@@ -2,6 +2,7 @@
 // The observing sites; see sites.h.
 #include "store/sites.h"
 
+#include <optional>
 #include <utility>
 
 #include "store/text_fold.h"
@@ -48,6 +49,8 @@ Site SiteOf(const sql::Statement& row) {
   return site;
 }
 
+}  // namespace
+
 // Folding turns every kind of blank into a plain space, so one trim is enough.
 std::string PlaceKey(std::string_view text) {
   std::string folded = FoldText(text);
@@ -57,15 +60,26 @@ std::string PlaceKey(std::string_view text) {
   return folded.substr(first, last - first + 1);
 }
 
-// Runs one write in its own transaction; the number of rows changed, or none on failure.
+namespace {
+
+// Runs one write, all or nothing: its own transaction, or a part of the
+// caller's (an import's) when one is open. The number of rows changed, or
+// none on failure.
 template <class Bind>
 std::optional<int> WriteOne(sql::Database& db, const char* text, Bind bind) {
-  sql::Transaction transaction(db, sql::Transaction::Mode::Immediate);
-  if (!transaction.ok()) return std::nullopt;
+  std::optional<sql::Transaction> own;
+  std::optional<sql::Savepoint> part;
+  if (db.InTransaction()) {
+    part.emplace(db, "orvenne_site");
+    if (!part->ok()) return std::nullopt;
+  } else {
+    own.emplace(db, sql::Transaction::Mode::Immediate);
+    if (!own->ok()) return std::nullopt;
+  }
   sql::Statement statement(db, text);
   if (!statement.ok() || !bind(statement) || statement.Next() != sql::Statement::Step::Done) return std::nullopt;
   const int changed = db.Changes();
-  if (!transaction.Commit()) return std::nullopt;
+  if (own ? !own->Commit() : !part->Release()) return std::nullopt;
   return changed;
 }
 

@@ -35,8 +35,11 @@ StoreResult<std::vector<Site>> ListSites(sql::Database& db);
 // Whether a sheet's place text names that site: case, accents and the blanks
 // around either text do not count; an empty place names no site.
 bool PlaceNamesSite(std::string_view place, std::string_view siteName);
+// What PlaceNamesSite compares: equal keys, not empty, name the same site.
+std::string PlaceKey(std::string_view text);
 
-// The sites of an open SheetStore; every write is a transaction of its own.
+// The sites of an open SheetStore; every write is a transaction of its own,
+// or a part of the one the caller has open.
 class SiteBook {
  public:
   explicit SiteBook(SheetStore& sheets);

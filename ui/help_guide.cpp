@@ -179,7 +179,7 @@ fichier Orvenne.sqlite du dossier courant sans ouvrir de fenêtre.</p>
 par le clic droit dans le champ « Lieu » de la fiche (« Lieux d'observation… », en dernier, après
 les commandes d'édition). À gauche, les lieux déjà notés ; à droite, les champs du lieu choisi :
 nom, latitude, longitude, altitude en mètres, fuseau horaire (un nom comme Europe/Paris, celui de
-l'ordinateur pour un nouveau lieu), classe de Bortle de 1 à 9 ou mesure SQM, et notes.</p>
+l'ordinateur pour un nouveau lieu), classe de Bortle de 1 à 9, mesure SQM (l'une, l'autre ou les deux), et notes.</p>
 <p>Les coordonnées se collent comme on les trouve : 43.7533, 43,7533, 43°45'12" N, N 43 45 12,
 -6.9, 6°55' O (ou W, E). « Ajouter » note un nouveau lieu, « Enregistrer » garde les changements du
 lieu choisi, « Supprimer » l'efface après confirmation. Un champ qui ne convient pas est nommé

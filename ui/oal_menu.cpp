@@ -72,7 +72,7 @@ void ImportOalFile(SheetPresenter& sheets, const astro::Catalogue& catalogue) {
     text += " " + Sheets(outcome.skipped) + (outcome.skipped > 1 ? " déjà présentes n'ont pas été importées" : " déjà présente n'a pas été importée") +
             " une seconde fois.";
   for (const std::string& note : outcome.photoNotes) text += "\n" + note;
-  if (!outcome.instrumentsNote.empty()) text += "\n" + outcome.instrumentsNote;
+  for (const std::string& note : outcome.equipmentNotes) text += "\n" + note;
   Tell(text);
 }
 

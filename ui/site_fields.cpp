@@ -112,9 +112,6 @@ SiteReading ReadSiteFields(const SiteTexts& texts, std::int64_t id, const std::v
       return Refuse(Field(kSiteSqmField) + " n'est pas une brillance du ciel entre 10 et 25 mag/arcsec².");
     site.sqm = *sqm;
   }
-  if (site.bortle && site.sqm)
-    return Refuse(Field(kSiteSqmField) + " et le champ « " + kSiteBortleField +
-                  " » disent tous deux le ciel : remplissez l'un ou l'autre.");
   site.notes = texts.notes;
   return {site, ""};
 }

@@ -56,7 +56,7 @@ TEST_F(OalImport, AnotherProgramsLogIsMappedAsFarAsTheSheetAllows) {
   ASSERT_EQ(imported.ids.size(), 2u);
 
   store::Sheet m31 = Expected({"M 31", "NGC 224; Andromeda Galaxy", "galaxie", "12/08/2025", "23:30:00",
-                               "Observatoire de Haute-Provence (43,8886° N, 5,7133° E)",
+                               "Observatoire de Haute-Provence",
                                "Noyau brillant\r\nConstellation : AND\r\nSéance : Nuit des Perséides",
                                "Ciel transparent,\r\nvent faible\r\nSeeing (Antoniadi) : 2\r\n"
                                "Magnitude limite à l'œil nu : 6.2",

@@ -97,20 +97,32 @@ constexpr const char* kSkySafariLog = R"(<?xml version="1.0" encoding="UTF-8"?>
 </oal:observations>
 )";
 
-// Every site and instrument of a store on one line each, values included.
+std::string Value(const std::optional<double>& value) { return value ? std::to_string(*value) : "?"; }
+
+// Every site and instrument of a store on one line each, values included
+// ("?" for an unknown one).
 std::string Inventory(store::SheetStore& sheets) {
   std::string out;
   const auto sites = store::SiteBook(sheets).List();
   EXPECT_TRUE(sites.ok()) << sites.status.message;
-  for (const store::Site& s : sites.value)
+  for (const store::Site& s : sites.value) {
     out += "site " + s.name + " " + std::to_string(s.latitude) + " " + std::to_string(s.longitude) + " " +
-           std::to_string(s.altitude) + " " + s.zone + "\n";
+           std::to_string(s.altitude) + " " + s.zone;
+    if (s.bortle) out += " bortle " + std::to_string(*s.bortle);
+    if (s.sqm) out += " sqm " + std::to_string(*s.sqm);
+    if (!s.notes.empty()) out += " [" + s.notes + "]";
+    out += "\n";
+  }
   store::InstrumentBook book = sheets.Instruments();
   for (const store::Telescope& t : book.Telescopes().value)
     out += "telescope " + t.name + " [" + t.type + "] " + std::to_string(t.apertureMm) + " " +
            std::to_string(t.focalMm) + "\n";
+  for (const store::FixedOptics& f : book.FixedOpticsList().value)
+    out += "fixed " + f.name + " " + std::to_string(f.apertureMm) + " " + std::to_string(f.magnification) + "x " +
+           Value(f.trueFieldDeg) + "\n";
   for (const store::Eyepiece& e : book.Eyepieces().value)
-    out += "eyepiece " + e.name + " " + std::to_string(e.focalMm) + " " + std::to_string(e.apparentFieldDeg) + "\n";
+    out += "eyepiece " + e.name + " " + std::to_string(e.focalMm) + (e.maxFocalMm ? "-" + Value(e.maxFocalMm) : "") +
+           " " + Value(e.apparentFieldDeg) + "\n";
   for (const store::Lens& l : book.Lenses().value) out += "lens " + l.name + " " + std::to_string(l.factor) + "\n";
   for (const store::Filter& f : book.Filters().value) out += "filter " + f.name + " [" + f.type + "]\n";
   return out;
@@ -130,8 +142,8 @@ class OalSky : public ScratchStore {
     ASSERT_TRUE(store::SiteBook(sheets_).Add(site).ok());
     store::InstrumentBook book = sheets_.Instruments();
     ASSERT_TRUE(book.Add(store::Telescope{0, "Dobson 254", "Newton", 254, 1200}).ok());
-    ASSERT_TRUE(book.Add(store::Eyepiece{0, "Panoptic", 24, 68}).ok());
-    ASSERT_TRUE(book.Add(store::Eyepiece{0, "Panoptic", 35, 68}).ok());
+    ASSERT_TRUE(book.Add(store::Eyepiece{0, "Panoptic", 24, 68, {}}).ok());
+    ASSERT_TRUE(book.Add(store::Eyepiece{0, "Panoptic", 35, 68, {}}).ok());
     ASSERT_TRUE(book.Add(store::Lens{0, "Barlow", 2}).ok());
     ASSERT_TRUE(book.Add(store::Filter{0, "UHC", "UHC"}).ok());
     // As « Ajouter l'oculaire… » writes it, below the observer's own words.
@@ -164,7 +176,7 @@ TEST_F(OalSky, ASkySafariLogComesInTrimmedWithFrenchTypesSitesAndInstruments) {
   WriteFile(Path("skysafari.xml"), kSkySafariLog);
   const ImportOutcome imported = ImportOal(sheets_, Path("skysafari.xml"), catalogue_);
   ASSERT_TRUE(imported.ok) << imported.message;
-  EXPECT_EQ(imported.instrumentsNote, "");
+  EXPECT_TRUE(imported.equipmentNotes.empty()) << imported.equipmentNotes.front();
   const std::vector<store::Sheet> sheets = All();
   ASSERT_EQ(sheets.size(), 3u);
   struct Field {
@@ -176,7 +188,7 @@ TEST_F(OalSky, ASkySafariLogComesInTrimmedWithFrenchTypesSitesAndInstruments) {
       {0, SheetField::Name, "M 42"},
       {0, SheetField::Type, "amas + nébulosité"},
       {0, SheetField::OtherName, "Grande nébuleuse d'Orion"},
-      {0, SheetField::Place, "Plateau de Calern (43,7525° N, 6,9236° E)"},
+      {0, SheetField::Place, "Plateau de Calern"},
       {0, SheetField::Instruments, "Sky-Watcher Dobson 254"},
       {0, SheetField::Details, "Bright wings"},
       {0, SheetField::Equipment,
@@ -296,10 +308,10 @@ TEST_F(OalSky, ARoundTripThroughAnEmptyStoreKeepsSitesAndOptics) {
   for (int pass = 0; pass < 2; ++pass) {
     const ImportOutcome imported = ImportOal(other, Path("ailleurs/carnet.xml"), catalogue_);
     ASSERT_TRUE(imported.ok) << imported.message;
-    EXPECT_EQ(imported.instrumentsNote, "");
+    EXPECT_TRUE(imported.equipmentNotes.empty()) << imported.equipmentNotes.front();
   }
   EXPECT_EQ(Inventory(other),
-            "site PLATEAU DE CALERN 43.752500 6.923600 1270.000000 Etc/GMT-1\n"
+            "site Plateau de Calern 43.752500 6.923600 1270.000000 Europe/Paris\n"
             "telescope dobson 254 [Newton] 254.000000 1200.000000\n"
             "eyepiece Panoptic 24.000000 68.000000\n"
             "lens Barlow 2.000000\n"

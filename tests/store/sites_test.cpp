@@ -229,5 +229,25 @@ TEST_F(SitesTest, ReaderFromOutsideNeitherMakesAFileNorATableNorWaitsLong) {
   EXPECT_EQ(table.ColumnInt64(0), 0) << "the reader made the sites' table";
 }
 
+// Inside a transaction the caller holds (an import's), a site's write is part
+// of it: rolled back with it, and never committed on its own.
+TEST_F(SitesTest, WritesInsideAnOpenTransactionGoWithIt) {
+  {
+    sql::Transaction outer = sheets_.BeginTransaction(sql::Transaction::Mode::Immediate);
+    ASSERT_TRUE(outer.ok()) << outer.Error();
+    SiteBook book(sheets_);
+    const StoreResult<std::int64_t> added = book.Add(Pic());
+    ASSERT_TRUE(added.ok()) << added.status.message;
+    Site changed = Pic();
+    changed.id = added.value;
+    changed.sqm = 21.4;
+    EXPECT_TRUE(book.Update(changed).ok());
+    EXPECT_TRUE(SheetStoreProbe::Connection(sheets_).InTransaction()) << "a site's write ended the import's";
+  }
+  const StoreResult<std::vector<Site>> listed = SiteBook(sheets_).List();
+  ASSERT_TRUE(listed.ok()) << listed.status.message;
+  EXPECT_TRUE(listed.value.empty()) << "a site outlived the transaction it was written in";
+}
+
 }  // namespace
 }  // namespace store::test

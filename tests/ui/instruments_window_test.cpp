@@ -149,8 +149,8 @@ TEST_F(InstrumentsWindowTest, AddsTheChosenEyepiecesLineBelowTheEquipment) {
   store::InstrumentBook book = program->window.store.Instruments();
   ASSERT_TRUE(book.Add(store::Telescope{0, "Lunette", "", 80, 400}).ok());
   ASSERT_TRUE(book.Add(store::Telescope{0, "Dobson", "Newton", 203, 1200}).ok());
-  ASSERT_TRUE(book.Add(store::Eyepiece{0, "Plössl", 25, 52}).ok());
-  ASSERT_TRUE(book.Add(store::Eyepiece{0, "Panoptic", 35, 68}).ok());
+  ASSERT_TRUE(book.Add(store::Eyepiece{0, "Plössl", 25, 52, {}}).ok());
+  ASSERT_TRUE(book.Add(store::Eyepiece{0, "Panoptic", 35, 68, {}}).ok());
   ASSERT_TRUE(book.Add(store::Lens{0, "Barlow", 2}).ok());
 
   // 1200 × 2 / 35 = 68,6×; 68° / 68,6 = 0,99°; 203 mm / 68,6 = 2,96 mm.

@@ -56,12 +56,6 @@ TEST(SiteFields, EachWrongFieldIsRefusedByName) {
     EXPECT_FALSE(reading.site.has_value()) << c.label << ": accepted";
     EXPECT_NE(reading.refusal.find(c.named), std::string::npos) << c.label << ": " << reading.refusal;
   }
-  ui::SiteTexts both = Good();
-  both.bortle = "3";
-  both.sqm = "21.2";
-  const ui::SiteReading reading = ui::ReadSiteFields(both, 0, others);
-  EXPECT_FALSE(reading.site.has_value()) << "Bortle and SQM together accepted";
-  EXPECT_NE(reading.refusal.find("« SQM »"), std::string::npos) << reading.refusal;
 }
 
 TEST(SiteFields, RightFieldsGiveTheValuesToStore) {
@@ -83,6 +77,14 @@ TEST(SiteFields, RightFieldsGiveTheValuesToStore) {
       {"Bortle", &ui::SiteTexts::bortle, " 4 ", lat, 6.9217, 1270, 4, {}},
       {"SQM with a comma", &ui::SiteTexts::sqm, "21,35", lat, 6.9217, 1270, {}, 21.35},
   };
+  // Bortle and SQM are both facts about the sky: a site keeps the two.
+  ui::SiteTexts both = Good();
+  both.bortle = "3";
+  both.sqm = "21.2";
+  const ui::SiteReading together = ui::ReadSiteFields(both, 3, {});
+  ASSERT_TRUE(together.site.has_value()) << "Bortle 3 and SQM 21.2 together refused: " << together.refusal;
+  EXPECT_EQ(together.site->bortle, 3);
+  EXPECT_EQ(together.site->sqm, 21.2);
   const std::vector<store::Site> others = {store::Site{7, "Jardin", 0, 0, 0, "UTC", {}, {}, ""}};
   for (const Case& c : cases) {
     ui::SiteTexts texts = Good();
