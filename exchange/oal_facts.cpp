@@ -56,21 +56,22 @@ const T* Named(const std::vector<T>& book, const std::string& foldedText, Label 
   return found;
 }
 
-// Every instrument whose label the text holds, in the order the text names
-// them; else, as Named, the one whose name alone it holds.
+// Every instrument whose label the text holds, or else whose name it holds
+// when no other instrument has that name, in the order the text names them.
 template <class T, class Label>
 std::vector<const T*> AllNamed(const std::vector<T>& book, const std::string& foldedText, Label label) {
+  std::map<std::string, int> sameName;
+  for (const T& item : book) ++sameName[store::PlaceKey(item.name)];
   std::vector<std::pair<std::size_t, const T*>> found;
   for (const T& item : book) {
-    const std::size_t at = foldedText.find(label(item));
+    std::size_t at = foldedText.find(label(item));
+    const std::string name = store::PlaceKey(item.name);
+    if (at == std::string::npos && !name.empty() && sameName[name] == 1) at = foldedText.find(name);
     if (at != std::string::npos) found.emplace_back(at, &item);
   }
   std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<const T*> named;
   for (const auto& [at, item] : found) named.push_back(item);
-  if (named.empty()) {
-    if (const T* alone = Named(book, foldedText, label)) named.push_back(alone);
-  }
   return named;
 }
 
