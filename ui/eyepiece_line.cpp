@@ -70,15 +70,22 @@ void AddEyepieceLine(store::SheetStore& store) {
 
   const store::Telescope& t = telescopes.value[static_cast<std::size_t>(telescope)];
   const store::Eyepiece& e = eyepieces.value[static_cast<std::size_t>(eyepiece)];
-  optics::Train train{t.apertureMm, t.focalMm, e.focalMm, e.apparentFieldDeg, 1};
+  // An eyepiece of unknown field still gives its magnification and pupil;
+  // the field then goes unsaid.
+  optics::Train train{t.apertureMm, t.focalMm, e.focalMm, e.apparentFieldDeg.value_or(1), 1};
   std::string lensName;
   if (lens > 0) {
     const store::Lens& l = lenses.value[static_cast<std::size_t>(lens - 1)];
     train.lensFactor = l.factor;
     lensName = l.name;
   }
-  const std::string line = optics::EyepieceLine(e.name, lensName, train);
+  std::string line = optics::EyepieceLine(e.name, lensName, train);
   if (line.empty()) return;  // the store never keeps such a train
+  if (!e.apparentFieldDeg) {
+    const std::size_t field = line.find(", champ ");
+    const std::size_t pupil = line.find(", pupille ");
+    if (field != std::string::npos && pupil != std::string::npos && pupil > field) line.erase(field, pupil - field);
+  }
   tk::SetControlText(form::FieldEquipment, WithLineAppended(tk::ControlText(form::FieldEquipment), line));
 }
 

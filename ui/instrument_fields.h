@@ -18,6 +18,7 @@ inline constexpr std::size_t kInstrumentValueFields = 3;
 struct InstrumentFieldShape {
   const char* label = nullptr;  // nullptr: the slot is not used by this kind
   bool number = false;
+  bool optional = false;  // a number that may stay empty: not known
 };
 
 // Labels and meaning of the value fields for a kind, in their order.
@@ -42,6 +43,7 @@ struct InstrumentReading {
   store::Eyepiece eyepiece;
   store::Lens lens;
   store::Filter filter;
+  store::FixedOptics fixedOptics;
   bool ok() const { return refusal.empty(); }
 };
 InstrumentReading ReadInstrumentFields(store::InstrumentKind kind, const InstrumentTexts& texts);
@@ -51,5 +53,6 @@ InstrumentTexts TextsOf(const store::Telescope& telescope);
 InstrumentTexts TextsOf(const store::Eyepiece& eyepiece);
 InstrumentTexts TextsOf(const store::Lens& lens);
 InstrumentTexts TextsOf(const store::Filter& filter);
+InstrumentTexts TextsOf(const store::FixedOptics& optics);
 
 }  // namespace ui

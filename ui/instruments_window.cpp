@@ -22,8 +22,9 @@ constexpr int kFieldsTop = 172;
 constexpr int kLineStep = 30;
 
 constexpr std::array kKinds = {InstrumentKind::Telescope, InstrumentKind::Eyepiece, InstrumentKind::Lens,
-                               InstrumentKind::Filter};
-constexpr std::array kKindTitles = {"Télescopes", "Oculaires", "Barlows et réducteurs", "Filtres"};
+                               InstrumentKind::Filter, InstrumentKind::FixedOptics};
+constexpr std::array kKindTitles = {"Télescopes", "Oculaires", "Barlows et réducteurs", "Filtres",
+                                    "Jumelles et œil nu"};
 
 constexpr const char* kChooseFirst = "Choisissez d'abord l'instrument dans la liste.";
 constexpr const char* kAskDelete = "Voulez-vous vraiment supprimer l'instrument « ";
@@ -35,7 +36,13 @@ std::string Details(const store::Telescope& t) {
   return (t.type.empty() ? "" : t.type + ", ") + Number(t.apertureMm) + " mm, focale " + Number(t.focalMm) + " mm";
 }
 std::string Details(const store::Eyepiece& e) {
-  return "focale " + Number(e.focalMm) + " mm, champ apparent " + Number(e.apparentFieldDeg) + "°";
+  return (e.maxFocalMm ? "zoom " + Number(e.focalMm) + " à " + Number(*e.maxFocalMm) + " mm"
+                       : "focale " + Number(e.focalMm) + " mm") +
+         (e.apparentFieldDeg ? ", champ apparent " + Number(*e.apparentFieldDeg) + "°" : ", champ apparent inconnu");
+}
+std::string Details(const store::FixedOptics& o) {
+  return (o.magnification == 1 ? "œil nu, " : "jumelles " + Number(o.magnification) + "×, ") + Number(o.apertureMm) +
+         " mm" + (o.trueFieldDeg ? ", champ réel " + Number(*o.trueFieldDeg) + "°" : "");
 }
 std::string Details(const store::Lens& l) {
   const char* what = l.factor > 1 ? "Barlow " : l.factor < 1 ? "réducteur " : "facteur ";
@@ -161,6 +168,7 @@ void InstrumentsWindow::FillList() {
     case InstrumentKind::Eyepiece: take(book.Eyepieces(), eyepieces_); AddRows(eyepieces_); break;
     case InstrumentKind::Lens: take(book.Lenses(), lenses_); AddRows(lenses_); break;
     case InstrumentKind::Filter: take(book.Filters(), filters_); AddRows(filters_); break;
+    case InstrumentKind::FixedOptics: take(book.FixedOpticsList(), fixedOptics_); AddRows(fixedOptics_); break;
   }
   if (!status.ok()) Tell("Les instruments n'ont pas pu être lus.\n\n" + store::FailureText(status));
 }
@@ -179,6 +187,7 @@ void InstrumentsWindow::ShowInstrument(int row) {
     case InstrumentKind::Eyepiece: find(eyepieces_); break;
     case InstrumentKind::Lens: find(lenses_); break;
     case InstrumentKind::Filter: find(filters_); break;
+    case InstrumentKind::FixedOptics: find(fixedOptics_); break;
   }
   tk::SetControlText(FieldInstrumentName, texts.name);
   for (std::size_t i = 0; i < InstrumentValueFields.size(); ++i)
@@ -218,6 +227,7 @@ void InstrumentsWindow::Add() {
     case InstrumentKind::Eyepiece: status = book.Add(reading.eyepiece, &id); break;
     case InstrumentKind::Lens: status = book.Add(reading.lens, &id); break;
     case InstrumentKind::Filter: status = book.Add(reading.filter, &id); break;
+    case InstrumentKind::FixedOptics: status = book.Add(reading.fixedOptics, &id); break;
   }
   if (!status.ok()) {
     TellFailure(status);
@@ -248,6 +258,10 @@ void InstrumentsWindow::Save() {
     case InstrumentKind::Eyepiece: reading.eyepiece.id = id; status = book.Update(reading.eyepiece); break;
     case InstrumentKind::Lens: reading.lens.id = id; status = book.Update(reading.lens); break;
     case InstrumentKind::Filter: reading.filter.id = id; status = book.Update(reading.filter); break;
+    case InstrumentKind::FixedOptics:
+      reading.fixedOptics.id = id;
+      status = book.Update(reading.fixedOptics);
+      break;
   }
   if (!status.ok()) {
     TellFailure(status);

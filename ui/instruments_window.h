@@ -46,6 +46,7 @@ class InstrumentsWindow {
   // The listed instruments of the kind shown, in the list's order.
   std::vector<store::Telescope> telescopes_;
   std::vector<store::Eyepiece> eyepieces_;
+  std::vector<store::FixedOptics> fixedOptics_;
   std::vector<store::Lens> lenses_;
   std::vector<store::Filter> filters_;
 };

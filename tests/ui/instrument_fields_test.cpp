@@ -51,7 +51,22 @@ TEST(InstrumentFields, RefusesTheFirstWrongFieldByItsName) {
       {"empty focal", InstrumentKind::Telescope, {"Dobson", {"", "203", ""}},
        "Le champ « Focale (mm) » doit contenir un nombre positif, écrit avec un point ou une virgule décimale : "
        "«  » ne convient pas."},
-      {"eyepiece", InstrumentKind::Eyepiece, {"Nagler", {"3,5", "82", "ignored"}}, ""},
+      {"eyepiece", InstrumentKind::Eyepiece, {"Nagler", {"3,5", "82", ""}}, ""},
+      {"eyepiece of unknown field", InstrumentKind::Eyepiece, {"Kellner", {"25", " ", ""}}, ""},
+      {"zoom", InstrumentKind::Eyepiece, {"Hyperion Zoom", {"8", "", "24"}}, ""},
+      {"zoom shorter at its longest", InstrumentKind::Eyepiece, {"Zoom", {"24", "", "8"}},
+       "Le champ « Focale max., zoom (mm) » donne la plus longue focale d'un zoom : elle doit dépasser la focale, "
+       "ou rester vide."},
+      {"zoom in words", InstrumentKind::Eyepiece, {"Zoom", {"8", "", "vingt"}},
+       "Le champ « Focale max., zoom (mm) » doit contenir un nombre positif, écrit avec un point ou une virgule "
+       "décimale : « vingt » ne convient pas."},
+      {"binoculars", InstrumentKind::FixedOptics, {"Jumelles", {"50", "10", ""}}, ""},
+      {"naked eye", InstrumentKind::FixedOptics, {"Œil nu", {"7", "1", ""}}, ""},
+      {"binoculars below 1x", InstrumentKind::FixedOptics, {"Jumelles", {"50", "0,5", ""}},
+       "Le champ « Grossissement (×) » doit valoir au moins 1 (1 pour l'œil nu)."},
+      {"binoculars without aperture", InstrumentKind::FixedOptics, {"Jumelles", {"", "10", ""}},
+       "Le champ « Diamètre (mm) » doit contenir un nombre positif, écrit avec un point ou une virgule "
+       "décimale : «  » ne convient pas."},
       {"zero apparent field", InstrumentKind::Eyepiece, {"Nagler", {"3,5", "0", ""}},
        "Le champ « Champ apparent (°) » doit contenir un nombre positif, écrit avec un point ou une virgule "
        "décimale : « 0 » ne convient pas."},
@@ -79,8 +94,20 @@ TEST(InstrumentFields, AcceptedFieldsGiveTheInstrumentAndComeBackAsTyped) {
   const auto eyepiece = ui::ReadInstrumentFields(InstrumentKind::Eyepiece, {"Nagler", {"3.5", "82", ""}});
   ASSERT_TRUE(eyepiece.ok()) << eyepiece.refusal;
   EXPECT_DOUBLE_EQ(eyepiece.eyepiece.focalMm, 3.5);
-  EXPECT_DOUBLE_EQ(eyepiece.eyepiece.apparentFieldDeg, 82);
+  EXPECT_EQ(eyepiece.eyepiece.apparentFieldDeg, 82);
   EXPECT_EQ(ui::TextsOf(eyepiece.eyepiece).values[0], "3,5");
+  const auto zoom = ui::ReadInstrumentFields(InstrumentKind::Eyepiece, {"Zoom", {"8", "", "24"}});
+  ASSERT_TRUE(zoom.ok()) << zoom.refusal;
+  EXPECT_EQ(zoom.eyepiece.apparentFieldDeg, std::nullopt) << "an empty field became a value";
+  EXPECT_EQ(zoom.eyepiece.maxFocalMm, 24);
+  EXPECT_EQ(ui::TextsOf(zoom.eyepiece).values, (std::array<std::string, 3>{"8", "", "24"}));
+
+  const auto binoculars = ui::ReadInstrumentFields(InstrumentKind::FixedOptics, {"Jumelles", {"50", "10", "6,5"}});
+  ASSERT_TRUE(binoculars.ok()) << binoculars.refusal;
+  EXPECT_EQ(binoculars.fixedOptics.apertureMm, 50);
+  EXPECT_EQ(binoculars.fixedOptics.magnification, 10);
+  EXPECT_EQ(binoculars.fixedOptics.trueFieldDeg, 6.5);
+  EXPECT_EQ(ui::TextsOf(binoculars.fixedOptics).values, (std::array<std::string, 3>{"50", "10", "6,5"}));
 
   const auto lens = ui::ReadInstrumentFields(InstrumentKind::Lens, {"Réducteur", {"0,63", "", ""}});
   ASSERT_TRUE(lens.ok()) << lens.refusal;
