@@ -104,8 +104,10 @@ l'oculaire… » (voir <a href="#instruments">les instruments</a>).</p>
 <h2 id="instruments">Les instruments</h2>
 <p>« Instruments… », dans le menu du clic droit sur la liste, ouvre la fenêtre <b>Instruments</b> :
 vos télescopes (nom, type, diamètre et focale en mm), oculaires (nom, focale en mm, champ apparent
-en degrés), Barlows et réducteurs (nom, facteur : plus de 1 pour une Barlow, moins de 1 pour un
-réducteur) et filtres (nom, type). Choisissez la catégorie à gauche ; « Ajouter » enregistre les
+en degrés, vide s'il est inconnu, et pour un zoom sa plus longue focale), Barlows et réducteurs
+(nom, facteur : plus de 1 pour une Barlow, moins de 1 pour un réducteur), filtres (nom, type), et
+jumelles et œil nu (nom, diamètre en mm, grossissement, 1 pour l'œil nu, champ réel en degrés
+s'il est connu). Choisissez la catégorie à gauche ; « Ajouter » enregistre les
 champs comme un nouvel instrument, un clic sur une ligne remplit les champs, « Enregistrer » y
 écrit vos changements et « Supprimer » l'efface après confirmation. Les nombres s'écrivent avec une
 virgule ou un point (203,2 ou 203.2) et doivent être positifs ; sinon Orvenne nomme le champ à
@@ -287,6 +289,15 @@ ajoute les fiches d'un tel fichier, d'Orvenne ou d'un autre logiciel. Depuis un 
 <code>orvenne --export-oal fiches.xml</code> et <code>orvenne --import-oal fiches.xml</code> font de
 même, lancés depuis le dossier des fiches. Une fenêtre d'Orvenne ouverte sur ce fichier montre les
 fiches importées ainsi dans la seconde qui suit.</p>
+<p>Les lieux et les instruments voyagent avec les fiches : jumelles et œil nu, oculaires zoom,
+grossissement noté. Ce qu'OAL ne sait pas écrire part dans les séances, une ligne chacun : dans
+leurs commentaires « Nom du lieu : », « Fuseau du lieu : Europe/Paris », « Bortle du lieu : »,
+« SQM du lieu : » et « Notes du lieu : », dans leur équipement « Type du télescope : ». Orvenne
+les relit, si bien qu'un fichier exporté puis importé dans un dossier vide redonne les mêmes lieux
+et instruments. À l'import, une fiche porte dans « Lieu » le nom de son lieu, les lieux et les
+instruments entrent avec les fiches, tous ou aucun, et un équipement qu'OAL ne connaît pas là où
+le fichier le met (une caméra <code>ccdCameraType</code>) est laissé de côté, avec une ligne qui le
+dit.</p>
 <h2 id="restaurer">Restaurer</h2>
 <p>Quittez Orvenne, remplacez Orvenne.sqlite par la copie (renommée Orvenne.sqlite), puis relancez
 Orvenne depuis ce dossier.</p>
