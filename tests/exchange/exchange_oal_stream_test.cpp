@@ -49,7 +49,7 @@ std::string Names(const std::vector<store::Sheet>& sheets) {
   return names;
 }
 
-TEST(OalStream, PartsInAnyOrderAndTheOlderNamespaceAreRead) {
+TEST(OalStream, PartsInAnyOrderAndTheOlderNamespacesAreRead) {
   struct Case {
     const char* name;
     std::string document;
@@ -61,11 +61,13 @@ TEST(OalStream, PartsInAnyOrderAndTheOlderNamespaceAreRead) {
       {"observations first", Head() + observations + targets + kObserversAndSites + "</oal:observations>\n"},
       {"2015-2018 namespace", Head("http://github.com/openastronomylog/openastronomylog") + kObserversAndSites +
                                   targets + observations + "</oal:observations>\n"},
+      {"SkySafari's https namespace", Head("https://github.com/openastronomylog/openastronomylog") +
+                                          kObserversAndSites + targets + observations + "</oal:observations>\n"},
   };
   for (const Case& c : cases) {
     const OalReadResult read = ReadOal(c.document, PhotoReader());
     EXPECT_TRUE(read.ok()) << c.name << ": " << read.error;
-    EXPECT_EQ(Names(read.sheets), "M 31@Calern (43,75° N, 6,92° E);M 42@Calern (43,75° N, 6,92° E);") << c.name;
+    EXPECT_EQ(Names(read.sheets), "M 31@Calern;M 42@Calern;") << c.name;
   }
 }
 

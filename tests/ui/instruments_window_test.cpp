@@ -81,6 +81,40 @@ TEST_F(InstrumentsWindowTest, AddsATelescopeAndAnEyepieceThatReachTheFile) {
   EXPECT_TRUE(tk::IsWindow(WindowMain));
 }
 
+// Binoculars and the naked eye are a kind of their own, and a zoom eyepiece
+// or one of unknown field is listed as such; each reaches the file.
+TEST_F(InstrumentsWindowTest, KeepsBinocularsTheNakedEyeAndZoomEyepieces) {
+  OpenFromTheList();
+  ChooseKind(4);
+  EXPECT_EQ(tk::ListCellText(ListInstrumentKinds, 4, 0), "Jumelles et œil nu");
+  EXPECT_EQ(tk::ControlText(LabelInstrumentValue2), "Grossissement (×)");
+  Type("Jumelles 10×50", {"50", "10", "6,5"});
+  Click(ButtonInstrumentAdd);
+  Type("Œil nu", {"7", "1", ""});
+  Click(ButtonInstrumentAdd);
+  ASSERT_EQ(tk::ListRowCount(ListInstruments), 2);
+  EXPECT_EQ(tk::ListCellText(ListInstruments, 0, 1), "jumelles 10×, 50 mm, champ réel 6,5°");
+  EXPECT_EQ(tk::ListCellText(ListInstruments, 1, 1), "œil nu, 7 mm");
+  ChooseKind(1);
+  Type("Hyperion Zoom", {"8", "", "24"});
+  Click(ButtonInstrumentAdd);
+  ASSERT_EQ(tk::ListRowCount(ListInstruments), 1);
+  EXPECT_EQ(tk::ListCellText(ListInstruments, 0, 1), "zoom 8 à 24 mm, champ apparent inconnu");
+  EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front().text;
+
+  store::SheetStore other;
+  ASSERT_TRUE(other.Open(store::kDatabaseFile).ok());
+  const auto fixed = other.Instruments().FixedOpticsList();
+  ASSERT_EQ(fixed.value.size(), 2u);
+  EXPECT_EQ(fixed.value[0].magnification, 10);
+  EXPECT_EQ(fixed.value[0].trueFieldDeg, 6.5);
+  EXPECT_EQ(fixed.value[1].trueFieldDeg, std::nullopt);
+  const auto eyepieces = other.Instruments().Eyepieces();
+  ASSERT_EQ(eyepieces.value.size(), 1u);
+  EXPECT_EQ(eyepieces.value[0].maxFocalMm, 24);
+  EXPECT_EQ(eyepieces.value[0].apparentFieldDeg, std::nullopt);
+}
+
 TEST_F(InstrumentsWindowTest, RefusesAWrongFieldByNameAndChangesOrDeletesTheChosenRow) {
   OpenFromTheList();
   Type("Lunette", {"", "8O", "400"});
