@@ -296,7 +296,7 @@ class Catalogue {
   }
 
   // What our sessions carry (oal_write.h): the schema puts sites before
-  // sessions, and sessions, scopes and sessions before the observations.
+  // sessions, and sessions and scopes before the observations.
   void TakeCarried(const XmlElement& session) {
     const std::optional<std::string> site = Reference(Child(&session, "site"));
     if (Node comments = Child(&session, "comments"); comments != nullptr && site) {
