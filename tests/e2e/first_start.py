@@ -57,7 +57,8 @@ with Scenario("first_start") as sc:
     expected |= {"orvenne_recherche_court"}
     expected |= {"orvenne_recherche_court_" + part for part in ("data", "idx", "docsize", "config")}
     # And the observing sites and the instruments, each in a table of its own.
-    expected |= {"orvenne_sites", "orvenne_telescopes", "orvenne_oculaires", "orvenne_lentilles", "orvenne_filtres"}
+    expected |= {"orvenne_sites", "orvenne_telescopes", "orvenne_oculaires", "orvenne_lentilles", "orvenne_filtres",
+                 "orvenne_optiques_fixes"}
     check(set(schema) == expected,
           f"the file holds {sorted(schema)}, expected the table orvenne (and sqlite_sequence) "
           "with the search index, the sites and the instruments")
