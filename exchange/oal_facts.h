@@ -12,9 +12,9 @@
 // the first as the one looked through. A magnification the sheet records on
 // a line « Grossissement : 203.8 » (as an import writes it) is the one told;
 // else it is worked out from the telescope, the eyepiece and the lens, never
-// for a zoom. A place
-// as an import of another program's log writes it, the site's name followed
-// by its position (« Calern (43,7525° N, 6,9236° E) »), names that site too.
+// for a zoom. A place as earlier imports of other programs' logs wrote it,
+// the site's name followed by its position (« Calern (43,7525° N,
+// 6,9236° E) »), names that site too.
 #pragma once
 #include <map>
 #include <optional>

@@ -203,6 +203,12 @@ TEST_F(InstrumentsWindowTest, AddsTheChosenEyepiecesLineBelowTheEquipment) {
   choose({0, -1});
   EXPECT_EQ(tk::ControlText(FieldEquipment), "Ciel pur\n" + barlowLine + "\n" + plainLine);
   EXPECT_EQ(dialogs.messages.size(), 1u);
+
+  // An eyepiece of unknown field still gives its magnification and pupil.
+  ASSERT_TRUE(book.Add(store::Eyepiece{0, "Kellner", 25, {}, {}}).ok());
+  tk::SetControlText(FieldEquipment, "");
+  choose({1, 2, 0});
+  EXPECT_EQ(tk::ControlText(FieldEquipment), "Oculaire Kellner 25 mm : 48×, pupille 4,2 mm");
 }
 
 }  // namespace
