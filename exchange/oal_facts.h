@@ -44,8 +44,8 @@ class OalFacts {
   store::StoreStatus Learn(store::SheetStore& sheets);
   // Known sites and instruments, as Learn reads them.
   void Learn(std::vector<store::Site> sites, std::vector<store::Telescope> telescopes,
-             std::vector<store::Eyepiece> eyepieces, std::vector<store::Lens> lenses, std::vector<store::Filter> filters,
-             std::vector<store::FixedOptics> fixedOptics = {});
+             std::vector<store::Eyepiece> eyepieces, std::vector<store::Lens> lenses,
+             std::vector<store::Filter> filters, std::vector<store::FixedOptics> fixedOptics = {});
 
   OalSheetFacts Of(const store::Sheet& sheet);
 

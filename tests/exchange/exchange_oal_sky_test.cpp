@@ -366,8 +366,9 @@ std::string SkySafariLogOf32() {
 <targets>
 )";
   for (int i = 1; i <= 32; ++i)
-    log += "<target id=\"target_" + std::to_string(i) + "\" xsi:type=\"oal:deepSkyGX\"><datasource>SkySafari</datasource><name>NGC " +
-           std::to_string(7000 + i) + "</name></target>\n";
+    log += "<target id=\"target_" + std::to_string(i) +
+           "\" xsi:type=\"oal:deepSkyGX\"><datasource>SkySafari</datasource><name>NGC " + std::to_string(7000 + i) +
+           "</name></target>\n";
   log += R"(</targets>
 <scopes>
 <scope id="scope_1" xsi:type="oal:scopeType"><model>Dobson 406</model><type>N</type><aperture>406</aperture><focalLength>1630</focalLength></scope>
