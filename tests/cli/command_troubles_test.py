@@ -68,8 +68,16 @@ def full_disk(orvenne, folder):
     try:
         sheets = os.path.join(disk, "Orvenne.sqlite")
         make_sheets(sheets, 3)
-        size = os.path.getsize(sheets)
+        # A first import of nothing makes the program's own tables beside
+        # the sheets, as any first start does; the size is taken after it.
+        empty = os.path.join(folder, "vide.xml")
+        with open(empty, "w", encoding="utf-8") as out:
+            out.write(LOG.format(targets="", observations=""))
         results = {}
+        run(orvenne, disk, ["--import-oal", empty], results)
+        if results["--import-oal"][0] != 0:
+            fail(f"an import of nothing on a small disk: {results['--import-oal']!r}")
+        size = os.path.getsize(sheets)
         run(orvenne, disk, ["--import-oal", os.path.join(folder, "journal.xml")], results)
         status, err, _ = results["--import-oal"]
         if status == 0 or "le disque est plein" not in err:

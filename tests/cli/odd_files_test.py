@@ -175,7 +175,8 @@ def hot_journal(orvenne, folder):
     if os.path.getsize(sheets) != before or count_sheets(sheets) != 3:
         fail(f"after a killed writer the file has {os.path.getsize(sheets)} bytes (was {before}) "
              f"and {count_sheets(sheets)} sheets (3)")
-    lines = open(os.path.join(folder, "fiches.csv"), "rb").read().count(b"\r\n")
+    exported = os.path.join(folder, "fiches.csv")
+    lines = open(exported, "rb").read().count(b"\r\n") if os.path.exists(exported) else 0
     if lines != 4:
         fail(f"the export after a killed writer has {lines} lines, not 4")
 
