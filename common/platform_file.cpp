@@ -349,6 +349,9 @@ FileStatus OpenStream(const std::string& path, NativeFile& file) {
 
 bool LockWhileOpen(NativeFile file) { return ::flock(file, LOCK_EX | LOCK_NB) == 0; }
 
+// Only ever asked about files of the caller's kind that no connection of
+// this program has open for its own use: closing a descriptor drops every
+// POSIX lock the process holds on that file, SQLite's among them.
 bool HeldByRunningProgram(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return false;

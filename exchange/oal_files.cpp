@@ -90,7 +90,7 @@ ExportOutcome ExportOal(store::SheetStore& sheets, std::span<const std::int64_t>
     const store::StoreStatus listed =
         sheets.ForEachListRow([&wanted](const store::ListRowView& row) { wanted.push_back(row.id); });
     if (!listed.ok()) {
-      outcome.message = "Les fiches n'ont pas pu être lues : " + listed.message + ".";
+      outcome.message = "Les fiches n'ont pas pu être lues : " + store::FailureLine(listed) + ".";
       return outcome;
     }
   }
@@ -108,7 +108,7 @@ ExportOutcome ExportOal(store::SheetStore& sheets, std::span<const std::int64_t>
   const auto failure = [](std::int64_t id, const store::StoreStatus& status) {
     return status.error == store::StoreError::NotFound
                ? "Aucune fiche ne porte le numéro " + std::to_string(id) + "."
-               : "La fiche n° " + std::to_string(id) + " n'a pas pu être lue : " + status.message + ".";
+               : "La fiche n° " + std::to_string(id) + " n'a pas pu être lue : " + store::FailureLine(status) + ".";
   };
   for (const std::int64_t id : wanted) {
     const store::StoreResult<store::ListRow> row = sheets.ReadListRow(id);
@@ -119,7 +119,7 @@ ExportOutcome ExportOal(store::SheetStore& sheets, std::span<const std::int64_t>
   }
   OalFacts facts(catalogue);
   if (const store::StoreStatus learnt = facts.Learn(sheets); !learnt.ok()) {
-    outcome.message = "Les sites et les instruments n'ont pas pu être lus : " + learnt.message + ".";
+    outcome.message = "Les sites et les instruments n'ont pas pu être lus : " + store::FailureLine(learnt) + ".";
     return outcome;
   }
   // What earlier exports to this name left when they were killed or the

@@ -145,6 +145,9 @@ SheetFileCheck CheckSheetFile(const std::string& path) {
   std::vector<SchemaObject> schema;
   if (!ReadSchema(db, schema)) return result;
   const std::vector<SchemaObject> own = OwnSchema();
+  // Without the program's own definitions (the engine could not make them
+  // in memory), every object of ours would look foreign: left to opening.
+  if (own.empty()) return result;
   if (const Found foreign = ForeignObjects(schema, own); !foreign.names.empty()) {
     const bool several = foreign.names.size() > 1;
     result.foreign = true;

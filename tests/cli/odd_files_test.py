@@ -246,7 +246,7 @@ def export_leftovers(orvenne, folder):
             fail(f"the exports removed {name}, no leftover of theirs")
 
 
-def full_disk_photos(orvenne, folder):
+def full_disk(orvenne, folder):
     disk = os.path.join(folder, "plein")
     os.mkdir(disk)
     if not mounted(disk, "size=1m"):
@@ -260,6 +260,9 @@ def full_disk_photos(orvenne, folder):
             fail(f"an export onto a full disk: status {status}, stderr {err!r}")
         if os.listdir(disk):
             fail(f"a failed export left {sorted(os.listdir(disk))}")
+        status, _, err = run(orvenne, folder, "--backup", disk)
+        if status != 1 or "le disque est plein" not in err or os.listdir(disk):
+            fail(f"a backup onto a full disk: status {status}, stderr {err!r}, left {sorted(os.listdir(disk))}")
     finally:
         subprocess.run(["umount", disk], capture_output=True)
 
@@ -270,7 +273,7 @@ def main():
         with tempfile.TemporaryDirectory(prefix="orvenne-odd-") as folder:
             make_sheets(os.path.join(folder, "Orvenne.sqlite"), 300)
             part(orvenne, folder)
-    for part in (hot_journal, read_only, export_leftovers, full_disk_photos):
+    for part in (hot_journal, read_only, export_leftovers, full_disk):
         with tempfile.TemporaryDirectory(prefix="orvenne-odd-") as folder:
             part(orvenne, folder)
     sys.exit(1 if FAILURES else 0)
