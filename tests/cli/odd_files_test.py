@@ -225,6 +225,27 @@ def read_only(orvenne, folder):
             os.chmod(disk, 0o755)
 
 
+def read_only_hot_journal(orvenne, folder):
+    """A killed writer's journal on a disk that now only reads: it cannot be
+    rolled back, and every reading command says why in French."""
+    disk = os.path.join(folder, "gele")
+    os.mkdir(disk)
+    if not mounted(disk, "size=4m"):
+        print("skipped: a read-only file system needs root")
+        return
+    try:
+        sheets = os.path.join(disk, "Orvenne.sqlite")
+        make_sheets(sheets, 3)
+        kill_midway(sheets)
+        subprocess.run(["mount", "-o", "remount,ro", disk], check=True)
+        for command in (["--export-csv", os.path.join(folder, "fiches.csv")], ["--pdf", "1", os.path.join(folder, "f.pdf")]):
+            status, _, err = run(orvenne, disk, *command)
+            if status != 1 or "n'accepte que la lecture" not in err:
+                fail(f"{command[0]} with a journal it cannot roll back: status {status}, stderr {err!r}")
+    finally:
+        subprocess.run(["umount", disk], capture_output=True)
+
+
 def export_leftovers(orvenne, folder):
     make_sheets(os.path.join(folder, "Orvenne.sqlite"), 2)
     ours = [".fiches.csv.Ab12Cd.tmp", ".autre.csv.Zz00zz.tmp", ".all.xml.Ab12Cd.tmp", ".all-2.jpg.Q1w2E3.tmp",
@@ -273,7 +294,7 @@ def main():
         with tempfile.TemporaryDirectory(prefix="orvenne-odd-") as folder:
             make_sheets(os.path.join(folder, "Orvenne.sqlite"), 300)
             part(orvenne, folder)
-    for part in (hot_journal, read_only, export_leftovers, full_disk):
+    for part in (hot_journal, read_only, read_only_hot_journal, export_leftovers, full_disk):
         with tempfile.TemporaryDirectory(prefix="orvenne-odd-") as folder:
             part(orvenne, folder)
     sys.exit(1 if FAILURES else 0)
