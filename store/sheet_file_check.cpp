@@ -65,9 +65,10 @@ bool InOurNames(const std::string& name) {
 // What another program may have put into a file of ours that would run, or
 // change what runs, when the program writes its sheets: a trigger or a view
 // anywhere (a trigger fires on our writes, a view can stand in for one of
-// our tables), an index on one of our tables (a unique one refuses sheets),
-// and a virtual table under one of our names. Plain tables hold data only:
-// they are judged by the table check below, as before. An object of ours
+// our tables) and a virtual table under one of our names. Plain tables and
+// indexes hold data only and never change a row (an index in the way of a
+// definition is reported when the definition runs): tables are judged by
+// the table check below, as before. An object of ours
 // is known by its whole definition, never by its name alone, so a trigger
 // named like ours that does something else is found too.
 struct Found {
@@ -93,8 +94,6 @@ Found ForeignObjects(const std::vector<SchemaObject>& found, const std::vector<S
       add("le déclencheur " + object.name, false);
     } else if (object.type == "view") {
       add("la vue " + object.name, true);
-    } else if (object.type == "index" && InOurNames(object.table)) {
-      add("l'index " + object.name, false);
     } else if (virtualTable && InOurNames(object.name)) {
       add("la table virtuelle " + object.name, true);
     }
