@@ -49,15 +49,14 @@ bool WriteInPlace(const std::string& folder, const std::string& name, const void
   return written.ok();
 }
 
-// The files an export to stem.xml writes: the log and its photos
-// "stem-<number>.<extension>".
-bool ExportFileOf(std::string_view stem, std::string_view name) {
-  if (name == std::string(stem) + ".xml") return true;
-  if (name.size() <= stem.size() + 1 || name.substr(0, stem.size()) != stem || name[stem.size()] != '-') return false;
-  const std::string_view rest = name.substr(stem.size() + 1);
-  const std::size_t dot = rest.find('.');
-  if (dot == 0 || dot == std::string_view::npos) return false;
-  return std::all_of(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(dot),
+// The files OAL exports write: a log "<stem>.xml" and its photos
+// "<stem>-<number>.<extension>", whatever the stem.
+bool ExportFile(std::string_view name) {
+  if (name.size() > 4 && name.substr(name.size() - 4) == ".xml") return true;
+  const std::size_t dot = name.rfind('.');
+  const std::size_t dash = name.rfind('-', dot);
+  if (dot == std::string_view::npos || dash == std::string_view::npos || dash == 0 || dot == dash + 1) return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(dash + 1), name.begin() + static_cast<std::ptrdiff_t>(dot),
                      [](char c) { return c >= '0' && c <= '9'; });
 }
 
@@ -122,10 +121,10 @@ ExportOutcome ExportOal(store::SheetStore& sheets, std::span<const std::int64_t>
     outcome.message = "Les sites et les instruments n'ont pas pu être lus : " + store::FailureLine(learnt) + ".";
     return outcome;
   }
-  // What earlier exports to this name left when they were killed or the
+  // What earlier exports into this folder left when they were killed or the
   // disk filled up (their temporaries, 100 MB and more for a large log)
   // goes first; a temporary whose export still runs stays.
-  common::RemoveLeftoverTemporaries(folder, [&stem](std::string_view target) { return ExportFileOf(stem, target); });
+  common::RemoveLeftoverTemporaries(folder, ExportFile);
   OalWriter writer;
   NewPhotos newPhotos;
   std::string reason;

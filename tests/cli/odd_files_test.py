@@ -249,8 +249,8 @@ def read_only_hot_journal(orvenne, folder):
 def export_leftovers(orvenne, folder):
     make_sheets(os.path.join(folder, "Orvenne.sqlite"), 2)
     ours = [".fiches.csv.Ab12Cd.tmp", ".autre.csv.Zz00zz.tmp", ".all.xml.Ab12Cd.tmp", ".all-2.jpg.Q1w2E3.tmp",
-            ".all.xml.Ab12Cd.tmp-journal"]
-    others = [".notes.txt.Ab12Cd.tmp", ".ailleurs.xml.Ab12Cd.tmp", "fiches.csv.Ab12Cd.tmp", ".all-x.jpg.Ab12Cd.tmp"]
+            ".all.xml.Ab12Cd.tmp-journal", ".ailleurs.xml.Ab12Cd.tmp", ".ailleurs-17.png.Ab12Cd.tmp"]
+    others = [".notes.txt.Ab12Cd.tmp", "fiches.csv.Ab12Cd.tmp", ".all-x.jpg.Ab12Cd.tmp", ".photo.jpg.Ab12Cd.tmp"]
     for name in ours + others:
         with open(os.path.join(folder, name), "wb") as f:
             f.write(b"x" * 4096)
