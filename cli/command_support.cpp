@@ -31,7 +31,7 @@ std::string OpenFailureText(const std::string& file, const store::StoreStatus& s
   if (status.error == store::StoreError::Foreign) return status.message;
   if (status.error == store::StoreError::Busy)
     return "le fichier " + file + " n'a pas pu être lu. " + store::kBusyExplanation + " (" + status.message + ")";
-  return "le fichier " + file + " est inutilisable : " + status.message;
+  return "le fichier " + file + " est inutilisable : " + store::FailureLine(status);
 }
 
 store::NameAliases CatalogueNames() {

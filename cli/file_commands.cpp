@@ -7,6 +7,7 @@
 #include "store/backup.h"
 #include "store/csv_export.h"
 #include "store/failure_text.h"
+#include "store/hot_journal.h"
 #include "store/sheet_file_check.h"
 #include "store/sheet_store.h"
 #include "store/sqlite.h"
@@ -36,6 +37,8 @@ bool OpenSheetFile(store::sql::Database& db, const std::string& file, const std:
     failure = Failed("aucun fichier " + file + " : lancez orvenne " + option + " depuis le dossier de vos fiches.");
     return false;
   }
+  // A killed writer's journal would make the read-only connection refuse the file.
+  store::RollBackInterruptedWrite(file);
   // Another program's file is refused here as at start, so that no command
   // gives the impression it is a sheet file.
   if (const store::SheetFileCheck check = store::CheckSheetFile(file); check.foreign) {

@@ -49,7 +49,7 @@ int Export(const std::string& database, const std::string& out, const std::vecto
   if (tk::FileSize(database) < 0) return FailCommand("aucun fichier " + database + " : lancez orvenne depuis le dossier de vos fiches.");
   store::SheetStore sheets;
   sheets.SetNameAliases(CatalogueNames());
-  const store::OpenStatus opened = sheets.Open(database);
+  const store::OpenStatus opened = sheets.OpenForReading(database);
   if (!opened.ok()) return FailCommand(OpenFailureText(database, opened.status));
   const astro::Catalogue catalogue;
   const exchange::ExportOutcome outcome = exchange::ExportOal(sheets, ids, out, catalogue);

@@ -26,7 +26,7 @@ int WriteSheetPdf(int& argc, char** argv, const std::string& idText, const std::
   if (tk::FileSize(file) < 0) return FailCommand("aucun fichier " + file + " : lancez orvenne --pdf depuis le dossier de vos fiches.");
   store::SheetStore sheets;
   sheets.SetNameAliases(CatalogueNames());
-  const store::OpenStatus opened = sheets.Open(file);
+  const store::OpenStatus opened = sheets.OpenForReading(file);
   if (!opened.ok()) return FailCommand(OpenFailureText(file, opened.status));
   paper::PrintedSheet printed;
   std::string message;

@@ -7,6 +7,7 @@
 
 #include "cli/command_support.h"
 #include "cli/sky_report.h"
+#include "store/failure_text.h"
 #include "store/sheet_store.h"
 #include "store/sites.h"
 #include "toolkit/files.h"
@@ -45,16 +46,17 @@ SkyCommandResult SheetSkyCommand(const std::string& number, const std::string& s
     return Unknown("aucun fichier " + sheetFile + " : lancez orvenne --ciel depuis le dossier de vos fiches.");
   store::SheetStore sheets;
   sheets.SetNameAliases(CatalogueNames());
-  const store::OpenStatus open = sheets.Open(sheetFile);
-  if (!open.ok()) return Unknown("le fichier " + sheetFile + " n'a pas pu être ouvert : " + open.status.message + ".");
+  const store::OpenStatus open = sheets.OpenForReading(sheetFile);
+  if (!open.ok()) return Unknown(OpenFailureText(sheetFile, open.status));
   const store::StoreResult<store::ListRow> row = sheets.ReadListRow(*id);
   if (row.status.error == store::StoreError::NotFound)
     return Unknown("aucune fiche n'a le numéro " + number + " dans " + sheetFile + ".");
-  if (!row.ok()) return Unknown("la fiche " + number + " n'a pas pu être lue : " + row.status.message + ".");
+  if (!row.ok()) return Unknown("la fiche " + number + " n'a pas pu être lue : " + store::FailureLine(row.status) + ".");
   const auto column = [&row](store::SheetField field) { return row.value.columns[static_cast<std::size_t>(field)]; };
   const std::string place = column(store::SheetField::Place);
   const store::StoreResult<std::optional<store::Site>> site = store::SiteBook(sheets).SiteOfPlace(place);
-  if (!site.ok()) return Unknown("les lieux d'observation n'ont pas pu être lus : " + site.status.message + ".");
+  if (!site.ok())
+    return Unknown("les lieux d'observation n'ont pas pu être lus : " + store::FailureLine(site.status) + ".");
   if (!site.value) {
     if (place.find_first_not_of(" \t\r\n") == std::string::npos)
       return Unknown("la fiche " + number + " n'a pas de lieu d'observation.");

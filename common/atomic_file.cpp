@@ -50,6 +50,24 @@ AtomicFile::AtomicFile(std::string target, Placement placement, unsigned mode)
     status_ = FileStatus::Failed(FileStep::Create, EISDIR);
     return;
   }
+  int refusal = 0;
+  switch (platform::KindOfTarget(target_, refusal)) {
+    case platform::TargetKind::Refused:
+      status_ = FileStatus::Failed(FileStep::Check, refusal);
+      return;
+    case platform::TargetKind::Stream:
+      if (placement_ == Placement::NewOnly) {
+        status_ = FileStatus::Failed(FileStep::Place, EEXIST);
+        return;
+      }
+      status_ = platform::OpenStream(target_, file_);
+      stream_ = status_.ok();
+      if (stream_) buffer_.reserve(kBufferSize);
+      return;
+    case platform::TargetKind::Missing:
+    case platform::TargetKind::File:
+      break;
+  }
   std::random_device seed;
   std::mt19937 draw(seed());
   std::uniform_int_distribution<std::size_t> pick(0, kUniqueAlphabet.size() - 1);
@@ -60,6 +78,7 @@ AtomicFile::AtomicFile(std::string target, Placement placement, unsigned mode)
     status_ = platform::CreateExclusive(candidate, mode, file_);
     if (status_.ok()) {
       temp_ = candidate;
+      platform::LockWhileOpen(file_);
       buffer_.reserve(kBufferSize);
       return;
     }
@@ -99,15 +118,26 @@ FileStatus AtomicFile::Commit() {
   if (done_ || !status_.ok()) return status_;
   done_ = true;
   if (!Flush()) return status_;
+  if (stream_) {
+    // Nothing to sync or rename: a pipe or a device has no file on disk.
+    FileStatus closed = platform::CloseFile(file_);
+    file_ = platform::kNoFile;
+    if (!closed.ok()) Fail(std::move(closed));
+    return status_;
+  }
   if (FileStatus synced = platform::SyncFile(file_); !synced.ok()) {
     Fail(std::move(synced));
     return status_;
   }
-  FileStatus closed = platform::CloseFile(file_);
-  file_ = platform::kNoFile;
-  if (!closed.ok()) {
-    Fail(std::move(closed));
-    return status_;
+  // Where the system allows it, the temporary is named while still open, so
+  // its lock keeps it from a leftover clearer up to the last moment.
+  if (!platform::kRenameWhileOpen) {
+    FileStatus closed = platform::CloseFile(file_);
+    file_ = platform::kNoFile;
+    if (!closed.ok()) {
+      Fail(std::move(closed));
+      return status_;
+    }
   }
   FileStatus placed = placement_ == Placement::Replace ? platform::Replace(temp_, target_)
                                                        : platform::PlaceNew(temp_, target_);
@@ -116,6 +146,11 @@ FileStatus AtomicFile::Commit() {
     return status_;
   }
   temp_.clear();
+  if (file_ != platform::kNoFile) {
+    // Synced already: what a close could still report changes nothing.
+    platform::CloseFile(file_);
+    file_ = platform::kNoFile;
+  }
   // The content is in place by now; this only makes the new name survive a crash.
   platform::SyncFolder(FolderOf(target_));
   return status_;
@@ -128,6 +163,12 @@ void AtomicFile::Fail(FileStatus status) {
 
 void AtomicFile::Discard() {
   done_ = true;
+  // The name goes first where the system allows it: until then the lock
+  // says the temporary is in use.
+  if (platform::kRenameWhileOpen && !temp_.empty()) {
+    platform::RemoveFile(temp_);
+    temp_.clear();
+  }
   if (file_ != platform::kNoFile) platform::CloseFile(file_);
   file_ = platform::kNoFile;
   if (!temp_.empty()) platform::RemoveFile(temp_);

@@ -11,7 +11,17 @@
 //     "." + target's file name (its first kMaxNameKept bytes) + "." + six
 //     letters or digits + ".tmp"
 // e.g. ".journal.xml.a8Zq0K.tmp" for "journal.xml". Each writer draws its own
-// six characters, so writers to one folder at once never share a file.
+// six characters, so writers to one folder at once never share a file. The
+// writer holds a lock on its temporary for as long as it lives, so a program
+// clearing leftovers (leftover_temporaries.h) leaves a live one alone.
+//
+// A target that is a stream rather than a file (a FIFO, a character device
+// such as /dev/null or a terminal, /dev/stdout and its kin) is written where
+// it is, piece by piece, and never replaced: renaming over it would put a
+// file where the system's node was, and its reader would get nothing. A
+// folder, a socket or a block device is refused (step Check: EISDIR, ENXIO,
+// ENODEV). A new-only target that is already there, stream or not, fails
+// with EEXIST.
 #pragma once
 #include <cstddef>
 #include <random>
@@ -58,7 +68,10 @@ class AtomicFile {
   const std::string& Target() const { return target_; }
   // For a writer that fills the file by its own means (the SQLite backup
   // copy): the file exists as long as this object and is synced by Commit.
+  // Empty when the target is written in place (Streams()).
   const std::string& TemporaryPath() const { return temp_; }
+  // Whether the target is a stream written in place, with no temporary.
+  bool Streams() const { return stream_; }
 
  private:
   bool Flush();
@@ -72,6 +85,7 @@ class AtomicFile {
   std::string buffer_;
   FileStatus status_;
   bool done_ = false;
+  bool stream_ = false;
 };
 
 // The whole content at once, with the same guarantees.

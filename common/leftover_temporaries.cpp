@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "common/atomic_file.h"
+#include "common/platform_file.h"
 
 namespace common {
 namespace {
@@ -38,6 +39,9 @@ std::vector<std::string> RemoveLeftoverTemporaries(const std::string& folder,
     if (!IsTemporaryName(temporary) || !ownsTarget(TargetOfTemporary(temporary))) continue;
     // A folder of that name is no file of ours.
     if (entry.is_directory(error) && !entry.is_symlink(error)) continue;
+    // A writer still at work holds its temporary locked, and the journal
+    // beside it belongs to it too; a killed one holds nothing any more.
+    if (platform::HeldByRunningProgram((entry.path().parent_path() / std::string(temporary)).string())) continue;
     if (fs::remove(entry.path(), error)) removed.push_back(name);
   }
   std::sort(removed.begin(), removed.end());

@@ -2,7 +2,8 @@
 // Clearing up after a writer that was killed before it could remove its
 // temporary file: only names of exactly the atomic writer's temporary shape
 // (IsTemporaryName) made for targets the caller owns, and the SQLite journals
-// beside such temporaries, are removed; any other file stays.
+// beside such temporaries, are removed; any other file stays, and so does a
+// temporary whose writer is still running (it holds it locked).
 #pragma once
 #include <functional>
 #include <string>

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #ifdef _WIN32
@@ -15,6 +16,7 @@
 #else
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef __linux__
@@ -142,6 +144,29 @@ FileStatus Replace(const std::string& from, const std::string& to) { return Move
 FileStatus PlaceNew(const std::string& from, const std::string& to) { return Move(from, to, 0); }
 
 // MOVEFILE_WRITE_THROUGH already waited for the folder's entry.
+TargetKind KindOfTarget(const std::string& path, int& error) {
+  error = 0;
+  struct _stat64 info {};
+  if (_wstat64(Wide(path).c_str(), &info) != 0) return TargetKind::Missing;
+  if ((info.st_mode & _S_IFMT) == _S_IFDIR) {
+    error = EISDIR;
+    return TargetKind::Refused;
+  }
+  if ((info.st_mode & _S_IFMT) == _S_IFREG) return TargetKind::File;
+  return TargetKind::Stream;
+}
+
+FileStatus OpenStream(const std::string& path, NativeFile& file) {
+  file = kNoFile;
+  const int error = _wsopen_s(&file, Wide(path).c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, 0);
+  if (error != 0) return FileStatus::Failed(FileStep::Create, error);
+  return {};
+}
+
+// Windows refuses to delete a file another program has open.
+bool LockWhileOpen(NativeFile) { return false; }
+bool HeldByRunningProgram(const std::string&) { return false; }
+
 void SyncFolder(const std::string&) {}
 
 void RemoveFile(const std::string& path) { _wunlink(Wide(path).c_str()); }
@@ -264,6 +289,75 @@ void SyncFolder(const std::string& folder) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+
+TargetKind KindOfTarget(const std::string& path, int& error) {
+  error = 0;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return TargetKind::Missing;
+  if (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode)) return TargetKind::Stream;
+  if (S_ISREG(info.st_mode)) {
+    // /dev/stdout and its kin name whatever the program was given as a
+    // stream, a file of the shell's redirection included: renaming over
+    // them would replace the system's own link.
+    struct stat link {};
+    const bool systemName = path.rfind("/dev/", 0) == 0 || path.rfind("/proc/", 0) == 0;
+    if (systemName && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) return TargetKind::Stream;
+    return TargetKind::File;
+  }
+  // What opening them would say: a socket cannot be opened (ENXIO), and a
+  // disk is no file to export to.
+  error = S_ISDIR(info.st_mode) ? EISDIR : S_ISSOCK(info.st_mode) ? ENXIO : ENODEV;
+  return TargetKind::Refused;
+}
+
+namespace {
+
+// The descriptor a system name of the program's own streams stands for, or -1.
+int OwnDescriptor(const std::string& path) {
+  if (path == "/dev/stdout") return 1;
+  if (path == "/dev/stderr") return 2;
+  for (const std::string_view prefix : {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/")}) {
+    if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0) continue;
+    int number = 0;
+    for (std::size_t i = prefix.size(); i < path.size(); ++i) {
+      if (path[i] < '0' || path[i] > '9' || number > 100000) return -1;
+      number = number * 10 + (path[i] - '0');
+    }
+    return number;
+  }
+  return -1;
+}
+
+}  // namespace
+
+FileStatus OpenStream(const std::string& path, NativeFile& file) {
+  file = kNoFile;
+  // Shares the descriptor's place in its file: what the program prints on
+  // it afterwards comes after, as with a shell's redirection, instead of
+  // over the start of what was written.
+  if (const int own = OwnDescriptor(path); own >= 0) {
+    file = ::fcntl(own, F_DUPFD_CLOEXEC, 3);
+    if (file >= 0) return {};
+  }
+  for (;;) {
+    file = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (file >= 0) return {};
+    if (errno != EINTR) return FileStatus::Failed(FileStep::Create, errno);
+  }
+}
+
+bool LockWhileOpen(NativeFile file) { return ::flock(file, LOCK_EX | LOCK_NB) == 0; }
+
+// Only ever asked about files of the caller's kind that no connection of
+// this program has open for its own use: closing a descriptor drops every
+// POSIX lock the process holds on that file, SQLite's among them.
+bool HeldByRunningProgram(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return false;
+  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return held;
 }
 
 void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }

@@ -10,6 +10,13 @@
 
 namespace common::platform {
 
+#ifdef _WIN32
+// An open file can be neither renamed nor removed there.
+inline constexpr bool kRenameWhileOpen = false;
+#else
+inline constexpr bool kRenameWhileOpen = true;
+#endif
+
 // A descriptor of the C library (POSIX, or the CRT's on Windows); -1 for none.
 using NativeFile = int;
 inline constexpr NativeFile kNoFile = -1;
@@ -25,6 +32,24 @@ FileStatus CloseFile(NativeFile file);
 FileStatus Replace(const std::string& from, const std::string& to);
 // Renames from to to unless to exists (EEXIST then); from is gone either way only on success.
 FileStatus PlaceNew(const std::string& from, const std::string& to);
+// What a write to path would meet, links followed.
+enum class TargetKind {
+  Missing,  // nothing there yet (or a dangling link): a new file
+  File,     // a regular file, or a link to one: replaced by rename
+  Stream,   // a FIFO, a character device, or the system's name of a stream
+            // (/dev/stdout, /proc/self/fd/1): written where it is
+  Refused,  // a folder (EISDIR), a socket (ENXIO), a block device or any other (ENODEV)
+};
+TargetKind KindOfTarget(const std::string& path, int& error);
+// Opens an existing stream target for writing from its start, blocking until
+// a reader opens a FIFO, as a shell's redirection does.
+FileStatus OpenStream(const std::string& path, NativeFile& file);
+// A lock the file's writer holds for as long as it has the file open, so that
+// another program clearing leftovers can tell a live temporary from a dead one.
+// False where the system has no such lock (nothing to worry about then).
+bool LockWhileOpen(NativeFile file);
+// Whether a running program holds that lock on path; false for a missing file.
+bool HeldByRunningProgram(const std::string& path);
 // Makes a rename in folder durable; best effort, where the system has it.
 void SyncFolder(const std::string& folder);
 void RemoveFile(const std::string& path);

@@ -12,7 +12,10 @@
 
 #include "common/atomic_file.h"
 #include "common/file_chunks.h"
+#include "common/leftover_temporaries.h"
 #include "common/path_parts.h"
+#include "common/platform_file.h"
+#include "common/system_text.h"
 #include "common/whole_file.h"
 #include "exchange/logged_photo.h"
 #include "exchange/oal_facts.h"
@@ -42,9 +45,39 @@ bool WriteInPlace(const std::string& folder, const std::string& name, const void
                   std::string& reason) {
   const common::FileStatus written =
       common::ReplaceFile(folder + "/" + name, std::string_view(static_cast<const char*>(data), size), 0644);
-  reason = written.reason;
+  reason = common::FrenchReason(written.error);
   return written.ok();
 }
+
+// The files OAL exports write: a log "<stem>.xml" and its photos
+// "<stem>-<number>.<extension>", whatever the stem.
+bool ExportFile(std::string_view name) {
+  if (name.size() > 4 && name.substr(name.size() - 4) == ".xml") return true;
+  const std::size_t dot = name.rfind('.');
+  const std::size_t dash = name.rfind('-', dot);
+  if (dot == std::string_view::npos || dash == std::string_view::npos || dash == 0 || dot == dash + 1) return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(dash + 1), name.begin() + static_cast<std::ptrdiff_t>(dot),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Photos this export put where no file was: a failed export takes them
+// away again, as no complete log names them. Photos that replaced an
+// earlier export's stay, for that export's log.
+class NewPhotos {
+ public:
+  ~NewPhotos() {
+    if (!kept_)
+      for (const std::string& path : paths_) ::unlink(path.c_str());
+  }
+  void Note(const std::string& path, bool existed) {
+    if (!existed) paths_.push_back(path);
+  }
+  void Keep() { kept_ = true; }
+
+ private:
+  std::vector<std::string> paths_;
+  bool kept_ = false;
+};
 
 }  // namespace
 
@@ -56,14 +89,17 @@ ExportOutcome ExportOal(store::SheetStore& sheets, std::span<const std::int64_t>
     const store::StoreStatus listed =
         sheets.ForEachListRow([&wanted](const store::ListRowView& row) { wanted.push_back(row.id); });
     if (!listed.ok()) {
-      outcome.message = "Les fiches n'ont pas pu être lues : " + listed.message + ".";
+      outcome.message = "Les fiches n'ont pas pu être lues : " + store::FailureLine(listed) + ".";
       return outcome;
     }
   }
   const std::string folder = common::FolderOf(path);
   const std::string stem = StemOf(path);
-  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-    outcome.message = "Impossible d'écrire " + path + " : " + std::strerror(errno) + ".";
+  // A stream (a FIFO, /dev/stdout) is written where it is, whatever its folder allows.
+  int refusal = 0;
+  const bool stream = common::platform::KindOfTarget(path, refusal) == common::platform::TargetKind::Stream;
+  if (!stream && ::access(folder.c_str(), W_OK | X_OK) != 0) {
+    outcome.message = "Impossible d'écrire " + path + " : " + common::FrenchReason(errno) + ".";
     return outcome;
   }
   // Every number is checked before anything is written, so an unknown one
@@ -71,7 +107,7 @@ ExportOutcome ExportOal(store::SheetStore& sheets, std::span<const std::int64_t>
   const auto failure = [](std::int64_t id, const store::StoreStatus& status) {
     return status.error == store::StoreError::NotFound
                ? "Aucune fiche ne porte le numéro " + std::to_string(id) + "."
-               : "La fiche n° " + std::to_string(id) + " n'a pas pu être lue : " + status.message + ".";
+               : "La fiche n° " + std::to_string(id) + " n'a pas pu être lue : " + store::FailureLine(status) + ".";
   };
   for (const std::int64_t id : wanted) {
     const store::StoreResult<store::ListRow> row = sheets.ReadListRow(id);
@@ -82,10 +118,15 @@ ExportOutcome ExportOal(store::SheetStore& sheets, std::span<const std::int64_t>
   }
   OalFacts facts(catalogue);
   if (const store::StoreStatus learnt = facts.Learn(sheets); !learnt.ok()) {
-    outcome.message = "Les sites et les instruments n'ont pas pu être lus : " + learnt.message + ".";
+    outcome.message = "Les sites et les instruments n'ont pas pu être lus : " + store::FailureLine(learnt) + ".";
     return outcome;
   }
+  // What earlier exports into this folder left when they were killed or the
+  // disk filled up (their temporaries, 100 MB and more for a large log)
+  // goes first; a temporary whose export still runs stays.
+  common::RemoveLeftoverTemporaries(folder, ExportFile);
   OalWriter writer;
+  NewPhotos newPhotos;
   std::string reason;
   for (const std::int64_t id : wanted) {
     const store::StoreResult<store::Sheet> sheet = sheets.Read(id);
@@ -94,11 +135,13 @@ ExportOutcome ExportOal(store::SheetStore& sheets, std::span<const std::int64_t>
       return outcome;
     }
     const std::string photo = PhotoFileName(stem, sheet.value);
+    const bool existed = !photo.empty() && ::access((folder + "/" + photo).c_str(), F_OK) == 0;
     if (!photo.empty() &&
         !WriteInPlace(folder, photo, sheet.value.photo.data(), sheet.value.photo.size(), reason)) {
       outcome.message = "Impossible d'écrire la photo " + folder + "/" + photo + " : " + reason + ".";
       return outcome;
     }
+    if (!photo.empty()) newPhotos.Note(folder + "/" + photo, existed);
     writer.Add(sheet.value, photo, facts.Of(sheet.value));
   }
   const std::string document = writer.Finish();
@@ -106,6 +149,7 @@ ExportOutcome ExportOal(store::SheetStore& sheets, std::span<const std::int64_t>
     outcome.message = "Impossible d'écrire " + path + " : " + reason + ".";
     return outcome;
   }
+  newPhotos.Keep();
   outcome.ok = true;
   outcome.sheets = wanted.size();
   return outcome;

@@ -216,6 +216,8 @@ std::string BackupOutcomeText(const BackupResult& result) {
     case BackupFailure::Copy:
       if (result.busy)
         return "la copie " + result.path + " n'a pas pu être écrite. " + kBusyExplanation + " (" + result.message + ")";
+      if (result.message.find("disk is full") != std::string::npos)
+        return "la copie " + result.path + " n'a pas pu être écrite : le disque est plein (" + result.message + ").";
       return "la copie " + result.path + " n'a pas pu être écrite (" + result.message + ").";
     case BackupFailure::Check:
       return "la copie " + result.path + " était abîmée (" + result.message + ") ; elle a été supprimée.";

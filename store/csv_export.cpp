@@ -2,9 +2,13 @@
 // CSV export of every sheet; see csv_export.h.
 #include "store/csv_export.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "common/atomic_file.h"
+#include "common/leftover_temporaries.h"
+#include "common/path_parts.h"
+#include "common/system_text.h"
 
 namespace store {
 namespace {
@@ -37,7 +41,12 @@ bool NeedsApostrophe(std::string_view text) {
 
 char SeparatorChar(CsvSeparator separator) { return separator == CsvSeparator::Semicolon ? ';' : ','; }
 
-StoreStatus SystemFailure(int error) { return {StoreError::Other, std::strerror(error)}; }
+// In French, the system's words in parentheses; a full disk (a full device
+// written in place among them) is told as the store tells it.
+StoreStatus SystemFailure(int error) {
+  if (error == ENOSPC) return {StoreError::Full, std::strerror(error)};
+  return {StoreError::Other, common::FrenchReason(error)};
+}
 
 }  // namespace
 
@@ -61,6 +70,12 @@ StoreStatus ExportCsv(sql::Database& db, const std::string& path, std::int64_t* 
   if (rows != nullptr) *rows = 0;
   sql::Statement query(db, kSelectRows);
   if (!query.ok()) return StatusOf(db);
+  // The temporaries of CSV exports killed midway, or stopped by a full
+  // disk, go with the next export into the folder; those of an export still
+  // running stay (leftover_temporaries.h).
+  common::RemoveLeftoverTemporaries(common::FolderOf(path), [](std::string_view target) {
+    return target.size() > 4 && (target.substr(target.size() - 4) == ".csv" || target.substr(target.size() - 4) == ".CSV");
+  });
   common::AtomicFile out(path);
   if (!out.Status().ok()) return SystemFailure(out.Status().error);
 

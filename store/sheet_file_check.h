@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Whether an existing file may be used as a sheet file, decided on a
 // read-only connection before anything could write to it: a file that holds
-// tables of another program and no table orvenne, or a table orvenne whose
-// columns are not the sheet table's, is refused with a French sentence.
+// tables of another program and no table orvenne, a table orvenne whose
+// columns are not the sheet table's, or a trigger, a view or a virtual
+// table under our names that the program did not make
+// (known by its whole definition), is refused with a French sentence.
 #pragma once
 #include <string>
 

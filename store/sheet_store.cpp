@@ -14,6 +14,8 @@
 
 #include "common/path_parts.h"
 #include "store/csv_export.h"
+#include "store/hot_journal.h"
+#include "store/own_schema.h"
 #include "store/instruments.h"
 #include "store/schema.h"
 #include "store/sheet_file_check.h"
@@ -148,6 +150,8 @@ OpenStatus SheetStore::Open(const std::string& path) {
     return result;
   };
 
+  // A killed writer's journal first: the check below could not read the file.
+  RollBackInterruptedWrite(path);
   // Looked at on a read-only connection before anything could write to it:
   // no table, trigger or journal may reach another program's file.
   if (const SheetFileCheck check = CheckSheetFile(path); check.foreign)
@@ -183,6 +187,38 @@ OpenStatus SheetStore::Open(const std::string& path) {
   if (result.searchIndex.ok()) {
     if (!EnsureSitesTable(db_)) result.tableDefinition = StatusOf(db_);
     result.instrumentTables = EnsureInstrumentTables(db_);
+  }
+  return result;
+}
+
+OpenStatus SheetStore::OpenForReading(const std::string& path) {
+  Close();
+  OpenStatus result;
+  const auto fail = [&](OpenStep step, StoreStatus status) {
+    db_.Close();
+    result.failedAt = step;
+    result.status = std::move(status);
+    return result;
+  };
+  RollBackInterruptedWrite(path);
+  if (const SheetFileCheck check = CheckSheetFile(path); check.foreign)
+    return fail(OpenStep::ForeignFile, {StoreError::Foreign, check.message});
+  if (!db_.OpenReadOnly(path)) return fail(OpenStep::OpenFile, StatusOf(db_));
+  ApplyWait(busyTimeoutMs_);
+  std::vector<SchemaObject> present;
+  if (!SchemaReadable(db_) || !ReadSchema(db_, present)) return fail(OpenStep::SchemaCheck, StatusOf(db_));
+  // What Open would have made in the file is made empty beside it, in the
+  // connection's own temporary schema, so that every read finds its table.
+  for (const SchemaObject& own : OwnSchema()) {
+    constexpr std::string_view kCreate = "CREATE TABLE ";
+    if (own.type != "table" || own.sql.rfind(kCreate, 0) != 0 || own.name.rfind("orvenne_recherche", 0) == 0 ||
+        own.name.rfind("sqlite_", 0) == 0)
+      continue;
+    const bool there = std::any_of(present.begin(), present.end(), [&own](const SchemaObject& o) {
+      return o.type == "table" && o.name == own.name;
+    });
+    if (!there && !db_.Exec("CREATE TEMP TABLE " + own.sql.substr(kCreate.size())))
+      return fail(OpenStep::SchemaCheck, StatusOf(db_));
   }
   return result;
 }

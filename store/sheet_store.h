@@ -86,6 +86,12 @@ class SheetStore {
   // refuses a folder that takes no writes and a file whose schema cannot be
   // read, then runs the table definition.
   OpenStatus Open(const std::string& path);
+  // For a command that only reads: the same refusals, but the file is opened
+  // read-only and nothing is written to it (a journal left by a killed
+  // writer is first rolled back, hot_journal.h), so a file the user may only
+  // read is read. Tables a file of an earlier version lacks read as empty;
+  // the search index is neither made nor used.
+  OpenStatus OpenForReading(const std::string& path);
   void Close() noexcept;
   bool IsOpen() const { return db_.IsOpen(); }
 

@@ -3,13 +3,14 @@
 // A new file never replaces one that appears meanwhile; a replaced file is
 // swapped in only once complete.
 #include <QBuffer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QPdfWriter>
 #include <algorithm>
+#include <cerrno>
 #include <string_view>
 
 #include "common/atomic_file.h"
+#include "common/system_text.h"
 
 #include "toolkit/detail/common.h"
 #include "toolkit/detail/painter_document.h"
@@ -47,30 +48,19 @@ bool WritePdf(const std::string& path, const DocumentInfo& info, const DrawDocum
               std::string* reason) {
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
     return Fail(reason, "le moteur de rendu n'est pas prêt");
-  const QString name = detail::Q(path);
-  if (mode == CreateMode::NewOnly) {
-    QFile file(name);
-    if (file.exists()) return Fail(reason, "le fichier existe déjà");
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-      return Fail(reason, "création impossible : " + detail::S(file.errorString()));
-    const bool drawn = Render(file, info, draw);
-    file.close();
-    if (!drawn || file.error() != QFileDevice::NoError) {
-      const std::string why = drawn ? detail::S(file.errorString()) : "le dessin n'a pas pu commencer";
-      file.remove();
-      return Fail(reason, "écriture impossible : " + why);
-    }
-    return true;
-  }
-  // Drawn in memory, then swapped in whole by the one atomic writer.
+  // Drawn in memory, then put in place whole by the one atomic writer: a
+  // crash while drawing leaves no half file under the name, and a new-only
+  // file never takes the place of one (or of a link) that appears meanwhile.
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   if (!Render(buffer, info, draw)) return Fail(reason, "écriture impossible : le dessin n'a pas pu commencer");
   const QByteArray& bytes = buffer.data();
-  const common::FileStatus written =
-      common::ReplaceFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-  if (written.step == common::FileStep::Create) return Fail(reason, "création impossible : " + written.reason);
-  if (!written.ok()) return Fail(reason, "écriture impossible : " + written.reason);
+  common::AtomicFile file(path, mode == CreateMode::NewOnly ? common::Placement::NewOnly : common::Placement::Replace);
+  file.Write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  const common::FileStatus written = file.Commit();
+  if (written.error == EEXIST && mode == CreateMode::NewOnly) return Fail(reason, "le fichier existe déjà");
+  if (written.step == common::FileStep::Create) return Fail(reason, "création impossible : " + common::FrenchReason(written.error));
+  if (!written.ok()) return Fail(reason, "écriture impossible : " + common::FrenchReason(written.error));
   return true;
 }
 

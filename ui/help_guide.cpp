@@ -280,7 +280,9 @@ dossier des fiches, écrit une copie vérifiée dans DOSSIER, même pendant qu'O
 <p>« Exporter toutes les fiches en CSV… », dans le même menu, ou
 <code>orvenne --export-csv fiches.csv</code> écrit toutes les fiches dans un tableau pour les
 tableurs (un texte qui commence par =, +, - ou @ suivi d'autre chose, ou par une apostrophe, y
-reçoit une apostrophe devant lui).</p>
+reçoit une apostrophe devant lui). Ces commandes, comme <code>--pdf</code> et
+<code>--export-oal</code>, lisent aussi un fichier de fiches que vous pouvez seulement lire, et
+écrivent dans un tube nommé ou dans <code>/dev/stdout</code> sans le remplacer.</p>
 <h2 id="echanger">Échanger avec d'autres logiciels</h2>
 <p>Le format OAL 2.1 (Open Astronomy Log) est celui que les logiciels d'observation échangent.
 Dans le menu du clic droit sur la liste, « Exporter la sélection en OAL… » et « Exporter toutes les

@@ -50,7 +50,9 @@ TEST(CommandSupport, ALockedFileIsBusyNeverUnusable) {
 
   const std::string damaged =
       cli::OpenFailureText("/x/Orvenne.sqlite", {store::StoreError::NotADatabase, "file is not a database"});
-  EXPECT_EQ(damaged, "le fichier /x/Orvenne.sqlite est inutilisable : file is not a database");
+  EXPECT_EQ(damaged,
+            "le fichier /x/Orvenne.sqlite est inutilisable : ce n'est pas un fichier de base de données SQLite "
+            "(file is not a database)");
 }
 
 }  // namespace

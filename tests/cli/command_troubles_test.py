@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Windowless commands in trouble say the same thing the same way: with the
 sheet file locked by another program, each of --export-csv, --backup, --pdf,
---export-oal and --import-oal waits once (at most the 20 s busy wait, never
+--export-oal, --import-oal and --ciel NUMÉRO waits once (at most the 20 s busy wait, never
 two of them) and explains in French that the file is « verrouillée »; a full
 disk during an import is explained in French too; and none of them lets Qt's
 own notes ("QStandardPaths: XDG_RUNTIME_DIR not set") reach standard error."""
@@ -66,8 +66,18 @@ def full_disk(orvenne, folder):
         print("skipped: this system refuses to mount a tmpfs here")
         return
     try:
-        make_sheets(os.path.join(disk, "Orvenne.sqlite"), 3)
+        sheets = os.path.join(disk, "Orvenne.sqlite")
+        make_sheets(sheets, 3)
+        # A first import of nothing makes the program's own tables beside
+        # the sheets, as any first start does; the size is taken after it.
+        empty = os.path.join(folder, "vide.xml")
+        with open(empty, "w", encoding="utf-8") as out:
+            out.write(LOG.format(targets="", observations=""))
         results = {}
+        run(orvenne, disk, ["--import-oal", empty], results)
+        if results["--import-oal"][0] != 0:
+            fail(f"an import of nothing on a small disk: {results['--import-oal']!r}")
+        size = os.path.getsize(sheets)
         run(orvenne, disk, ["--import-oal", os.path.join(folder, "journal.xml")], results)
         status, err, _ = results["--import-oal"]
         if status == 0 or "le disque est plein" not in err:
@@ -77,6 +87,15 @@ def full_disk(orvenne, folder):
         db.close()
         if count != 3:
             fail(f"an import on a full disk left {count} sheets, not 3")
+        if os.path.getsize(sheets) != size or os.path.exists(sheets + "-journal"):
+            fail(f"an import on a full disk left the file at {os.path.getsize(sheets)} bytes (was {size}), "
+                 f"journal {os.path.exists(sheets + '-journal')}")
+        # Reading commands then work at once, whatever the refused import left.
+        for command in (["--export-csv", os.path.join(folder, "apres.csv")], ["--backup", os.path.join(folder, "copies")]):
+            run(orvenne, disk, command, results)
+            status, err, _ = results[command[0]]
+            if status != 0:
+                fail(f"{command[0]} after an import refused on a full disk: status {status}, stderr {err!r}")
     finally:
         subprocess.run(["umount", disk], capture_output=True)
 
@@ -97,7 +116,7 @@ def main():
         holder = sqlite3.connect(os.path.join(folder, "Orvenne.sqlite"), isolation_level=None)
         holder.execute("BEGIN EXCLUSIVE")
         commands = [["--export-csv", "fiches.csv"], ["--backup", "copies"], ["--pdf", "1", "fiche.pdf"],
-                    ["--export-oal", "sortie.xml"], ["--import-oal", "journal.xml"]]
+                    ["--export-oal", "sortie.xml"], ["--import-oal", "journal.xml"], ["--ciel", "1"]]
         results = {}
         threads = [threading.Thread(target=run, args=(orvenne, folder, c, results)) for c in commands]
         for t in threads:

@@ -9,10 +9,26 @@ import subprocess
 import sys
 import tempfile
 
+TABLE = ("CREATE TABLE orvenne (id_orvenne INTEGER PRIMARY KEY AUTOINCREMENT Not NULL, "
+         "orvenne_nom TEXT, orvenne_autrenom TEXT, orvenne_type TEXT, orvenne_date TEXT, "
+         "orvene_heure TEXT, orvenne_lieu TEXT, orvenne_infoscomp TEXT, orvenne_atmospherique TEXT, "
+         "orvenne_instruments TEXT, orvenne_equipements TEXT, orvenne_detailsobserv TEXT, "
+         "orvenne_photo BLOB, orvenne_photo_size INTEGER)")
 INTRO = "orvenne : Orvenne.sqlite n'est pas un fichier de fiches d'Orvenne : "
 FILES = {
     "other tables": (["CREATE TABLE a (x)", "CREATE TABLE b (y)", "INSERT INTO a VALUES (1)"],
                      "il contient les tables a, b mais pas la table orvenne."),
+    # The first command that writes would fire it: an import of one sheet
+    # would leave one sheet of three.
+    "a planted trigger": ([TABLE, "INSERT INTO orvenne (orvenne_nom) VALUES ('M 31')",
+                           "INSERT INTO orvenne (orvenne_nom) VALUES ('M 42')",
+                           "INSERT INTO orvenne (orvenne_nom) VALUES ('M 45')",
+                           "CREATE TRIGGER orvenne_recherche_x AFTER INSERT ON orvenne "
+                           "BEGIN DELETE FROM orvenne WHERE id_orvenne <> NEW.id_orvenne; END"],
+                          "il contient le déclencheur orvenne_recherche_x, qu'Orvenne n'a pas créé "
+                          "et qui pourrait agir sur les fiches."),
+    "a view named orvenne": (["CREATE TABLE fiches (nom TEXT)", "CREATE VIEW orvenne AS SELECT nom FROM fiches"],
+                             "il contient la vue orvenne, qu'Orvenne n'a pas créée et qui pourrait agir sur les fiches."),
     "orvenne of another shape": (["CREATE TABLE orvenne (id INTEGER PRIMARY KEY, nom TEXT)"],
                                  "sa table orvenne a les colonnes id, nom, qui ne sont pas celles d'une table de fiches."),
 }

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The atomic writer's promises, the whole-file reader's refusals and FolderOf,
 // each shown on real files in a scratch folder.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +18,7 @@
 #include <vector>
 
 #include "common/atomic_file.h"
+#include "common/leftover_temporaries.h"
 #include "common/path_parts.h"
 #include "common/whole_file.h"
 #include "tests/support/scratch_folder.h"
@@ -82,10 +87,13 @@ TEST_F(AtomicFileTest, AWriterDroppedWithoutCommitLeavesTheOldFile) {
 }
 
 TEST_F(AtomicFileTest, AFailedRenameKeepsTheOldTargetAndRemovesTheTemporary) {
-  // A folder in the target's place: rename of a file over it fails.
+  // A folder that takes the target's place while the file is written (one
+  // there from the start is refused at once): rename of a file over it fails.
+  common::AtomicFile file(Path("taken"));
+  file.Write("new");
   fs::create_directory(Path("taken"));
   Put("taken/inside", "kept");
-  const common::FileStatus written = common::ReplaceFile(Path("taken"), "new");
+  const common::FileStatus written = file.Commit();
   EXPECT_EQ(written.step, common::FileStep::Place) << written.reason;
   EXPECT_EQ(written.error, EISDIR) << written.reason;
   EXPECT_EQ(Get("taken/inside"), "kept");
@@ -152,6 +160,104 @@ TEST_F(AtomicFileTest, NewOnlyRefusesAnExistingTargetAndPlacesAMissingOne) {
   ASSERT_EQ(stat(Path("other.sqlite").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   EXPECT_EQ(Names(), (std::set<std::string>{"backup.sqlite", "dangling", "other.sqlite"}));
+}
+
+// The kind of node at path, without following a link.
+mode_t KindAt(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 ? info.st_mode & S_IFMT : 0;
+}
+
+// A FIFO, a character device and a stream named through /proc are written
+// where they are: the reader gets every byte and the node stays what it was.
+// The devices are reached through links in the scratch folder, so that a
+// writer that replaced its target would only ever replace the link.
+TEST_F(AtomicFileTest, StreamsAreWrittenInPlaceAndNeverReplaced) {
+  ASSERT_TRUE(folder_.Made());
+  const std::string content(20000, 's');
+
+  ASSERT_EQ(mkfifo(Path("pipe.csv").c_str(), 0600), 0);
+  // The reader is there first, so the writer's open need not wait; the
+  // content fits the pipe's buffer.
+  const int reader = open(Path("pipe.csv").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const common::FileStatus piped = common::ReplaceFile(Path("pipe.csv"), content);
+  EXPECT_TRUE(piped.ok()) << piped.reason;
+  std::string got(content.size() + 10, '\0');
+  const ssize_t read = ::read(reader, got.data(), got.size());
+  close(reader);
+  EXPECT_EQ(read, static_cast<ssize_t>(content.size())) << "the pipe's reader got " << read << " bytes";
+  EXPECT_EQ(KindAt(Path("pipe.csv")), static_cast<mode_t>(S_IFIFO)) << "the FIFO was replaced";
+
+  fs::create_symlink("/dev/null", Path("null-link"));
+  const common::FileStatus nulled = common::ReplaceFile(Path("null-link"), content);
+  EXPECT_TRUE(nulled.ok()) << nulled.reason;
+  EXPECT_EQ(KindAt(Path("null-link")), static_cast<mode_t>(S_IFLNK)) << "the link to /dev/null was replaced";
+
+  // A full device reports a full disk, where it is.
+  fs::create_symlink("/dev/full", Path("full-link"));
+  const common::FileStatus full = common::ReplaceFile(Path("full-link"), content);
+  EXPECT_EQ(full.step, common::FileStep::Write) << full.reason;
+  EXPECT_EQ(full.error, ENOSPC) << full.reason;
+  EXPECT_EQ(KindAt(Path("full-link")), static_cast<mode_t>(S_IFLNK)) << "the link to /dev/full was replaced";
+
+  // /dev/stdout and its kin: the program's own output, whatever it is.
+  const int out = open(Path("redirected.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(out, 0);
+  const common::FileStatus streamed = common::ReplaceFile("/proc/self/fd/" + std::to_string(out), "through the descriptor");
+  close(out);
+  EXPECT_TRUE(streamed.ok()) << streamed.reason;
+  EXPECT_EQ(Get("redirected.txt"), "through the descriptor");
+  EXPECT_EQ(Names(), (std::set<std::string>{"full-link", "null-link", "pipe.csv", "redirected.txt"}));
+}
+
+TEST_F(AtomicFileTest, AFolderASocketAndABlockDeviceAreRefusedUntouched) {
+  ASSERT_TRUE(folder_.Made());
+  fs::create_directory(Path("dossier.csv"));
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = Path("prise.csv");
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  struct Case {
+    std::string name;
+    mode_t kind;
+    int error;
+  };
+  std::vector<Case> cases = {{"dossier.csv", S_IFDIR, EISDIR}, {"prise.csv", S_IFSOCK, ENXIO}};
+  // A node of its own for a loop device, where the system lets one be made.
+  if (mknod(Path("disque.csv").c_str(), S_IFBLK | 0600, makedev(7, 0)) == 0)
+    cases.push_back({"disque.csv", S_IFBLK, ENODEV});
+  for (const Case& c : cases) {
+    const common::FileStatus written = common::ReplaceFile(Path(c.name), "x");
+    EXPECT_EQ(written.step, common::FileStep::Check) << c.name << ": " << written.reason;
+    EXPECT_EQ(written.error, c.error) << c.name << ": " << written.reason;
+    EXPECT_EQ(KindAt(Path(c.name)), c.kind) << c.name << " was replaced";
+  }
+  close(sock);
+  std::set<std::string> expected;
+  for (const Case& c : cases) expected.insert(c.name);
+  EXPECT_EQ(Names(), expected) << "a temporary was left beside";
+}
+
+// A writer's temporary is its own while it runs: a clearer of leftovers in
+// the same folder takes only those of writers that are gone.
+TEST_F(AtomicFileTest, LeftoversGoButALiveWritersTemporaryStays) {
+  ASSERT_TRUE(folder_.Made());
+  common::AtomicFile live(Path("fiches.csv"));
+  ASSERT_TRUE(live.Status().ok()) << live.Status().reason;
+  live.Write(std::string(100000, 'l'));
+  Put(".fiches.csv.Dead00.tmp", "left by a killed export");
+  const std::vector<std::string> removed =
+      common::RemoveLeftoverTemporaries(folder_.Path(), [](std::string_view) { return true; });
+  EXPECT_EQ(removed, std::vector<std::string>{".fiches.csv.Dead00.tmp"});
+  const common::FileStatus committed = live.Commit();
+  ASSERT_TRUE(committed.ok()) << "the live writer lost its temporary: " << committed.reason;
+  EXPECT_EQ(Get("fiches.csv"), std::string(100000, 'l'));
+  EXPECT_EQ(Names(), std::set<std::string>{"fiches.csv"});
 }
 
 TEST(TemporaryName, ShapeIsRecognisedAndNothingElse) {

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/atomic_file.h"
 #include "store/backup.h"
 #include "store/sheet_store.h"
 #include "tests/support/scratch_folder.h"
@@ -272,6 +273,25 @@ TEST_F(BackupTest, LeftoversOfInterruptedBackupsGoAndNothingElse) {
     }
     EXPECT_TRUE(fs::is_directory(c.folder + "/.Orvenne-2026-12-01-080000.sqlite.dossie.tmp")) << c.name;
   }
+}
+
+// Two backups into one folder at once: the second takes the first one's
+// copy, still being written, for no leftover, and both end with their copy.
+TEST_F(BackupTest, ABackupStillRunningKeepsItsCopyWhenAnotherStarts) {
+  ASSERT_TRUE(sheets_.Insert(Numbered(1)).ok());
+  const std::string folder = dir_ + "/copies";
+  fs::create_directories(folder);
+  const std::string first = folder + "/" + BackupFileName({2026, 12, 2, 9, 0, 0});
+  // The first backup as it stands midway: its temporary copy open and filling.
+  common::AtomicFile running(first, common::Placement::NewOnly, 0600);
+  ASSERT_TRUE(running.Status().ok()) << running.Status().reason;
+  running.Write(std::string(200000, 'c'));
+  const BackupResult second = BackupInto(SheetStoreProbe::Connection(sheets_), folder, {2026, 12, 2, 9, 0, 1});
+  ASSERT_TRUE(second.ok()) << second.message;
+  const common::FileStatus placed = running.Commit();
+  EXPECT_TRUE(placed.ok()) << "the second backup took the first one's copy: " << placed.reason;
+  EXPECT_EQ(Names(folder), (std::vector<std::string>{BackupFileName({2026, 12, 2, 9, 0, 0}),
+                                                     BackupFileName({2026, 12, 2, 9, 0, 1})}));
 }
 
 }  // namespace

@@ -65,6 +65,41 @@ TEST(ForeignFile, RefusedUntouchedWhenItIsAnotherProgramsAndOpenedWhenOurs) {
        {TableDefinition(), "CREATE TABLE orvenne_sites (id INTEGER PRIMARY KEY, nom TEXT)",
         "INSERT INTO orvenne (orvenne_nom) VALUES ('M31')"},
        ""},
+      {"a trigger named like ours that empties the sheets",
+       {TableDefinition(), "INSERT INTO orvenne (orvenne_nom) VALUES ('M31')",
+        "CREATE TRIGGER orvenne_recherche_x AFTER INSERT ON orvenne BEGIN DELETE FROM orvenne; END"},
+       "il contient le déclencheur orvenne_recherche_x, qu'Orvenne n'a pas créé et qui pourrait agir sur les "
+       "fiches."},
+      {"one of our trigger names with another body",
+       {TableDefinition(), "CREATE TABLE orvenne_recherche_attente (id INTEGER PRIMARY KEY)",
+        "CREATE TRIGGER orvenne_recherche_ajout AFTER INSERT ON orvenne BEGIN DELETE FROM orvenne; END"},
+       "il contient le déclencheur orvenne_recherche_ajout, qu'Orvenne n'a pas créé et qui pourrait agir sur les "
+       "fiches."},
+      {"a view named orvenne", {"CREATE VIEW orvenne AS SELECT 1 AS id_orvenne"},
+       "il contient la vue orvenne, qu'Orvenne n'a pas créée et qui pourrait agir sur les fiches."},
+      {"a trigger and a view, with another program's index",
+       {TableDefinition(), "CREATE INDEX par_nom ON orvenne(orvenne_nom)",
+        "CREATE VIEW liste AS SELECT orvenne_nom FROM orvenne",
+        "CREATE TRIGGER trace AFTER UPDATE ON orvenne BEGIN SELECT 1; END"},
+       "il contient la vue liste, le déclencheur trace, qu'Orvenne n'a pas créés et qui pourraient agir sur les "
+       "fiches."},
+      {"a table under our names and no sheet table", {"CREATE TABLE orvenne_compta (x)"},
+       "il contient la table orvenne_compta mais pas la table orvenne."},
+      {"another program's table and index beside ours",
+       {TableDefinition(), "CREATE TABLE notes (x)", "CREATE INDEX notes_x ON notes(x)"},
+       ""},
+      {"an index of an earlier version",
+       {TableDefinition(), "CREATE VIRTUAL TABLE orvenne_recherche USING fts5(texte, tokenize='trigram case_sensitive 1')",
+        "CREATE TABLE IF NOT EXISTS orvenne_recherche_attente (id INTEGER PRIMARY KEY)",
+        "CREATE TRIGGER IF NOT EXISTS orvenne_recherche_ajout AFTER INSERT ON orvenne BEGIN "
+        "INSERT OR IGNORE INTO orvenne_recherche_attente(id) VALUES (NEW.id_orvenne); END",
+        "CREATE TRIGGER IF NOT EXISTS orvenne_recherche_modif AFTER UPDATE ON orvenne BEGIN "
+        "INSERT OR IGNORE INTO orvenne_recherche_attente(id) VALUES (OLD.id_orvenne); "
+        "INSERT OR IGNORE INTO orvenne_recherche_attente(id) VALUES (NEW.id_orvenne); END",
+        "CREATE TRIGGER IF NOT EXISTS orvenne_recherche_suppr AFTER DELETE ON orvenne BEGIN "
+        "INSERT OR IGNORE INTO orvenne_recherche_attente(id) VALUES (OLD.id_orvenne); END",
+        "INSERT INTO orvenne (orvenne_nom) VALUES ('M31')"},
+       ""},
       {"empty file", {}, ""},
       {"no table at all", {"PRAGMA user_version = 7"}, ""},
   };
@@ -89,6 +124,10 @@ TEST(ForeignFile, RefusedUntouchedWhenItIsAnotherProgramsAndOpenedWhenOurs) {
       ASSERT_TRUE(opened.ok()) << c.name << ": " << opened.status.message;
       EXPECT_TRUE(opened.tableDefinition.ok()) << c.name << ": " << opened.tableDefinition.message;
       EXPECT_TRUE(sheets.Insert(Sheet{}).ok()) << c.name << ": no sheet table to write to";
+      // What the program made or upgraded there is its own at the next start.
+      sheets.Close();
+      const OpenStatus again = sheets.Open(path);
+      EXPECT_TRUE(again.ok()) << c.name << " refused once the program had opened it: " << again.status.message;
     }
   }
 }

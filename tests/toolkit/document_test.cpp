@@ -2,6 +2,7 @@
 // Paged documents: wrapping measured by the real fonts, text running over
 // pages, pictures fitted in boxes, and PDF files that never clobber.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -190,6 +191,38 @@ TEST(WritePdf, NewOnlyLeavesAnExistingFileAloneAndReplaceSwapsItWhole) {
   EXPECT_EQ(Contents(pdf).rfind("%PDF-", 0), 0u);
   // Nothing else was left in the folder (no temporary file).
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+  std::filesystem::remove_all(dir);
+}
+
+// A new-only file is put in place whole: a program killed while drawing
+// leaves nothing under the name, and a link there, even one to nowhere, is
+// never written through.
+TEST(WritePdf, NewOnlyLeavesNoHalfFileAndNeverWritesThroughALink) {
+  const std::string dir = TempDir("new-only");
+  const std::string pdf = dir + "/fiche-vierge.pdf";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    tk::WritePdf(pdf, {}, [](tk::Document&) { _exit(3); }, tk::CreateMode::NewOnly, nullptr);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "the drawing did not stop the writer";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 0) << "a killed writer left a file";
+
+  const std::string elsewhere = dir + "/ailleurs.pdf";
+  std::filesystem::create_symlink(elsewhere, pdf);
+  std::string reason;
+  EXPECT_FALSE(tk::WritePdf(pdf, {}, nullptr, tk::CreateMode::NewOnly, &reason));
+  EXPECT_EQ(reason, "le fichier existe déjà");
+  EXPECT_FALSE(std::filesystem::exists(elsewhere)) << "the link was written through";
+  EXPECT_TRUE(std::filesystem::is_symlink(pdf));
+
+  const std::string fresh = dir + "/nouvelle.pdf";
+  EXPECT_TRUE(tk::WritePdf(fresh, {}, nullptr, tk::CreateMode::NewOnly, &reason)) << reason;
+  EXPECT_EQ(Contents(fresh).rfind("%PDF-", 0), 0u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2) << "a temporary was left";
   std::filesystem::remove_all(dir);
 }
 
