@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Logs made to hurt: elements nested without end, numbers no place or
+// optics can have, sheets that look like stored ones without being them.
+// Each is refused whole with its line and the store left as it was, or
+// taken as far as it is true.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+#include "exchange/oal_files.h"
+#include "exchange/oal_read.h"
+#include "tests/exchange/exchange_fixture.h"
+
+namespace exchange::test {
+namespace {
+
+using store::SheetField;
+
+constexpr const char* kHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<oal:observations xmlns:oal=\"http://groups.google.com/group/openastronomylog\" "
+    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" version=\"2.1\">\n"
+    "<observers><observer id=\"o\"><name>A</name><surname>B</surname></observer></observers>\n";
+
+constexpr const char* kSites =
+    "<sites><site id=\"s\"><name>Calern</name><longitude unit=\"deg\">6.92</longitude>"
+    "<latitude unit=\"deg\">43.75</latitude><timezone>60</timezone></site></sites>\n";
+
+constexpr const char* kTargets =
+    "<targets><target id=\"t\" xsi:type=\"oal:deepSkyGX\"><datasource>X</datasource><name>M 31</name></target>"
+    "</targets>\n";
+
+std::string Observation(const std::string& inside = "") {
+  return "<observation id=\"ob\"><observer>o</observer><site>s</site><target>t</target>"
+         "<begin>2024-07-10T22:00:00</begin>" +
+         inside + "<result><description>bras</description></result></observation>\n";
+}
+
+constexpr const char* kTail = "</oal:observations>\n";
+
+long LinesIn(const std::string& text) { return static_cast<long>(std::count(text.begin(), text.end(), '\n')); }
+
+class OalHostile : public ScratchStore {
+ protected:
+  void SetUp() override {
+    ScratchStore::SetUp();
+    store::Sheet sheet;
+    sheet.texts = {"Avant", "", "", "01/01/2026", "20:00:00", "", "", "", "", "", ""};
+    before_ = Insert(sheet);
+  }
+
+  // The import and the check alone give the same refusal; the store keeps
+  // only the sheet it had.
+  std::string Refusal(const std::string& name) {
+    const std::string checked = CheckOalFile(Path(name));
+    const ImportOutcome imported = ImportOal(sheets_, Path(name), catalogue_);
+    EXPECT_FALSE(imported.ok) << name << " was imported";
+    EXPECT_EQ(imported.message, checked) << name;
+    EXPECT_EQ(Ids(), std::vector<std::int64_t>{before_}) << name << ": the store changed";
+    return imported.message;
+  }
+
+  std::int64_t before_ = 0;
+};
+
+TEST_F(OalHostile, ElementsNestedPastAnyLogAreRefusedAtTheirLine) {
+  // 400 000 unknown elements one inside the other, a line each: kept as a
+  // tree inside an observation, elsewhere only walked past.
+  constexpr int kDepth = 400000;
+  std::string open, close;
+  for (int i = 0; i < kDepth; ++i) open += "<x>\n";
+  for (int i = 0; i < kDepth; ++i) close += "</x>";
+  struct Case {
+    const char* name;
+    std::string before, after;
+    int rootDepth;  // elements open around the first <x>, the root included
+  };
+  const std::string observation = "<observation id=\"ob\"><observer>o</observer><target>t</target>\n";
+  const Case cases[] = {
+      {"inside an observation", std::string(kHead) + kSites + kTargets + observation,
+       "<begin>2024-07-10T22:00:00</begin><result><description>b</description></result></observation>\n", 2},
+      {"under the root", std::string(kHead) + kSites + kTargets, Observation(), 1},
+      {"inside a target", std::string(kHead) + kSites + "<targets><target id=\"t\">\n",
+       "<datasource>X</datasource><name>M 31</name></target></targets>\n" + Observation(), 3},
+  };
+  for (const Case& c : cases) {
+    WriteFile(Path("profond.xml"), c.before + open + close + c.after + kTail);
+    // The element that opens the 257th level: the limit libxml2 keeps for a
+    // document read whole.
+    const long line = LinesIn(c.before) + 1 + (256 - c.rootDepth);
+    const std::string said = Refusal("profond.xml");
+    EXPECT_EQ(said.find("ligne " + std::to_string(line) + ", élément <x> : les éléments s'y emboîtent sur plus de 256"),
+              said.find("ligne "))
+        << c.name << ": " << said;
+  }
+}
+
+}  // namespace
+}  // namespace exchange::test
