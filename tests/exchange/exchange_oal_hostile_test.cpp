@@ -97,5 +97,54 @@ TEST_F(OalHostile, ElementsNestedPastAnyLogAreRefusedAtTheirLine) {
   }
 }
 
+TEST_F(OalHostile, OnlyASheetEqualInEveryTextAndThePhotoIsLeftOut) {
+  // Same object, moment, place and notes each time: what else differs makes
+  // another sheet, which comes in once and only once.
+  const auto log = [](const std::string& scope, const std::string& seeing) {
+    return std::string(kHead) + kSites + kTargets + "<scopes><scope id=\"sc\"><model>" + scope +
+           "</model><aperture>200</aperture><focalLength>1000</focalLength></scope></scopes>\n" +
+           Observation("<seeing>" + seeing + "</seeing><scope>sc</scope>") + kTail;
+  };
+  const auto withImage = [](std::string document, const std::string& image) {
+    if (!image.empty())
+      document.replace(document.find("</result>") + 9, 0, "<image>" + image + "</image>");
+    return document;
+  };
+  WriteFile(Path("m31.png"), "\x89PNG\r\n\x1A\n m31");
+  WriteFile(Path("m31-b.png"), "\x89PNG\r\n\x1A\n m31, autre pose");
+  WriteFile(Path("base.xml"), withImage(log("Newton 200", "2"), "m31.png"));
+  const ImportOutcome base = ImportOal(sheets_, Path("base.xml"), catalogue_);
+  ASSERT_TRUE(base.ok) << base.message;
+  ASSERT_EQ(base.ids.size(), 1u);
+  struct Case {
+    const char* name;
+    std::string document;
+  };
+  const Case cases[] = {
+      {"another instrument", withImage(log("Lunette 80", "2"), "m31.png")},
+      {"another seeing", withImage(log("Newton 200", "4"), "m31.png")},
+      {"another photo", withImage(log("Newton 200", "2"), "m31-b.png")},
+      {"no photo", withImage(log("Newton 200", "2"), "")},
+  };
+  std::size_t stored = Ids().size();
+  for (const Case& c : cases) {
+    WriteFile(Path("variante.xml"), c.document);
+    const ImportOutcome first = ImportOal(sheets_, Path("variante.xml"), catalogue_);
+    ASSERT_TRUE(first.ok) << c.name << ": " << first.message;
+    EXPECT_EQ(first.ids.size(), 1u) << c.name << ": taken for the stored sheet";
+    EXPECT_EQ(first.skipped, 0u) << c.name;
+    const ImportOutcome again = ImportOal(sheets_, Path("variante.xml"), catalogue_);
+    ASSERT_TRUE(again.ok) << c.name << ": " << again.message;
+    EXPECT_EQ(again.ids.size(), 0u) << c.name << ": imported twice";
+    EXPECT_EQ(again.skipped, 1u) << c.name;
+    stored += first.ids.size();
+    EXPECT_EQ(Ids().size(), stored) << c.name;
+  }
+  const ImportOutcome same = ImportOal(sheets_, Path("base.xml"), catalogue_);
+  ASSERT_TRUE(same.ok) << same.message;
+  EXPECT_EQ(same.skipped, 1u) << "the first log once more";
+  EXPECT_TRUE(same.ids.empty());
+}
+
 }  // namespace
 }  // namespace exchange::test
