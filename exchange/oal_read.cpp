@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "exchange/oal_ranges.h"
 #include "exchange/oal_time.h"
 #include "exchange/oal_types.h"
 #include "exchange/oal_write.h"
@@ -214,6 +215,8 @@ class Catalogue {
   void Keep(std::string_view container, XmlElement&& item) {
     const std::string& id = item.Attribute("id");
     Claim(item, id);
+    if (const std::optional<ImpossibleNumber> impossible = FindImpossibleNumber(container, item))
+      Refuse(impossible->element, impossible->why);
     if (container == "sites" && item.name == "site") {
       sites_.emplace(id, Site{ChildText(&item, "name"), PlaceOf(&item)});
     } else if (container == "sessions" && item.name == "session") {

@@ -146,5 +146,64 @@ TEST_F(OalHostile, OnlyASheetEqualInEveryTextAndThePhotoIsLeftOut) {
   EXPECT_TRUE(same.ids.empty());
 }
 
+TEST_F(OalHostile, NumbersNoPlaceOrOpticsCanHaveAreRefusedAtTheirLine) {
+  const auto site = [](const std::string& inside) {
+    return "<sites><site id=\"s\"><name>Calern</name>" + inside + "<timezone>60</timezone></site></sites>\n";
+  };
+  const std::string position = "<longitude unit=\"deg\">6.92</longitude><latitude unit=\"deg\">43.75</latitude>";
+  const auto scope = [](const std::string& inside) {
+    return "<scopes><scope id=\"sc\"><model>Newton</model>" + inside + "</scope></scopes>\n";
+  };
+  struct Case {
+    const char* name;
+    std::string described;  // the fourth line of the log (the site it names may be missing)
+    const char* said;
+  };
+  const Case cases[] = {
+      {"latitude past the pole", site("<longitude unit=\"deg\">6.92</longitude><latitude unit=\"deg\">200</latitude>"),
+       "élément <latitude> : la latitude 200° n'est pas entre -90 et 90°."},
+      {"latitude in radians", site("<longitude unit=\"rad\">0.1</longitude><latitude unit=\"rad\">2</latitude>"),
+       "élément <latitude> : la latitude 114.592° n'est pas entre -90 et 90°."},
+      {"longitude round the world", site("<longitude unit=\"deg\">-181</longitude><latitude unit=\"deg\">4</latitude>"),
+       "élément <longitude> : la longitude -181° n'est pas entre -180 et 180°."},
+      {"elevation 1e308", site(position + "<elevation>1e308</elevation>"),
+       "élément <elevation> : l'altitude 1e+308 m n'est pas entre -500 et 10000 m."},
+      {"elevation under the sea", site(position + "<elevation>-4000</elevation>"),
+       "élément <elevation> : l'altitude -4000 m n'est pas entre -500 et 10000 m."},
+      {"aperture 1e308", scope("<aperture>1e308</aperture><focalLength>1000</focalLength>"),
+       "élément <aperture> : l'ouverture 1e+308 mm n'est pas entre 1 et 100000 mm."},
+      {"aperture 0", scope("<aperture>0</aperture><focalLength>1000</focalLength>"),
+       "élément <aperture> : l'ouverture 0 mm n'est pas entre 1 et 100000 mm."},
+      {"focal length 1e-308", scope("<aperture>200</aperture><focalLength>1e-308</focalLength>"),
+       "élément <focalLength> : la focale 1e-308 mm n'est pas entre 0.5 et 1e+06 mm."},
+      {"eyepiece focal length", std::string("<eyepieces><eyepiece id=\"e\"><model>Plössl</model>"
+                                "<focalLength>-25</focalLength></eyepiece></eyepieces>\n"),
+       "élément <focalLength> : la focale -25 mm n'est pas entre 0.5 et 1e+06 mm."},
+      {"apparent field", std::string("<eyepieces><eyepiece id=\"e\"><model>Plössl</model><focalLength>25"
+                         "</focalLength><apparentFOV unit=\"deg\">520</apparentFOV></eyepiece></eyepieces>\n"),
+       "élément <apparentFOV> : le champ apparent 520° n'est pas entre 0 et 180°."},
+      {"lens factor", std::string("<lenses><lens id=\"l\"><model>Barlow</model><factor>1e308</factor>"
+                      "</lens></lenses>\n"),
+       "élément <factor> : le facteur 1e+308 n'est pas entre 0.1 et 10."},
+  };
+  for (const Case& c : cases) {
+    WriteFile(Path("nombres.xml"), kHead + c.described + kTargets + Observation() + kTail);
+    const std::string said = Refusal("nombres.xml");
+    EXPECT_NE(said.find(std::string("ligne 4, ") + c.said), std::string::npos) << c.name << ": " << said;
+  }
+
+  // The edges of the Earth and of optics are taken, and stored.
+  WriteFile(Path("bords.xml"),
+            kHead + site("<longitude unit=\"deg\">-180</longitude><latitude unit=\"deg\">-90</latitude>"
+                         "<elevation>-430</elevation>") +
+                "<scopes><scope id=\"sc\"><model>Géant</model><aperture>39000</aperture><focalLength>740000"
+                "</focalLength></scope></scopes>\n" +
+                kTargets + Observation("<scope>sc</scope>") + kTail);
+  const ImportOutcome taken = ImportOal(sheets_, Path("bords.xml"), catalogue_);
+  ASSERT_TRUE(taken.ok) << taken.message;
+  EXPECT_EQ(taken.ids.size(), 1u);
+  EXPECT_EQ(taken.instrumentsNote, "");
+}
+
 }  // namespace
 }  // namespace exchange::test
