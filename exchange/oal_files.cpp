@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -28,6 +30,8 @@ namespace {
 
 // Photos above this size are refused on import, whatever the store takes.
 constexpr std::int64_t kMaxPhotoBytes = std::int64_t{256} << 20;
+// What an export holds of a photo at once.
+constexpr std::size_t kPhotoPieceBytes = std::size_t{1} << 20;
 
 std::string StemOf(const std::string& path) {
   std::string name = common::FileNameOf(path);
@@ -88,16 +92,29 @@ ExportOutcome ExportOal(store::SheetStore& sheets, std::span<const std::int64_t>
   OalWriter writer;
   std::string reason;
   for (const std::int64_t id : wanted) {
-    const store::StoreResult<store::Sheet> sheet = sheets.Read(id);
+    // The photo goes from the store to its file piece by piece: its size
+    // never counts twice in memory, nor once whole.
+    std::optional<common::AtomicFile> photoFile;
+    std::string photo;
+    const store::StoreResult<store::Sheet> sheet =
+        sheets.ReadInPieces(id, kPhotoPieceBytes, [&](std::span<const unsigned char> piece) {
+          if (!photoFile) {
+            photo = PhotoFileName(stem, id, piece);
+            photoFile.emplace(folder + "/" + photo, common::Placement::Replace, 0644);
+          }
+          return photoFile->Write(piece.data(), piece.size());
+        });
     if (!sheet.ok()) {
       outcome.message = failure(id, sheet.status);
       return outcome;
     }
-    const std::string photo = PhotoFileName(stem, sheet.value);
-    if (!photo.empty() &&
-        !WriteInPlace(folder, photo, sheet.value.photo.data(), sheet.value.photo.size(), reason)) {
-      outcome.message = "Impossible d'écrire la photo " + folder + "/" + photo + " : " + reason + ".";
-      return outcome;
+    if (photoFile) {
+      common::FileStatus written = photoFile->Status();
+      if (written.ok()) written = photoFile->Commit();
+      if (!written.ok()) {
+        outcome.message = "Impossible d'écrire la photo " + folder + "/" + photo + " : " + written.reason + ".";
+        return outcome;
+      }
     }
     writer.Add(sheet.value, photo, facts.Of(sheet.value));
   }

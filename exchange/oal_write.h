@@ -6,6 +6,7 @@
 // hold (positions, coordinates, optics' values) comes with the sheet's facts;
 // without them a site is at 0/0 and a scope of 1 mm, with a comment saying so.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <span>
@@ -28,7 +29,9 @@ inline constexpr const char* kDateLine = "Date : ";
 inline constexpr const char* kTimeLine = "Heure : ";
 
 // The file a sheet's photo is written to beside the document: "<stem>-<id>.<ext>"
-// with the extension its bytes call for (".bin" when unknown).
+// with the extension of the format the picture decoders see in its first
+// bytes (".png", ".jpg", ".jp2", ".j2k", ".bmp"; ".bin" for none); "" for no photo.
+std::string PhotoFileName(std::string_view stem, std::int64_t id, std::span<const unsigned char> head);
 std::string PhotoFileName(std::string_view stem, const store::Sheet& sheet);
 
 class OalWriter {
