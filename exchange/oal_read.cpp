@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "exchange/oal_ranges.h"
@@ -222,20 +223,30 @@ class Catalogue {
     } else if (container == "sessions" && item.name == "session") {
       sessions_.emplace(id, Session{Reference(Child(&item, "site")), ChildTextIfAny(&item, "comments"),
                                     ChildTextIfAny(&item, "weather"), ChildTextIfAny(&item, "equipment")});
-    } else if (container == "targets" && item.name == "target") {
-      Target target;
-      target.ours = Trim(ChildText(&item, "datasource")) == kOurDataSource;
-      target.name = ChildText(&item, "name");
-      target.aliases = Aliases(&item, !target.ours);
-      target.type = TypeOf(&item);
-      target.notes = ChildText(&item, "notes");
-      target.constellation = ChildTextIfAny(&item, "constellation");
-      targets_.emplace(id, std::move(target));
     } else if (Index<Gear>* gear = GearOf(container, item.name)) {
       gear->emplace(id, Gear{ChildText(&item, "vendor"), ChildText(&item, "model")});
     }
     if (container == "sites" ? item.name == "site" : GearOf(container, item.name) != nullptr)
       Take(inventory_, container, item);
+  }
+
+  // A target is kept only once an observation is known to use it: a log
+  // may describe a whole catalogue and observe a few of its objects.
+  void Use(const std::string& target) { used_.insert(target); }
+  bool Claimed(const std::string& id) const { return ids_.contains(id); }
+  // A target of the targets container, its id claimed in the first pass.
+  void KeepTarget(const XmlElement& item) {
+    if (item.name != "target") return;
+    const std::string& id = item.Attribute("id");
+    if (!used_.contains(id)) return;
+    Target target;
+    target.ours = Trim(ChildText(&item, "datasource")) == kOurDataSource;
+    target.name = ChildText(&item, "name");
+    target.aliases = Aliases(&item, !target.ours);
+    target.type = TypeOf(&item);
+    target.notes = ChildText(&item, "notes");
+    target.constellation = ChildTextIfAny(&item, "constellation");
+    targets_.emplace(id, std::move(target));
   }
 
   // The sites and optics kept so far, with their values.
@@ -282,6 +293,7 @@ class Catalogue {
   }
 
   Index<long> ids_;
+  std::unordered_set<std::string> used_;
   Index<Site> sites_;
   Index<Session> sessions_;
   Index<Target> targets_;
@@ -459,9 +471,12 @@ std::string Answer(F&& handle) {
 
 std::string ReadOalLog(const OalSource& source, const PhotoReader& photos, const SheetSink& sink,
                        const NameLookup& identify, OalInventory* inventory) {
-  // First every described thing, then the observations, which may name
-  // targets and sites written after them.
+  // First every described thing but the targets, and which targets the
+  // observations use; then those targets and the observations, which may
+  // name targets and sites written after them. Only when an observation
+  // comes before its target is the document read a third time.
   Catalogue known;
+  bool targetAfterItsObservation = false;
   XmlHandlers index;
   index.root = RootCheck;
   index.noDoctype = kNoDoctype;
@@ -472,9 +487,15 @@ std::string ReadOalLog(const OalSource& source, const PhotoReader& photos, const
     container = path.size() == 2 ? path[1] : "";
     return (path.size() == 2 && IsContainer(path[1])) || (path.size() == 1 && name == "observation");
   };
-  index.element = [&known, &container](XmlElement&& element) {
+  index.element = [&](XmlElement&& element) {
     return Answer([&] {
       if (container.empty()) {
+        known.Claim(element, element.Attribute("id"));
+        if (const std::optional<std::string> target = Catalogue::Reference(element.Child("target"))) {
+          targetAfterItsObservation = targetAfterItsObservation || !known.Claimed(*target);
+          known.Use(*target);
+        }
+      } else if (container == "targets") {
         known.Claim(element, element.Attribute("id"));
       } else {
         known.Keep(container, std::move(element));
@@ -484,14 +505,30 @@ std::string ReadOalLog(const OalSource& source, const PhotoReader& photos, const
   if (std::string error = ReadXmlStream(source(), index); !error.empty()) return error;
 
   if (inventory != nullptr) *inventory = known.inventory();
+  const bool sheetsWithTargets = !targetAfterItsObservation;
+  const auto isTarget = [](const XmlPath& path) { return path.size() == 2 && path[1] == "targets"; };
+  XmlHandlers targets;
+  targets.root = RootCheck;
+  targets.noDoctype = kNoDoctype;
+  targets.wants = [&isTarget](const XmlPath& path, std::string_view) { return isTarget(path); };
+  targets.element = [&known](XmlElement&& target) { return Answer([&] { known.KeepTarget(target); }); };
+  if (!sheetsWithTargets) {
+    if (std::string error = ReadXmlStream(source(), targets); !error.empty()) return error;
+  }
+
   const SheetMaker maker(known, photos, identify);
   XmlHandlers sheets;
   sheets.root = RootCheck;
   sheets.noDoctype = kNoDoctype;
-  sheets.wants = [](const XmlPath& path, std::string_view name) { return path.size() == 1 && name == "observation"; };
-  sheets.element = [&maker, &sink](XmlElement&& observation) {
+  bool inTargets = false;
+  sheets.wants = [&](const XmlPath& path, std::string_view name) {
+    inTargets = sheetsWithTargets && isTarget(path);
+    return inTargets || (path.size() == 1 && name == "observation");
+  };
+  sheets.element = [&](XmlElement&& element) {
+    if (inTargets) return Answer([&] { known.KeepTarget(element); });
     std::string answer;
-    std::string refusal = Answer([&] { answer = sink(maker.SheetOf(&observation)); });
+    std::string refusal = Answer([&] { answer = sink(maker.SheetOf(&element)); });
     return refusal.empty() ? answer : refusal;
   };
   return ReadXmlStream(source(), sheets);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "exchange/oal_files.h"
@@ -253,6 +254,44 @@ TEST_F(OalCommand, PhotosAreNamedByTheirFormat) {
     EXPECT_EQ(written.size(), cases[i].head.size() + 3000000) << name;
     EXPECT_EQ(written.substr(0, cases[i].head.size()), cases[i].head) << name;
   }
+}
+
+// A log that describes a whole catalogue and observes one object: the
+// targets nothing observes are read past, not kept, so importing it costs
+// little more memory than importing the observation alone.
+TEST_F(OalCommand, TargetsNoObservationUsesAreNotKept) {
+  const auto write = [this](const std::string& name, int unused) {
+    std::ofstream out(Path("other/" + name), std::ios::binary);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<oal:observations xmlns:oal=\"http://groups.google.com/group/"
+           "openastronomylog\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" version=\"2.1\">\n"
+           "<observers><observer id=\"o\"><name>A</name><surname>B</surname></observer></observers>\n<targets>\n";
+    const std::string notes(2000, 'n');
+    for (int i = 0; i < unused; ++i)
+      out << "<target id=\"c" << i << "\" xsi:type=\"oal:deepSkyGX\"><datasource>Catalogue</datasource><name>Objet "
+          << i << "</name><notes>" << notes << "</notes></target>\n";
+    out << "<target id=\"t\" xsi:type=\"oal:deepSkyGX\"><datasource>X</datasource><name>M 31</name></target>\n"
+           "</targets>\n<observation id=\"ob\"><observer>o</observer><target>t</target>"
+           "<begin>2024-07-10T22:00:00</begin><result><description>bras</description></result></observation>\n"
+           "</oal:observations>\n";
+  };
+  constexpr int kUnused = 16000;  // 32 MB of targets
+  write("seul.xml", 0);
+  write("catalogue.xml", kUnused);
+  fs::create_directories(Path("other/a"));
+  fs::create_directories(Path("other/b"));
+  const Peak alone = PeakOf(Path("other/a"), {"--import-oal", "../seul.xml"});
+  const Peak catalogue = PeakOf(Path("other/b"), {"--import-oal", "../catalogue.xml"});
+  ASSERT_EQ(alone.status, 0);
+  ASSERT_EQ(catalogue.status, 0);
+  const long logKib = static_cast<long>(fs::file_size(Path("other/catalogue.xml")) >> 10);
+  EXPECT_LT(catalogue.kib - alone.kib, logKib / 4)
+      << "peak " << catalogue.kib << " KiB for a log of " << logKib << " KiB, " << alone.kib << " KiB for its "
+      << "observation alone";
+  store::SheetStore imported;
+  ASSERT_TRUE(imported.Open(Path("other/b/Orvenne.sqlite")).ok());
+  const auto read = imported.Read(1);
+  ASSERT_TRUE(read.ok()) << read.status.message;
+  EXPECT_EQ(read.value[store::SheetField::Name], "M 31");
 }
 
 }  // namespace
