@@ -2,12 +2,16 @@
 // Reading OAL documents; see oal_read.h.
 #include "exchange/oal_read.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "exchange/oal_ranges.h"
 #include "exchange/oal_time.h"
@@ -233,7 +237,6 @@ class Catalogue {
   // A target is kept only once an observation is known to use it: a log
   // may describe a whole catalogue and observe a few of its objects.
   void Use(const std::string& target) { used_.insert(target); }
-  bool Claimed(const std::string& id) const { return ids_.contains(id); }
   // A target of the targets container, its id claimed in the first pass.
   void KeepTarget(const XmlElement& item) {
     if (item.name != "target") return;
@@ -252,13 +255,22 @@ class Catalogue {
   // The sites and optics kept so far, with their values.
   OalInventory& inventory() { return inventory_; }
 
-  // An observation's id is a document id too.
-  void Claim(const XmlElement& element, const std::string& id) {
-    if (id.empty()) return;
-    const auto [at, fresh] = ids_.emplace(id, element.line);
-    if (!fresh)
-      Refuse(&element, "l'identifiant « " + id + " » est déjà celui d'un autre élément (ligne " +
-                           std::to_string(at->second) + ").");
+  // An observation's id is a document id too. Only its hash is kept: a log
+  // may give millions of ids. Two of one hash are told apart afterwards,
+  // and refused only when they are the same (see SharedHashes).
+  void Claim(const XmlElement&, const std::string& id) {
+    if (!id.empty()) ids_.push_back(IdHash(id));
+  }
+  static std::uint64_t IdHash(const std::string& id) { return std::hash<std::string>{}(id); }
+  // The hashes claimed more than once, sorted; the claims are dropped.
+  std::vector<std::uint64_t> SharedHashes() {
+    std::sort(ids_.begin(), ids_.end());
+    std::vector<std::uint64_t> shared;
+    for (std::size_t i = 1; i < ids_.size(); ++i) {
+      if (ids_[i] == ids_[i - 1] && (shared.empty() || shared.back() != ids_[i])) shared.push_back(ids_[i]);
+    }
+    ids_ = {};
+    return shared;
   }
 
   // A dangling reference is let through by the schema: nothing then.
@@ -292,7 +304,7 @@ class Catalogue {
     return nullptr;
   }
 
-  Index<long> ids_;
+  std::vector<std::uint64_t> ids_;
   std::unordered_set<std::string> used_;
   Index<Site> sites_;
   Index<Session> sessions_;
@@ -473,8 +485,8 @@ std::string ReadOalLog(const OalSource& source, const PhotoReader& photos, const
                        const NameLookup& identify, OalInventory* inventory) {
   // First every described thing but the targets, and which targets the
   // observations use; then those targets and the observations, which may
-  // name targets and sites written after them. Only when an observation
-  // comes before its target is the document read a third time.
+  // name targets and sites written after them. Only when observations come
+  // before targets is the document read once more for the targets alone.
   Catalogue known;
   bool targetAfterItsObservation = false;
   XmlHandlers index;
@@ -487,15 +499,16 @@ std::string ReadOalLog(const OalSource& source, const PhotoReader& photos, const
     container = path.size() == 2 ? path[1] : "";
     return (path.size() == 2 && IsContainer(path[1])) || (path.size() == 1 && name == "observation");
   };
+  bool observationSeen = false;
   index.element = [&](XmlElement&& element) {
     return Answer([&] {
       if (container.empty()) {
+        observationSeen = true;
         known.Claim(element, element.Attribute("id"));
-        if (const std::optional<std::string> target = Catalogue::Reference(element.Child("target"))) {
-          targetAfterItsObservation = targetAfterItsObservation || !known.Claimed(*target);
+        if (const std::optional<std::string> target = Catalogue::Reference(element.Child("target")))
           known.Use(*target);
-        }
       } else if (container == "targets") {
+        targetAfterItsObservation = targetAfterItsObservation || observationSeen;
         known.Claim(element, element.Attribute("id"));
       } else {
         known.Keep(container, std::move(element));
@@ -503,6 +516,24 @@ std::string ReadOalLog(const OalSource& source, const PhotoReader& photos, const
     });
   };
   if (std::string error = ReadXmlStream(source(), index); !error.empty()) return error;
+
+  // Ids that may be given twice are looked at again, now with their text:
+  // the second of two equal ones is refused, naming the first's line.
+  if (const std::vector<std::uint64_t> shared = known.SharedHashes(); !shared.empty()) {
+    std::unordered_map<std::string, long> seen;
+    XmlHandlers twice = index;
+    twice.element = [&shared, &seen](XmlElement&& element) {
+      return Answer([&] {
+        const std::string& id = element.Attribute("id");
+        if (id.empty() || !std::binary_search(shared.begin(), shared.end(), Catalogue::IdHash(id))) return;
+        const auto [at, fresh] = seen.emplace(id, element.line);
+        if (!fresh)
+          Refuse(&element, "l'identifiant « " + id + " » est déjà celui d'un autre élément (ligne " +
+                               std::to_string(at->second) + ").");
+      });
+    };
+    if (std::string error = ReadXmlStream(source(), twice); !error.empty()) return error;
+  }
 
   if (inventory != nullptr) *inventory = known.inventory();
   const bool sheetsWithTargets = !targetAfterItsObservation;
