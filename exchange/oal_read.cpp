@@ -488,7 +488,7 @@ std::string ReadOalLog(const OalSource& source, const PhotoReader& photos, const
   // name targets and sites written after them. Only when observations come
   // before targets is the document read once more for the targets alone.
   Catalogue known;
-  bool targetAfterItsObservation = false;
+  bool targetsAfterObservations = false;
   XmlHandlers index;
   index.root = RootCheck;
   index.noDoctype = kNoDoctype;
@@ -508,7 +508,7 @@ std::string ReadOalLog(const OalSource& source, const PhotoReader& photos, const
         if (const std::optional<std::string> target = Catalogue::Reference(element.Child("target")))
           known.Use(*target);
       } else if (container == "targets") {
-        targetAfterItsObservation = targetAfterItsObservation || observationSeen;
+        targetsAfterObservations = targetsAfterObservations || observationSeen;
         known.Claim(element, element.Attribute("id"));
       } else {
         known.Keep(container, std::move(element));
@@ -536,7 +536,7 @@ std::string ReadOalLog(const OalSource& source, const PhotoReader& photos, const
   }
 
   if (inventory != nullptr) *inventory = known.inventory();
-  const bool sheetsWithTargets = !targetAfterItsObservation;
+  const bool sheetsWithTargets = !targetsAfterObservations;
   const auto isTarget = [](const XmlPath& path) { return path.size() == 2 && path[1] == "targets"; };
   XmlHandlers targets;
   targets.root = RootCheck;

@@ -257,41 +257,56 @@ TEST_F(OalCommand, PhotosAreNamedByTheirFormat) {
 }
 
 // A log that describes a whole catalogue and observes one object: the
-// targets nothing observes are read past, not kept, so importing it costs
-// little more memory than importing the observation alone.
+// targets nothing observes are read past, not kept, and their ids cost a few
+// bytes each, so importing it costs little more memory than importing the
+// observation alone, whether its targets are long or many.
 TEST_F(OalCommand, TargetsNoObservationUsesAreNotKept) {
-  const auto write = [this](const std::string& name, int unused) {
+  const auto write = [this](const std::string& name, int unused, std::size_t notes) {
     std::ofstream out(Path("other/" + name), std::ios::binary);
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<oal:observations xmlns:oal=\"http://groups.google.com/group/"
            "openastronomylog\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" version=\"2.1\">\n"
            "<observers><observer id=\"o\"><name>A</name><surname>B</surname></observer></observers>\n<targets>\n";
-    const std::string notes(2000, 'n');
-    for (int i = 0; i < unused; ++i)
-      out << "<target id=\"c" << i << "\" xsi:type=\"oal:deepSkyGX\"><datasource>Catalogue</datasource><name>Objet "
-          << i << "</name><notes>" << notes << "</notes></target>\n";
+    const std::string text(notes, 'n');
+    for (int i = 0; i < unused; ++i) {
+      out << "<target id=\"c" << i << "\" xsi:type=\"oal:deepSkyGX\"><datasource>C</datasource><name>N " << i
+          << "</name>";
+      if (notes > 0) out << "<notes>" << text << "</notes>";
+      out << "</target>\n";
+    }
     out << "<target id=\"t\" xsi:type=\"oal:deepSkyGX\"><datasource>X</datasource><name>M 31</name></target>\n"
            "</targets>\n<observation id=\"ob\"><observer>o</observer><target>t</target>"
            "<begin>2024-07-10T22:00:00</begin><result><description>bras</description></result></observation>\n"
            "</oal:observations>\n";
   };
-  constexpr int kUnused = 16000;  // 32 MB of targets
-  write("seul.xml", 0);
-  write("catalogue.xml", kUnused);
-  fs::create_directories(Path("other/a"));
-  fs::create_directories(Path("other/b"));
-  const Peak alone = PeakOf(Path("other/a"), {"--import-oal", "../seul.xml"});
-  const Peak catalogue = PeakOf(Path("other/b"), {"--import-oal", "../catalogue.xml"});
+  struct Case {
+    const char* name;
+    int unused;
+    std::size_t notes;
+  };
+  const Case cases[] = {
+      {"long", 16000, 2000},   // 32 MB of notes
+      {"many", 400000, 0},     // 36 MB of small targets, each an id
+  };
+  write("seul.xml", 0, 0);
+  fs::create_directories(Path("other/seul"));
+  const Peak alone = PeakOf(Path("other/seul"), {"--import-oal", "../seul.xml"});
   ASSERT_EQ(alone.status, 0);
-  ASSERT_EQ(catalogue.status, 0);
-  const long logKib = static_cast<long>(fs::file_size(Path("other/catalogue.xml")) >> 10);
-  EXPECT_LT(catalogue.kib - alone.kib, logKib / 4)
-      << "peak " << catalogue.kib << " KiB for a log of " << logKib << " KiB, " << alone.kib << " KiB for its "
-      << "observation alone";
-  store::SheetStore imported;
-  ASSERT_TRUE(imported.Open(Path("other/b/Orvenne.sqlite")).ok());
-  const auto read = imported.Read(1);
-  ASSERT_TRUE(read.ok()) << read.status.message;
-  EXPECT_EQ(read.value[store::SheetField::Name], "M 31");
+  for (const Case& c : cases) {
+    const std::string log = std::string(c.name) + ".xml";
+    write(log, c.unused, c.notes);
+    fs::create_directories(Path("other/" + std::string(c.name)));
+    const Peak catalogue = PeakOf(Path("other/" + std::string(c.name)), {"--import-oal", "../" + log});
+    ASSERT_EQ(catalogue.status, 0) << c.name;
+    const long logKib = static_cast<long>(fs::file_size(Path("other/" + log)) >> 10);
+    EXPECT_LT(catalogue.kib - alone.kib, logKib / 4)
+        << c.name << ": peak " << catalogue.kib << " KiB for a log of " << logKib << " KiB, " << alone.kib
+        << " KiB for its observation alone";
+    store::SheetStore imported;
+    ASSERT_TRUE(imported.Open(Path("other/" + std::string(c.name) + "/Orvenne.sqlite")).ok()) << c.name;
+    const auto read = imported.Read(1);
+    ASSERT_TRUE(read.ok()) << c.name << ": " << read.status.message;
+    EXPECT_EQ(read.value[store::SheetField::Name], "M 31") << c.name;
+  }
 }
 
 }  // namespace
