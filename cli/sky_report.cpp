@@ -10,6 +10,7 @@
 #include "astro/catalogue.h"
 #include "astro/object_target.h"
 #include "astro/observation_sky.h"
+#include "astro/site_bounds.h"
 #include "common/time_text.h"
 
 namespace cli {
@@ -18,6 +19,8 @@ namespace {
 SkyCommandResult Refuse(const std::string& why, int status = 2) { return RefuseSky(why, status); }
 
 std::string Fixed(double value, int decimals) {
+  // An empty value says "none", as the air mass below the horizon does.
+  if (!std::isfinite(value)) return "";
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, value);
   // "-0.0000" says nothing "0.0000" does not.
@@ -61,6 +64,11 @@ std::optional<sky::SkyTarget> TargetNamed(const std::string& name) {
 SkyCommandResult RefuseSky(const std::string& why, int status) { return {status, "", "orvenne : " + why + "\n"}; }
 
 SkyCommandResult SkyReport(const SkyRequest& request) {
+  // A site stored before anything checked it may stand nowhere: its sky
+  // would be numbers of no meaning.
+  if (const std::string why = sky::ImpossibleSite(request.site); !why.empty())
+    return Refuse("ce lieu d'observation ne peut pas être sur Terre : " + why +
+                  " (à corriger dans la fenêtre « Lieux d'observation »).");
   const std::string zoneName = request.zone ? *request.zone : sky::SystemZoneName();
   const std::optional<sky::TimeZone> zone = sky::TimeZone::Load(zoneName);
   if (!zone) return Refuse("le fuseau horaire « " + zoneName + " » est inconnu (un nom comme Europe/Paris est attendu).");

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -31,6 +33,8 @@ namespace {
 
 // Photos above this size are refused on import, whatever the store takes.
 constexpr std::int64_t kMaxPhotoBytes = std::int64_t{256} << 20;
+// What an export holds of a photo at once.
+constexpr std::size_t kPhotoPieceBytes = std::size_t{1} << 20;
 
 std::string StemOf(const std::string& path) {
   std::string name = common::FileNameOf(path);
@@ -129,17 +133,32 @@ ExportOutcome ExportOal(store::SheetStore& sheets, std::span<const std::int64_t>
   NewPhotos newPhotos;
   std::string reason;
   for (const std::int64_t id : wanted) {
-    const store::StoreResult<store::Sheet> sheet = sheets.Read(id);
+    // The photo goes from the store to its file piece by piece: its size
+    // never counts twice in memory, nor once whole.
+    std::optional<common::AtomicFile> photoFile;
+    std::string photo;
+    bool existed = false;
+    const store::StoreResult<store::Sheet> sheet =
+        sheets.ReadInPieces(id, kPhotoPieceBytes, [&](std::span<const unsigned char> piece) {
+          if (!photoFile) {
+            photo = PhotoFileName(stem, id, piece);
+            existed = ::access((folder + "/" + photo).c_str(), F_OK) == 0;
+            photoFile.emplace(folder + "/" + photo, common::Placement::Replace, 0644);
+          }
+          return photoFile->Write(piece.data(), piece.size());
+        });
     if (!sheet.ok()) {
       outcome.message = failure(id, sheet.status);
       return outcome;
     }
-    const std::string photo = PhotoFileName(stem, sheet.value);
-    const bool existed = !photo.empty() && ::access((folder + "/" + photo).c_str(), F_OK) == 0;
-    if (!photo.empty() &&
-        !WriteInPlace(folder, photo, sheet.value.photo.data(), sheet.value.photo.size(), reason)) {
-      outcome.message = "Impossible d'écrire la photo " + folder + "/" + photo + " : " + reason + ".";
-      return outcome;
+    if (photoFile) {
+      common::FileStatus written = photoFile->Status();
+      if (written.ok()) written = photoFile->Commit();
+      if (!written.ok()) {
+        outcome.message =
+            "Impossible d'écrire la photo " + folder + "/" + photo + " : " + common::FrenchReason(written.error) + ".";
+        return outcome;
+      }
     }
     if (!photo.empty()) newPhotos.Note(folder + "/" + photo, existed);
     writer.Add(sheet.value, photo, facts.Of(sheet.value));

@@ -2,12 +2,18 @@
 // Reading OAL documents; see oal_read.h.
 #include "exchange/oal_read.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
+#include "exchange/oal_ranges.h"
 #include "exchange/oal_time.h"
 #include "exchange/oal_types.h"
 #include "exchange/oal_write.h"
@@ -262,21 +268,14 @@ class Catalogue {
   void Keep(std::string_view container, XmlElement&& item) {
     const std::string& id = item.Attribute("id");
     Claim(item, id);
+    if (const std::optional<ImpossibleNumber> impossible = FindImpossibleNumber(container, item))
+      Refuse(impossible->element, impossible->why);
     if (container == "sites" && item.name == "site") {
       sites_.emplace(id, Site{ChildText(&item, "name")});
     } else if (container == "sessions" && item.name == "session") {
       sessions_.emplace(id, Session{Reference(Child(&item, "site")), ChildTextIfAny(&item, "comments"),
                                     ChildTextIfAny(&item, "weather"), ChildTextIfAny(&item, "equipment")});
       TakeCarried(item);
-    } else if (container == "targets" && item.name == "target") {
-      Target target;
-      target.ours = Trim(ChildText(&item, "datasource")) == kOurDataSource;
-      target.name = ChildText(&item, "name");
-      target.aliases = Aliases(&item, !target.ours);
-      target.type = TypeOf(&item);
-      target.notes = ChildText(&item, "notes");
-      target.constellation = ChildTextIfAny(&item, "constellation");
-      targets_.emplace(id, std::move(target));
     } else if (IsEquipment(container) && !KnownEquipment(container, item)) {
       const std::string type = TypeOf(&item);
       inventory_.skipped.push_back("Équipement non repris (ligne " + std::to_string(item.line) + ") : <" + item.name +
@@ -317,16 +316,43 @@ class Catalogue {
     if (at != scopeAt_.end()) inventory_.scopes[at->second].typeText = type->second;
   }
 
+  // A target is kept only once an observation is known to use it: a log
+  // may describe a whole catalogue and observe a few of its objects.
+  void Use(const std::string& target) { used_.insert(target); }
+  // A target of the targets container, its id claimed in the first pass.
+  void KeepTarget(const XmlElement& item) {
+    if (item.name != "target") return;
+    const std::string& id = item.Attribute("id");
+    if (!used_.contains(id)) return;
+    Target target;
+    target.ours = Trim(ChildText(&item, "datasource")) == kOurDataSource;
+    target.name = ChildText(&item, "name");
+    target.aliases = Aliases(&item, !target.ours);
+    target.type = TypeOf(&item);
+    target.notes = ChildText(&item, "notes");
+    target.constellation = ChildTextIfAny(&item, "constellation");
+    targets_.emplace(id, std::move(target));
+  }
+
   // The sites and optics kept so far, with their values.
   OalInventory& inventory() { return inventory_; }
 
-  // An observation's id is a document id too.
-  void Claim(const XmlElement& element, const std::string& id) {
-    if (id.empty()) return;
-    const auto [at, fresh] = ids_.emplace(id, element.line);
-    if (!fresh)
-      Refuse(&element, "l'identifiant « " + id + " » est déjà celui d'un autre élément (ligne " +
-                           std::to_string(at->second) + ").");
+  // An observation's id is a document id too. Only its hash is kept: a log
+  // may give millions of ids. Two of one hash are told apart afterwards,
+  // and refused only when they are the same (see SharedHashes).
+  void Claim(const XmlElement&, const std::string& id) {
+    if (!id.empty()) ids_.push_back(IdHash(id));
+  }
+  static std::uint64_t IdHash(const std::string& id) { return std::hash<std::string>{}(id); }
+  // The hashes claimed more than once, sorted; the claims are dropped.
+  std::vector<std::uint64_t> SharedHashes() {
+    std::sort(ids_.begin(), ids_.end());
+    std::vector<std::uint64_t> shared;
+    for (std::size_t i = 1; i < ids_.size(); ++i) {
+      if (ids_[i] == ids_[i - 1] && (shared.empty() || shared.back() != ids_[i])) shared.push_back(ids_[i]);
+    }
+    ids_ = {};
+    return shared;
   }
 
   // A dangling reference is let through by the schema: nothing then.
@@ -360,7 +386,8 @@ class Catalogue {
     return nullptr;
   }
 
-  Index<long> ids_;
+  std::vector<std::uint64_t> ids_;
+  std::unordered_set<std::string> used_;
   Index<Site> sites_;
   Index<Session> sessions_;
   Index<Target> targets_;
@@ -543,9 +570,12 @@ std::string Answer(F&& handle) {
 
 std::string ReadOalLog(const OalSource& source, const PhotoReader& photos, const SheetSink& sink,
                        const NameLookup& identify, OalInventory* inventory) {
-  // First every described thing, then the observations, which may name
-  // targets and sites written after them.
+  // First every described thing but the targets, and which targets the
+  // observations use; then those targets and the observations, which may
+  // name targets and sites written after them. Only when observations come
+  // before targets is the document read once more for the targets alone.
   Catalogue known;
+  bool targetsAfterObservations = false;
   XmlHandlers index;
   index.root = RootCheck;
   index.noDoctype = kNoDoctype;
@@ -556,11 +586,18 @@ std::string ReadOalLog(const OalSource& source, const PhotoReader& photos, const
     container = path.size() == 2 ? path[1] : "";
     return (path.size() == 2 && IsContainer(path[1])) || (path.size() == 1 && name == "observation");
   };
-  index.element = [&known, &container](XmlElement&& element) {
+  bool observationSeen = false;
+  index.element = [&](XmlElement&& element) {
     return Answer([&] {
       if (container.empty()) {
+        observationSeen = true;
         known.Claim(element, element.Attribute("id"));
         known.TakeCarriedScope(element);
+        if (const std::optional<std::string> target = Catalogue::Reference(element.Child("target")))
+          known.Use(*target);
+      } else if (container == "targets") {
+        targetsAfterObservations = targetsAfterObservations || observationSeen;
+        known.Claim(element, element.Attribute("id"));
       } else {
         known.Keep(container, std::move(element));
       }
@@ -568,15 +605,49 @@ std::string ReadOalLog(const OalSource& source, const PhotoReader& photos, const
   };
   if (std::string error = ReadXmlStream(source(), index); !error.empty()) return error;
 
+  // Ids that may be given twice are looked at again, now with their text:
+  // the second of two equal ones is refused, naming the first's line.
+  if (const std::vector<std::uint64_t> shared = known.SharedHashes(); !shared.empty()) {
+    std::unordered_map<std::string, long> seen;
+    XmlHandlers twice = index;
+    twice.element = [&shared, &seen](XmlElement&& element) {
+      return Answer([&] {
+        const std::string& id = element.Attribute("id");
+        if (id.empty() || !std::binary_search(shared.begin(), shared.end(), Catalogue::IdHash(id))) return;
+        const auto [at, fresh] = seen.emplace(id, element.line);
+        if (!fresh)
+          Refuse(&element, "l'identifiant « " + id + " » est déjà celui d'un autre élément (ligne " +
+                               std::to_string(at->second) + ").");
+      });
+    };
+    if (std::string error = ReadXmlStream(source(), twice); !error.empty()) return error;
+  }
+
   if (inventory != nullptr) *inventory = known.inventory();
+  const bool sheetsWithTargets = !targetsAfterObservations;
+  const auto isTarget = [](const XmlPath& path) { return path.size() == 2 && path[1] == "targets"; };
+  XmlHandlers targets;
+  targets.root = RootCheck;
+  targets.noDoctype = kNoDoctype;
+  targets.wants = [&isTarget](const XmlPath& path, std::string_view) { return isTarget(path); };
+  targets.element = [&known](XmlElement&& target) { return Answer([&] { known.KeepTarget(target); }); };
+  if (!sheetsWithTargets) {
+    if (std::string error = ReadXmlStream(source(), targets); !error.empty()) return error;
+  }
+
   const SheetMaker maker(known, photos, identify);
   XmlHandlers sheets;
   sheets.root = RootCheck;
   sheets.noDoctype = kNoDoctype;
-  sheets.wants = [](const XmlPath& path, std::string_view name) { return path.size() == 1 && name == "observation"; };
-  sheets.element = [&maker, &sink](XmlElement&& observation) {
+  bool inTargets = false;
+  sheets.wants = [&](const XmlPath& path, std::string_view name) {
+    inTargets = sheetsWithTargets && isTarget(path);
+    return inTargets || (path.size() == 1 && name == "observation");
+  };
+  sheets.element = [&](XmlElement&& element) {
+    if (inTargets) return Answer([&] { known.KeepTarget(element); });
     std::string answer;
-    std::string refusal = Answer([&] { answer = sink(maker.SheetOf(&observation)); });
+    std::string refusal = Answer([&] { answer = sink(maker.SheetOf(&element)); });
     return refusal.empty() ? answer : refusal;
   };
   return ReadXmlStream(source(), sheets);

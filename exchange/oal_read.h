@@ -2,7 +2,8 @@
 // Sheets from an OAL document (versions 2.0 and 2.1): our own files field
 // for field (see oal_write.h), other programs' files mapped as far as the
 // sheet's texts allow. Read as a stream, never held whole: memory grows with
-// the document's sites, sessions, targets and optics, not with its size.
+// the document's sites, sessions, optics and the targets its observations
+// use (and the ids of the others), not with its size.
 // Parsed without network, DTDs or entity expansion; a document either gives
 // all its sheets or an error naming line and element.
 #pragma once

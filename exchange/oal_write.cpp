@@ -9,6 +9,7 @@
 #include "exchange/oal_time.h"
 #include "exchange/oal_types.h"
 #include "exchange/xml_text.h"
+#include "pictures/decode.h"
 
 namespace exchange {
 namespace {
@@ -43,23 +44,28 @@ std::string Angle(const char* indent, const char* name, double value, const char
 // The types whose elements go on with diameters and magnitude.
 bool IsDeepSky(std::string_view type) { return type.starts_with("deepSky") && type != "deepSkyMS"; }
 
-const char* ExtensionOf(const std::vector<unsigned char>& b) {
-  const auto starts = [&b](std::initializer_list<unsigned char> head) {
-    return b.size() >= head.size() && std::equal(head.begin(), head.end(), b.begin());
-  };
-  if (starts({0xFF, 0xD8, 0xFF})) return ".jpg";
-  if (starts({0x89, 'P', 'N', 'G'})) return ".png";
-  if (starts({'B', 'M'})) return ".bmp";
-  if (starts({0x00, 0x00, 0x00, 0x0C, 'j', 'P', ' ', ' '})) return ".jp2";
-  if (starts({0xFF, 0x4F, 0xFF, 0x51})) return ".j2k";
+// Named as the picture decoders, which took the photo in, see it.
+const char* ExtensionOf(std::span<const unsigned char> head) {
+  switch (pictures::Sniff(head.data(), head.size())) {
+    case pictures::Format::Png: return ".png";
+    case pictures::Format::Jpeg: return ".jpg";
+    case pictures::Format::Jp2: return ".jp2";
+    case pictures::Format::J2k: return ".j2k";
+    case pictures::Format::Bmp: return ".bmp";
+    case pictures::Format::Unknown: break;
+  }
   return ".bin";
 }
 
 }  // namespace
 
+std::string PhotoFileName(std::string_view stem, std::int64_t id, std::span<const unsigned char> head) {
+  if (head.empty()) return "";
+  return std::string(stem) + "-" + std::to_string(id) + ExtensionOf(head);
+}
+
 std::string PhotoFileName(std::string_view stem, const store::Sheet& sheet) {
-  if (sheet.photo.empty()) return "";
-  return std::string(stem) + "-" + std::to_string(sheet.id) + ExtensionOf(sheet.photo);
+  return PhotoFileName(stem, sheet.id, sheet.photo);
 }
 
 std::string OalWriter::SiteId(const std::string& place, int year, const std::optional<OalSiteFacts>& site) {

@@ -7,6 +7,7 @@
 // hold (positions, coordinates, optics' values) comes with the sheet's facts;
 // without them a site is at 0/0 and a scope of 1 mm, with a comment saying so.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <span>
@@ -40,7 +41,9 @@ inline constexpr const char* kSiteNotesLine = "Notes du lieu : ";
 inline constexpr const char* kScopeTypeLine = "Type du télescope : ";
 
 // The file a sheet's photo is written to beside the document: "<stem>-<id>.<ext>"
-// with the extension its bytes call for (".bin" when unknown).
+// with the extension of the format the picture decoders see in its first
+// bytes (".png", ".jpg", ".jp2", ".j2k", ".bmp"; ".bin" for none); "" for no photo.
+std::string PhotoFileName(std::string_view stem, std::int64_t id, std::span<const unsigned char> head);
 std::string PhotoFileName(std::string_view stem, const store::Sheet& sheet);
 
 class OalWriter {

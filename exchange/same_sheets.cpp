@@ -2,26 +2,19 @@
 // Sheets already stored; see same_sheets.h.
 #include "exchange/same_sheets.h"
 
-#include <array>
 #include <string>
 
 namespace exchange {
 namespace {
 
-using store::SheetField;
-
-constexpr std::array<SheetField, 5> kKey = {SheetField::Name, SheetField::Date, SheetField::Time, SheetField::Place,
-                                            SheetField::Details};
-
-// FNV-1a over each field and its length, so no two splits of one text meet.
+// FNV-1a over every text and its length, so no two splits of one text meet.
 std::uint64_t KeyOf(const store::SheetTexts& texts) {
   std::uint64_t hash = 1469598103934665603ull;
   const auto add = [&hash](unsigned char byte) {
     hash ^= byte;
     hash *= 1099511628211ull;
   };
-  for (const SheetField field : kKey) {
-    const std::string& text = texts[store::IndexOf(field)];
+  for (const std::string& text : texts) {
     for (const char c : text) add(static_cast<unsigned char>(c));
     for (std::size_t size = text.size(), i = 0; i < sizeof size; ++i) add(static_cast<unsigned char>(size >> (8 * i)));
   }
@@ -41,9 +34,10 @@ bool SameSheets::IsStored(store::SheetStore& sheets, const store::Sheet& sheet) 
   for (auto at = first; at != last; ++at) {
     const store::StoreResult<store::Sheet> stored = sheets.Read(at->second);
     if (!stored.ok()) continue;
-    bool same = true;
-    for (const SheetField field : kKey) same = same && stored.value[field] == sheet[field];
-    if (same) return true;
+    // Two sittings of one night may share the object, the hour, the place
+    // and the notes, and differ by the instrument or the seeing: those are
+    // two sheets.
+    if (stored.value.texts == sheet.texts && stored.value.photo == sheet.photo) return true;
   }
   return false;
 }

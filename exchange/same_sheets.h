@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Which sheets of an import are already in the store: the same object name,
-// date, time and place, and the same details text, byte for byte. Only the
-// sheets stored before the import count, so a log that holds the same
-// observation twice keeps both.
+// Which sheets of an import are already in the store: the same eleven texts
+// and the same photo (or none), byte for byte. Only the sheets stored before
+// the import count, so a log that holds the same observation twice keeps both.
 #pragma once
 #include <cstdint>
 #include <unordered_map>

@@ -20,6 +20,10 @@ namespace {
 // bound on it, since nothing else of the document is kept.
 constexpr std::size_t kMaxElementBytes = std::size_t{64} << 20;
 constexpr std::size_t kChunkBytes = std::size_t{256} << 10;
+// libxml2's own bound for a document read whole. A wanted element is kept as
+// a tree whose every level is one more call deep when it is dropped, so a
+// log nested without end would end the program; no OAL log needs a tenth of it.
+constexpr std::size_t kMaxDepth = 256;
 
 const char* Chars(const xmlChar* text) { return text ? reinterpret_cast<const char*>(text) : ""; }
 
@@ -86,6 +90,11 @@ void StartElement(void* user, const xmlChar* name, const xmlChar*, const xmlChar
                   int attributes, int, const xmlChar** values) {
   Stream& s = StreamOf(user);
   if (!s.failure.empty()) return;
+  if (s.open.size() >= kMaxDepth) {
+    s.Refuse(Chars(name), "les éléments s'y emboîtent sur plus de " + std::to_string(kMaxDepth) +
+                              " niveaux, ce qu'aucun journal ne fait.");
+    return;
+  }
   try {
     if (!s.building.empty()) {
       XmlElement& parent = *s.building.back();

@@ -2,12 +2,14 @@
 // The sky of one observation in French; see observation_sky_lines.h.
 #include "paper/observation_sky_lines.h"
 
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
 #include "astro/calendar.h"
 #include "astro/object_target.h"
 #include "astro/observation_sky.h"
+#include "astro/site_bounds.h"
 #include "astro/time_zone.h"
 #include "common/time_text.h"
 
@@ -40,6 +42,7 @@ std::optional<sky::CivilMoment> DateOf(const std::string& text) {
 
 // French decimals: a comma, and no "-0,0" that says nothing "0,0" does not.
 std::string Decimal(double value, int decimals) {
+  if (!std::isfinite(value)) return "?";
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, value);
   std::string out = text;
@@ -76,6 +79,11 @@ const astro::CatalogueObject* ObservedObject(const ObservedSheet& sheet, const a
 
 ObservationSkyLines SkyLinesOf(const ObservedSheet& sheet, const store::Site& site,
                                const astro::CatalogueObject* object) {
+  const sky::Site place{site.latitude, site.longitude, site.altitude};
+  // A site stored before anything checked it may stand nowhere.
+  if (const std::string why = sky::ImpossibleSite(place); !why.empty())
+    return Refused("Le lieu « " + site.name + " » ne peut pas être sur Terre : " + why +
+                   " ; corrigez-le dans la fenêtre « Lieux d'observation ».");
   const std::string zoneName = site.zone.empty() ? sky::SystemZoneName() : site.zone;
   const std::optional<sky::TimeZone> zone = sky::TimeZone::Load(zoneName);
   if (!zone) return Refused("Le fuseau horaire « " + zoneName + " » du lieu « " + site.name + " » est inconnu.");
@@ -88,7 +96,6 @@ ObservationSkyLines SkyLinesOf(const ObservedSheet& sheet, const store::Site& si
   when->second = time->second;
   std::optional<sky::SkyTarget> target;
   if (object != nullptr) target = sky::TargetOf(*object);
-  const sky::Site place{site.latitude, site.longitude, site.altitude};
   const sky::ObservationSky sky = sky::SkyOfObservation(place, *zone, *when, target ? &*target : nullptr);
   if (sky.status == sky::ObservationSky::Status::SkippedHour)
     return Refused("L'heure « " + sheet.time + " » du " + sheet.date + " n'a pas existé dans le fuseau " + zoneName +

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <utility>
 
@@ -27,9 +28,9 @@ namespace {
 constexpr const char* kSelectSheet =
     "SELECT orvenne_nom, orvenne_autrenom, orvenne_type, orvenne_date, orvene_heure, orvenne_lieu, "
     "orvenne_infoscomp, orvenne_atmospherique, orvenne_instruments, orvenne_equipements, "
-    "orvenne_detailsobserv, orvenne_photo_size, orvenne_photo FROM orvenne WHERE id_orvenne=?";
+    "orvenne_detailsobserv, orvenne_photo_size, length(orvenne_photo) FROM orvenne WHERE id_orvenne=?";
 constexpr int kSizeColumn = static_cast<int>(kSheetFieldCount);
-constexpr int kPhotoColumn = kSizeColumn + 1;
+constexpr int kStoredColumn = kSizeColumn + 1;
 
 // Every value is a bound parameter: texts 1 to 11, the photo, its size, then the id.
 constexpr const char* kInsert =
@@ -265,29 +266,63 @@ BackupResult SheetStore::BackupInto(const std::string& folder, const LocalTime& 
   return store::BackupInto(db_, folder, when);
 }
 
-StoreResult<Sheet> SheetStore::Read(std::int64_t id) {
-  StoreResult<Sheet> result;
-  sql::Statement query(db_, kSelectSheet);
-  if (!query.ok() || !query.BindInt64(1, id)) return {StatusOf(db_), {}};
+namespace {
+
+// Given the open photo and how many of its bytes to take.
+using PhotoTaker = std::function<StoreStatus(sql::BlobReader& photo, std::int64_t size)>;
+
+// The sheet's id and texts, then its photo handed to take while the
+// statement still stands on the row, so both are of one state of the file.
+// The photo is read where it lies, never copied by the engine first.
+StoreStatus ReadSheet(sql::Database& db, std::int64_t id, Sheet& sheet, const PhotoTaker& take) {
+  sql::Statement query(db, kSelectSheet);
+  if (!query.ok() || !query.BindInt64(1, id)) return StatusOf(db);
   const auto step = query.Next();
-  if (step == sql::Statement::Step::Error) return {StatusOf(db_), {}};
-  if (step == sql::Statement::Step::Done) return {Failure(StoreError::NotFound, "no such sheet"), {}};
+  if (step == sql::Statement::Step::Error) return StatusOf(db);
+  if (step == sql::Statement::Step::Done) return Failure(StoreError::NotFound, "no such sheet");
   try {
-    Sheet& sheet = result.value;
     sheet.id = id;
     for (std::size_t i = 0; i < kSheetFieldCount; ++i) sheet.texts[i] = query.ColumnText(static_cast<int>(i));
     // Whether a sheet has a photo is told by the size alone; then only the
     // bytes really stored are kept, as padding a short blob would hand a
     // damaged photo to the next update.
-    const std::int64_t size = query.ColumnInt64(kSizeColumn);
-    if (size > 0) {
-      const auto blob = query.ColumnBlob(kPhotoColumn);
-      const std::size_t keep = std::min(static_cast<std::size_t>(size), blob.size());
-      sheet.photo.assign(blob.begin(), blob.begin() + static_cast<std::ptrdiff_t>(keep));
-    }
+    const std::int64_t keep = std::min(query.ColumnInt64(kSizeColumn), query.ColumnInt64(kStoredColumn));
+    if (keep <= 0) return Ok();
+    sql::BlobReader photo(db, "orvenne", "orvenne_photo", id);
+    if (!photo.ok()) return StatusOf(db);
+    return take(photo, std::min(keep, photo.Size()));
   } catch (const std::bad_alloc&) {
-    return {Failure(StoreError::NoMemory, std::strerror(ENOMEM)), {}};
+    return Failure(StoreError::NoMemory, std::strerror(ENOMEM));
   }
+}
+
+}  // namespace
+
+StoreResult<Sheet> SheetStore::Read(std::int64_t id) {
+  StoreResult<Sheet> result;
+  Sheet& sheet = result.value;
+  const StoreStatus read = ReadSheet(db_, id, sheet, [this, &sheet](sql::BlobReader& photo, std::int64_t size) {
+    sheet.photo.resize(static_cast<std::size_t>(size));
+    return photo.Read(sheet.photo.data(), sheet.photo.size(), 0) ? Ok() : StatusOf(db_);
+  });
+  if (!read.ok()) return {read, {}};
+  return result;
+}
+
+StoreResult<Sheet> SheetStore::ReadInPieces(std::int64_t id, std::size_t pieceBytes, const PhotoPiece& piece) {
+  StoreResult<Sheet> result;
+  const StoreStatus read =
+      ReadSheet(db_, id, result.value, [this, pieceBytes, &piece](sql::BlobReader& photo, std::int64_t size) {
+        const std::size_t total = static_cast<std::size_t>(size);
+        std::vector<unsigned char> buffer(std::min(std::max<std::size_t>(pieceBytes, 1), total));
+        for (std::size_t at = 0; at < total; at += buffer.size()) {
+          const std::size_t n = std::min(buffer.size(), total - at);
+          if (!photo.Read(buffer.data(), n, static_cast<std::int64_t>(at))) return StatusOf(db_);
+          if (!piece(std::span<const unsigned char>(buffer.data(), n))) break;
+        }
+        return Ok();
+      });
+  if (!read.ok()) return {read, {}};
   return result;
 }
 

@@ -130,6 +130,14 @@ class SheetStore {
 
   // NotFound when no sheet has that id.
   StoreResult<Sheet> Read(std::int64_t id);
+  // Takes one piece of a photo; false stops the reading there (the read
+  // still succeeds: the taker knows why it stopped).
+  using PhotoPiece = std::function<bool(std::span<const unsigned char> piece)>;
+  // The sheet without its photo, whose bytes go to piece in order, at most
+  // pieceBytes at a time, never held whole: a photo of any size costs one
+  // piece. Nothing goes to piece for a sheet without a photo. NotFound when
+  // no sheet has that id.
+  StoreResult<Sheet> ReadInPieces(std::int64_t id, std::size_t pieceBytes, const PhotoPiece& piece);
   // Returns the id the engine gave the new sheet.
   StoreResult<std::int64_t> Insert(const Sheet& sheet);
   // The photo is bound where it lies, without a copy.

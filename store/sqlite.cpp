@@ -376,4 +376,36 @@ std::span<const unsigned char> Statement::ColumnBlob(int column) const {
   return {static_cast<const unsigned char*>(data), static_cast<std::size_t>(size)};
 }
 
+BlobReader::BlobReader(Database& db, const char* table, const char* column, std::int64_t rowid) : db_(db) {
+  const int rc = sqlite3_blob_open(db.Handle(), "main", table, column, rowid, 0, &blob_);
+  if (rc != SQLITE_OK) {
+    db_.RecordError(rc);
+    sqlite3_blob_close(blob_);
+    blob_ = nullptr;
+  }
+}
+
+BlobReader::~BlobReader() { sqlite3_blob_close(blob_); }
+
+std::int64_t BlobReader::Size() const { return blob_ != nullptr ? sqlite3_blob_bytes(blob_) : 0; }
+
+bool BlobReader::Read(void* into, std::size_t size, std::int64_t offset) {
+  if (blob_ == nullptr) return false;
+  // The engine counts in int: a larger piece is read in several.
+  constexpr std::size_t kMostAtOnce = std::size_t{1} << 30;
+  auto* at = static_cast<unsigned char*>(into);
+  while (size > 0) {
+    const std::size_t piece = size < kMostAtOnce ? size : kMostAtOnce;
+    const int rc = sqlite3_blob_read(blob_, at, static_cast<int>(piece), static_cast<int>(offset));
+    if (rc != SQLITE_OK) {
+      db_.RecordError(rc);
+      return false;
+    }
+    at += piece;
+    offset += static_cast<std::int64_t>(piece);
+    size -= piece;
+  }
+  return true;
+}
+
 }  // namespace store::sql

@@ -10,6 +10,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_blob;
 
 namespace store::sql {
 
@@ -127,6 +128,28 @@ class Statement {
  private:
   Database& db_;
   sqlite3_stmt* stmt_ = nullptr;
+};
+
+// One stored blob read piece by piece where it lies (SQLite's incremental
+// reading), never copied whole: a photo of hundreds of megabytes costs only
+// the piece asked for. Opened while a statement still stands on that row,
+// it reads the same state of the file as the statement.
+class BlobReader {
+ public:
+  // ok() tells whether the row's value could be opened (db.LastError() why).
+  BlobReader(Database& db, const char* table, const char* column, std::int64_t rowid);
+  ~BlobReader();
+  BlobReader(const BlobReader&) = delete;
+  BlobReader& operator=(const BlobReader&) = delete;
+
+  bool ok() const { return blob_ != nullptr; }
+  std::int64_t Size() const;
+  // size bytes from offset, all of them or false.
+  bool Read(void* into, std::size_t size, std::int64_t offset);
+
+ private:
+  Database& db_;
+  sqlite3_blob* blob_ = nullptr;
 };
 
 // A transaction that lives as long as the object: begun when made, rolled

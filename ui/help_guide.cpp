@@ -289,7 +289,9 @@ Dans le menu du clic droit sur la liste, « Exporter la sélection en OAL… » 
 fiches en OAL… » écrivent un fichier .xml, les photos à côté de lui ; « Importer un fichier OAL… »
 ajoute les fiches d'un tel fichier, d'Orvenne ou d'un autre logiciel. Depuis un terminal,
 <code>orvenne --export-oal fiches.xml</code> et <code>orvenne --import-oal fiches.xml</code> font de
-même, lancés depuis le dossier des fiches. Une fenêtre d'Orvenne ouverte sur ce fichier montre les
+même, lancés depuis le dossier des fiches. Une fiche déjà présente, identique dans ses onze textes
+et sa photo, n'est pas ajoutée une seconde fois ; qu'un texte (l'instrument, l'atmosphère…) ou la
+photo diffère, et c'est une autre fiche. Une fenêtre d'Orvenne ouverte sur ce fichier montre les
 fiches importées ainsi dans la seconde qui suit.</p>
 <p>Les lieux et les instruments voyagent avec les fiches : jumelles et œil nu, oculaires zoom,
 grossissement noté. Ce qu'OAL ne sait pas écrire part dans les séances, une ligne chacun : dans

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "cli/sheet_sky_command.h"
 #include "cli/sky_command.h"
@@ -31,6 +32,15 @@ class SheetSkyTest : public ::testing::Test {
     calern.altitude = 1270;
     calern.zone = "Europe/Paris";
     ASSERT_TRUE(store::SiteBook(sheets).Add(calern).ok());
+    // Stored as an unchecked import once did: no sky can be told there.
+    for (const auto& [name, latitude, altitude] : {std::tuple{"Mont Impossible", 43.7533, 1e308},
+                                                   std::tuple{"Pôle au-delà", 200.0, 0.0}}) {
+      store::Site nowhere = calern;
+      nowhere.name = name;
+      nowhere.latitude = latitude;
+      nowhere.altitude = altitude;
+      ASSERT_TRUE(store::SiteBook(sheets).Add(nowhere).ok()) << name;
+    }
   }
   // The number of a new sheet with those texts.
   std::string Sheet(const std::string& place, const std::string& date, const std::string& time) {
@@ -77,6 +87,10 @@ TEST_F(SheetSkyTest, SheetsThatCannotBePlacedAreRefused) {
       {"date that never was", Sheet("Plateau de Calern", "31/06/2026", "22:10"), 2, "la date « 31/06/2026 »"},
       {"no time", Sheet("Plateau de Calern", "14/07/2026", "soir"), 2, "l'heure « soir »"},
       {"skipped hour", Sheet("Plateau de Calern", "29/03/2026", "02:30"), 2, "l'horloge l'a sautée"},
+      {"elevation of no place", Sheet("Mont Impossible", "14/07/2026", "22:10"), 2,
+       "l'altitude 1e+308 m n'est pas entre -500 et 10000 m"},
+      {"latitude past the pole", Sheet("Pôle au-delà", "14/07/2026", "22:10"), 2,
+       "la latitude 200° n'est pas entre -90 et 90°"},
   };
   for (const Case& c : cases) {
     const cli::SkyCommandResult run = cli::SheetSkyCommand(c.number, path_);

@@ -3,10 +3,16 @@
 // status 0, or a French message on standard error and status 1 with nothing
 // changed (no file written, no database made, no sheet added).
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "exchange/oal_files.h"
 #include "tests/exchange/exchange_fixture.h"
@@ -136,6 +142,171 @@ TEST_F(OalCommand, FromTheMenuTheDataFolderHoldsTheSheets) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(ReadFile(Path("depuis-menu.xml")).find("<name>M42</name>"), std::string::npos)
       << "the output goes to the working directory";
+}
+
+// The program's status and the most memory it held at once, in KiB.
+struct Peak {
+  int status = -1;
+  long kib = 0;
+};
+
+Peak PeakOf(const std::string& folder, std::vector<std::string> arguments) {
+  const pid_t child = fork();
+  if (child == 0) {
+    // A child starts with its parent's peak, which exec keeps: that of this
+    // suite, not of the program. Brought down to what the child holds now.
+    if (const int peak = open("/proc/self/clear_refs", O_WRONLY); peak >= 0) {
+      if (write(peak, "5", 1) != 1) _exit(126);
+      close(peak);
+    }
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    std::vector<char*> argv{const_cast<char*>(ORVENNE_EXECUTABLE)};
+    for (std::string& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(ORVENNE_EXECUTABLE, argv.data());
+    _exit(127);
+  }
+  Peak peak;
+  int status = 0;
+  rusage usage{};
+  if (child < 0 || wait4(child, &status, 0, &usage) != child) return peak;
+  peak.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  peak.kib = usage.ru_maxrss;
+  return peak;
+}
+
+// A large photo goes out beside the log piece by piece: exporting it costs
+// little more memory than a sheet without one, where reading it whole cost
+// it twice over; the file is named by its format and holds every byte.
+TEST_F(OalCommand, ALargePhotoGoesOutWithoutBeingHeldWhole) {
+  constexpr std::size_t kPhotoBytes = std::size_t{48} << 20;
+  const auto photo = [] {
+    std::vector<unsigned char> bytes(kPhotoBytes);
+    const unsigned char png[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    std::copy(std::begin(png), std::end(png), bytes.begin());
+    for (std::size_t i = sizeof png; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 7919 >> 5);
+    return bytes;
+  };
+  store::Sheet plain;
+  plain.texts = {"M13", "", "", "14/03/2026", "22:10", "Jardin", "", "", "", "", ""};
+  ASSERT_TRUE(sheets_.Open(Path("Orvenne.sqlite")).ok());
+  const std::int64_t without = Insert(plain);
+  std::int64_t with = 0;
+  {
+    store::Sheet large = plain;
+    large.photo = photo();
+    with = Insert(large);
+  }  // gone before the program starts, which would otherwise begin at this size
+  sheets_.Close();
+
+  const Peak small = PeakOf(dir_, {"--export-oal", "sans.xml", std::to_string(without)});
+  const Peak big = PeakOf(dir_, {"--export-oal", "avec.xml", std::to_string(with)});
+  ASSERT_EQ(small.status, 0);
+  ASSERT_EQ(big.status, 0);
+  EXPECT_LT(big.kib - small.kib, static_cast<long>(kPhotoBytes >> 10) / 4)
+      << "peak " << big.kib << " KiB with a photo of " << (kPhotoBytes >> 10) << " KiB, " << small.kib
+      << " KiB without";
+  const std::string written = ReadFile(Path("avec-" + std::to_string(with) + ".png"));
+  const std::vector<unsigned char> stored = photo();
+  EXPECT_EQ(written.size(), stored.size()) << "avec-" << with << ".png";
+  EXPECT_TRUE(written.size() == stored.size() && std::memcmp(stored.data(), written.data(), stored.size()) == 0)
+      << "the photo's bytes changed on the way";
+}
+
+// Each photo takes the extension of the format the picture decoders see in
+// it, and no other file is left beside the log.
+TEST_F(OalCommand, PhotosAreNamedByTheirFormat) {
+  struct Case {
+    std::string head;
+    const char* extension;
+  };
+  std::string bmp = "BM" + std::string(12, '\0') + std::string("\x28\0\0\0", 4);
+  const Case cases[] = {
+      {"\x89PNG\r\n\x1A\n", ".png"},
+      {"\xFF\xD8\xFF\xE0", ".jpg"},
+      {std::string("\0\0\0\x0CjP  \r\n\x87\n", 12), ".jp2"},
+      {"\xFF\x4F\xFF\x51", ".j2k"},
+      {bmp, ".bmp"},
+      {"GIF89a", ".bin"},
+  };
+  ASSERT_TRUE(sheets_.Open(Path("Orvenne.sqlite")).ok());
+  std::vector<std::int64_t> ids;
+  for (const Case& c : cases) {
+    store::Sheet sheet;
+    sheet.texts = {"M13", "", "", "14/03/2026", "22:10", "Jardin", "", "", "", "", ""};
+    const std::string bytes = c.head + std::string(3000000, 'x');
+    sheet.photo.assign(bytes.begin(), bytes.end());
+    ids.push_back(Insert(sheet));
+  }
+  const ExportOutcome exported = ExportOal(sheets_, ids, Path("other/carnet.xml"), catalogue_);
+  ASSERT_TRUE(exported.ok) << exported.message;
+  std::size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(Path("other"))) files += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, std::size(cases) + 1) << "files beside the log";
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const std::string name = "carnet-" + std::to_string(ids[i]) + cases[i].extension;
+    const std::string written = ReadFile(Path("other/" + name));
+    EXPECT_EQ(written.size(), cases[i].head.size() + 3000000) << name;
+    EXPECT_EQ(written.substr(0, cases[i].head.size()), cases[i].head) << name;
+  }
+}
+
+// A log that describes a whole catalogue and observes one object: the
+// targets nothing observes are read past, not kept, and their ids cost a few
+// bytes each, so importing it costs little more memory than importing the
+// observation alone, whether its targets are long or many.
+TEST_F(OalCommand, TargetsNoObservationUsesAreNotKept) {
+  const auto write = [this](const std::string& name, int unused, std::size_t notes) {
+    std::ofstream out(Path("other/" + name), std::ios::binary);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<oal:observations xmlns:oal=\"http://groups.google.com/group/"
+           "openastronomylog\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" version=\"2.1\">\n"
+           "<observers><observer id=\"o\"><name>A</name><surname>B</surname></observer></observers>\n<targets>\n";
+    const std::string text(notes, 'n');
+    for (int i = 0; i < unused; ++i) {
+      out << "<target id=\"c" << i << "\" xsi:type=\"oal:deepSkyGX\"><datasource>C</datasource><name>N " << i
+          << "</name>";
+      if (notes > 0) out << "<notes>" << text << "</notes>";
+      out << "</target>\n";
+    }
+    out << "<target id=\"t\" xsi:type=\"oal:deepSkyGX\"><datasource>X</datasource><name>M 31</name></target>\n"
+           "</targets>\n<observation id=\"ob\"><observer>o</observer><target>t</target>"
+           "<begin>2024-07-10T22:00:00</begin><result><description>bras</description></result></observation>\n"
+           "</oal:observations>\n";
+  };
+  struct Case {
+    const char* name;
+    int unused;
+    std::size_t notes;
+  };
+  const Case cases[] = {
+      {"long", 16000, 2000},   // 32 MB of notes
+      {"many", 400000, 0},     // 36 MB of small targets, each an id
+  };
+  write("seul.xml", 0, 0);
+  fs::create_directories(Path("other/seul"));
+  const Peak alone = PeakOf(Path("other/seul"), {"--import-oal", "../seul.xml"});
+  ASSERT_EQ(alone.status, 0);
+  for (const Case& c : cases) {
+    const std::string log = std::string(c.name) + ".xml";
+    write(log, c.unused, c.notes);
+    fs::create_directories(Path("other/" + std::string(c.name)));
+    const Peak catalogue = PeakOf(Path("other/" + std::string(c.name)), {"--import-oal", "../" + log});
+    ASSERT_EQ(catalogue.status, 0) << c.name;
+    const long logKib = static_cast<long>(fs::file_size(Path("other/" + log)) >> 10);
+    EXPECT_LT(catalogue.kib - alone.kib, logKib / 4)
+        << c.name << ": peak " << catalogue.kib << " KiB for a log of " << logKib << " KiB, " << alone.kib
+        << " KiB for its observation alone";
+    store::SheetStore imported;
+    ASSERT_TRUE(imported.Open(Path("other/" + std::string(c.name) + "/Orvenne.sqlite")).ok()) << c.name;
+    const auto read = imported.Read(1);
+    ASSERT_TRUE(read.ok()) << c.name << ": " << read.status.message;
+    EXPECT_EQ(read.value[store::SheetField::Name], "M 31") << c.name;
+  }
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ class StoredSheet : public testing::Test {
     ASSERT_TRUE(store_.Open(folder_.Path() + "/Orvenne.sqlite").ok());
     const store::Site calern{0, "Plateau de Calern", 43.7533, 6.9217, 1270, "Europe/Paris", 3, {}, ""};
     ASSERT_TRUE(store::SiteBook(store_).Add(calern).ok());
+    // As an unchecked import once stored it: no sky can be told there.
+    const store::Site nowhere{0, "Mont Impossible", 43.7533, 6.9217, 1e308, "Europe/Paris", 3, {}, ""};
+    ASSERT_TRUE(store::SiteBook(store_).Add(nowhere).ok());
   }
 
   // The sheet stored, read back for paper and written as a PDF: its text.
@@ -89,6 +92,8 @@ TEST_F(StoredSheet, AKnownSitePrintsTheSkyElsewhereTheMoonLineStays) {
        {"Lune", "NGC 1976 (M 42)"}, {"Instant (TU)", "Objet NGC 1976 : hauteur"}},
       {"a date that cannot be read at the site", "M 42", "", "14 janvier", "Plateau de Calern", false,
        {"NGC 1976 (M 42)"}, {"Instant (TU)"}},
+      {"a site stored at an elevation of no place on Earth keeps the Moon line", "M 42", "", "14/01/2026",
+       "Mont Impossible", false, {"Lune", "NGC 1976 (M 42)"}, {"Instant (TU)", "nan", "inf"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
