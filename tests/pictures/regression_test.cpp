@@ -73,6 +73,7 @@ const std::map<std::string, Expected>& Cases() {
       // walk the picture they claim, within the bound on DC work.
       {"jpeg_2k_16000sq_progressive_arith_allowed.jpg", {true, ""}},
       {"jpeg_3k_16000sq_arith_32_dc_scans.jpg", {false, "too big to preview"}},
+      {"jpeg_20k_2560x2400_progressive_arith_allowed.jpg", {true, ""}},
       {"jpeg_120_scans.jpg", {false, "too many scans"}},
   };
   return cases;
