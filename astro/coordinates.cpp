@@ -2,7 +2,9 @@
 // Reading coordinates; see coordinates.h.
 #include "astro/coordinates.h"
 
+#include <charconv>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace sky {
@@ -26,6 +28,20 @@ bool IsBlank(std::string_view text, std::size_t& length) {
     return true;
   }
   return false;
+}
+
+// One number of digits and at most one point, without throwing: a number too
+// large for a double is none (no angle is that large), one too small for it
+// is as good as 0.
+std::optional<double> Part(const std::string& number) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (error == std::errc::result_out_of_range) {
+    if (number.find_first_not_of("0.") < number.find('.')) return std::nullopt;
+    return 0.0;
+  }
+  if (error != std::errc() || end != number.data() + number.size()) return std::nullopt;
+  return value;
 }
 
 }  // namespace
@@ -83,7 +99,9 @@ std::optional<double> ReadCoordinate(std::string_view text, Axis axis) {
   if (numbers.empty() || numbers.size() > 3) return std::nullopt;
   double value = 0, scale = 1;
   for (std::size_t n = 0; n < numbers.size(); ++n) {
-    const double part = std::stod(numbers[n]);
+    const std::optional<double> read = Part(numbers[n]);
+    if (!read) return std::nullopt;
+    const double part = *read;
     if (n > 0 && part >= 60.0) return std::nullopt;
     if (n + 1 < numbers.size() && numbers[n].find('.') != std::string::npos) return std::nullopt;
     value += part / scale;

@@ -11,6 +11,7 @@
 #include "astro/object_target.h"
 #include "astro/observation_sky.h"
 #include "astro/site_bounds.h"
+#include "cli/date_argument.h"
 #include "common/time_text.h"
 
 namespace cli {
@@ -30,26 +31,6 @@ std::string Fixed(double value, int decimals) {
 }
 
 std::string Instant(const std::optional<double>& jd) { return jd ? moon::FormatUtc(*jd) : "aucun"; }
-
-bool ReadDate(const std::string& text, sky::CivilMoment& when) {
-  int parts[3] = {0, 0, 0}, digits[3] = {0, 0, 0}, part = 0;
-  for (const char c : text) {
-    if (c == '/') {
-      if (++part > 2) return false;
-    } else if (c >= '0' && c <= '9') {
-      parts[part] = parts[part] * 10 + (c - '0');
-      if (++digits[part] > (part == 2 ? 4 : 2)) return false;
-    } else {
-      return false;
-    }
-  }
-  if (part != 2 || digits[0] == 0 || digits[1] == 0 || digits[2] != 4) return false;
-  if (!moon::IsValidDate(parts[2], parts[1], parts[0])) return false;
-  when.day = parts[0];
-  when.month = parts[1];
-  when.year = parts[2];
-  return true;
-}
 
 // What the catalogue knows by that name and the sky library can place.
 std::optional<sky::SkyTarget> TargetNamed(const std::string& name) {
@@ -72,11 +53,15 @@ SkyCommandResult SkyReport(const SkyRequest& request) {
   const std::string zoneName = request.zone ? *request.zone : sky::SystemZoneName();
   const std::optional<sky::TimeZone> zone = sky::TimeZone::Load(zoneName);
   if (!zone) return Refuse("le fuseau horaire « " + zoneName + " » est inconnu (un nom comme Europe/Paris est attendu).");
-  sky::CivilMoment when;
-  if (!ReadDate(request.date, when))
+  const std::optional<ArgumentDate> date = ReadDateArgument(request.date);
+  if (!date)
     return Refuse("la date « " + request.date + " » n'existe pas ou n'est pas écrite JJ/MM/AAAA.");
   const std::optional<common::ClockTime> time = common::ReadClockTime(request.time);
   if (!time) return Refuse("l'heure « " + request.time + " » n'est pas une heure (HH:MM:SS attendu).");
+  sky::CivilMoment when;
+  when.day = date->day;
+  when.month = date->month;
+  when.year = date->year;
   when.hour = time->hour;
   when.minute = time->minute;
   when.second = time->second;

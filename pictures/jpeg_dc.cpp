@@ -7,6 +7,7 @@
 
 #include <jerror.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,17 +15,39 @@ namespace pictures::detail {
 
 struct DcArray {
   JDIMENSION blocksPerRow = 0, rows = 0, maxAccess = 0;
-  JCOEF* dc = nullptr;            // rows x blocksPerRow
+  // The DC terms, rows x blocksPerRow, in bands of kBandRows rows each made
+  // (and cleared) when first reached, so that a file whose data ends early
+  // (most hostile ones) never pays for the whole picture it claims.
+  JCOEF** bands = nullptr;
   JBLOCKARRAY window = nullptr;   // maxAccess rows
   JDIMENSION windowStart = 0, windowRows = 0;
-  JDIMENSION zeroedRows = 0;  // rows of dc cleared so far: the rest is cleared when first reached
+  JDIMENSION clearedWindowRows = 0;  // window rows made and cleared (only their DC terms change after)
   bool dirty = false;
   DcArray* next = nullptr;
 };
 
 namespace {
 
+constexpr JDIMENSION kBandRows = 64;
+
 DcOnlyStore* StoreOf(j_common_ptr cinfo) { return static_cast<DcOnlyStore*>(cinfo->client_data); }
+
+JDIMENSION BandCount(const DcArray* a) { return (a->rows + kBandRows - 1) / kBandRows; }
+
+// The DC terms of one block row; its band is made, cleared, when first
+// reached: libjpeg's arrays start zeroed, and DC refinement scans add to what
+// is there.
+JCOEF* DcRow(j_common_ptr cinfo, DcArray* a, JDIMENSION row) {
+  JCOEF*& band = a->bands[row / kBandRows];
+  if (band == nullptr) {
+    const JDIMENSION first = row / kBandRows * kBandRows;
+    const std::size_t bytes =
+        static_cast<std::size_t>(std::min(kBandRows, a->rows - first)) * a->blocksPerRow * sizeof(JCOEF);
+    band = static_cast<JCOEF*>((*cinfo->mem->alloc_large)(cinfo, JPOOL_IMAGE, bytes));
+    std::memset(band, 0, bytes);
+  }
+  return band + static_cast<std::size_t>(row % kBandRows) * a->blocksPerRow;
+}
 
 [[noreturn]] void BadAccess(j_common_ptr cinfo) {
   cinfo->err->msg_code = JERR_BAD_VIRTUAL_ACCESS;
@@ -60,39 +83,40 @@ void RealizeArrays(j_common_ptr cinfo) {
     std::abort();  // refuse does not return
   }
   for (DcArray* a = store->arrays; a != nullptr; a = a->next) {
-    const std::size_t dcBytes = static_cast<std::size_t>(a->rows) * a->blocksPerRow * sizeof(JCOEF);
-    a->dc = static_cast<JCOEF*>((*cinfo->mem->alloc_large)(cinfo, JPOOL_IMAGE, dcBytes));
-    a->window = (*cinfo->mem->alloc_barray)(cinfo, JPOOL_IMAGE, a->blocksPerRow, a->maxAccess);
-    for (JDIMENSION r = 0; r < a->maxAccess; ++r) std::memset(a->window[r], 0, a->blocksPerRow * sizeof(JBLOCK));
+    const std::size_t bandBytes = static_cast<std::size_t>(BandCount(a)) * sizeof(JCOEF*);
+    a->bands = static_cast<JCOEF**>((*cinfo->mem->alloc_large)(cinfo, JPOOL_IMAGE, bandBytes));
+    std::memset(a->bands, 0, bandBytes);
+    // Rows made as they are first used (below): libjpeg asks room for block
+    // smoothing, which is off, so most of them never are.
+    a->window = static_cast<JBLOCKARRAY>(
+        (*cinfo->mem->alloc_small)(cinfo, JPOOL_IMAGE, static_cast<std::size_t>(a->maxAccess) * sizeof(JBLOCKROW)));
   }
 }
 
 JBLOCKARRAY AccessArray(j_common_ptr cinfo, jvirt_barray_ptr handle, JDIMENSION start, JDIMENSION count,
                         boolean writable) {
   auto* a = reinterpret_cast<DcArray*>(handle);
-  if (a->dc == nullptr || count > a->maxAccess || start > a->rows || count > a->rows - start) BadAccess(cinfo);
+  if (a->bands == nullptr || count > a->maxAccess || start > a->rows || count > a->rows - start) BadAccess(cinfo);
   const JDIMENSION width = a->blocksPerRow;
-  // libjpeg's arrays start zeroed, and DC refinement scans add to what is
-  // there. Cleared as reached, so that a file whose data ends early (most
-  // hostile ones) never pays for the whole picture it claims.
-  if (start + count > a->zeroedRows) {
-    std::memset(a->dc + static_cast<std::size_t>(a->zeroedRows) * width, 0,
-                static_cast<std::size_t>(start + count - a->zeroedRows) * width * sizeof(JCOEF));
-    a->zeroedRows = start + count;
-  }
   if (a->dirty) {
     for (JDIMENSION r = 0; r < a->windowRows; ++r) {
-      JCOEF* dc = a->dc + static_cast<std::size_t>(a->windowStart + r) * width;
+      JCOEF* dc = DcRow(cinfo, a, a->windowStart + r);
       const JBLOCKROW row = a->window[r];
       for (JDIMENSION b = 0; b < width; ++b) dc[b] = row[b][0];
     }
   }
+  // Whole blocks cleared, once: the output's chroma may use a 2x2 inverse
+  // DCT, which reads a few AC terms, and those must be the zeros they are.
+  // Nothing writes them after (no AC scan is left, and the inverse DCT only
+  // reads), so each later access copies DC terms alone.
+  for (; a->clearedWindowRows < count; ++a->clearedWindowRows) {
+    const std::size_t bytes = static_cast<std::size_t>(width) * sizeof(JBLOCK);
+    a->window[a->clearedWindowRows] = static_cast<JBLOCKROW>((*cinfo->mem->alloc_large)(cinfo, JPOOL_IMAGE, bytes));
+    std::memset(a->window[a->clearedWindowRows], 0, bytes);
+  }
   for (JDIMENSION r = 0; r < count; ++r) {
-    const JCOEF* dc = a->dc + static_cast<std::size_t>(start + r) * width;
+    const JCOEF* dc = DcRow(cinfo, a, start + r);
     const JBLOCKROW row = a->window[r];
-    // Whole blocks cleared: the output's chroma may use a 2x2 inverse DCT,
-    // which reads a few AC terms, and those must be the zeros they are.
-    std::memset(row, 0, width * sizeof(JBLOCK));
     for (JDIMENSION b = 0; b < width; ++b) row[b][0] = dc[b];
   }
   a->windowStart = start;

@@ -30,15 +30,19 @@ const char* RowSink::Start(std::int64_t width, std::int64_t height, const Reques
   if (!Shrinking()) {
     return AllocatePixels(&out_, width, height) != nullptr ? nullptr : "out of memory for the pixels";
   }
-  mode_ = Mode::Averaged;
   const std::int64_t w = (width + factorX_ - 1) / factorX_;
   const std::int64_t h = (height + factorY_ - 1) / factorY_;
   if (!SizeAcceptable(w, h)) return "picture size refused";
+  // Rows in order need the sums of one block row only, as a view's do: eight
+  // times less memory than the preview, and no megabytes to clear for a file
+  // that ends after its header.
+  mode_ = rowsInOrder ? Mode::Banded : Mode::Averaged;
   try {
-    sums_.assign(static_cast<std::size_t>(w * h) * 4, 0);
+    sums_.assign(static_cast<std::size_t>(rowsInOrder ? w : w * h) * 4, 0);
   } catch (...) {
     return "out of memory for the preview";
   }
+  if (rowsInOrder) return AllocatePixels(&out_, w, h) != nullptr ? nullptr : "out of memory for the preview";
   out_.width = static_cast<int>(w);
   out_.height = static_cast<int>(h);
   return nullptr;

@@ -1,8 +1,11 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Fuzzes the four picture decoders and the OAL import parser with libFuzzer
-# under ASan and UBSan:
-#   sh tools/fuzz.sh [SECONDS_PER_FORMAT] [FORMAT...]     (default 25 s; png jpeg jp2 bmp oal)
+# Fuzzes every reader of outside input with libFuzzer under ASan and UBSan:
+# the four picture decoders, the OAL import parser, coordinates and sheet
+# times, the dates and times of --ciel, zone names and TZif files, the draft
+# file, Carmelle's settings and saved ramps, typed searches, the catalogue's
+# name lookup and a hostile sheet file opened by the store:
+#   sh tools/fuzz.sh [SECONDS_PER_FORMAT] [FORMAT...]     (default 25 s, all of them)
 # Builds build-fuzz with clang, starts from the seeds of tests/fuzz/corpus/
 # and keeps what it learns in build-fuzz/corpus/. A crash, a leak, an
 # allocation above 64 MB, a run above 2 s or a refusal without a reason stops
@@ -12,7 +15,7 @@ set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-25}
 [ $# -gt 0 ] && shift
-formats=${*:-png jpeg jp2 bmp oal}
+formats=${*:-png jpeg jp2 bmp oal coordinates ciel zone draft carmelle search catalogue sheet_file}
 build="$here/build-fuzz"
 
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DORVENNE_FUZZ=ON -DORVENNE_WERROR=ON >/dev/null

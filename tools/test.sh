@@ -3,8 +3,8 @@
 # Installs what is missing, builds everything with warnings as errors and runs
 # every test suite (headless widget suites and the real X session suite).
 # Without arguments (the full run, as in CI) it then runs the unit suites
-# again under ASan and UBSan (tools/sanitize.sh) and fuzzes each picture
-# decoder and the OAL parser for 25 s (tools/fuzz.sh). Arguments go to the
+# again under ASan and UBSan (tools/sanitize.sh) and fuzzes each reader of
+# outside input for 25 s (tools/fuzz.sh). Arguments go to the
 # first ctest only.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)

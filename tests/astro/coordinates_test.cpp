@@ -55,5 +55,34 @@ TEST(Coordinates, WhatIsNoCoordinateIsRefused) {
   for (const Case& c : cases) EXPECT_FALSE(ReadCoordinate(c.text, c.axis)) << "« " << c.text << " » was taken";
 }
 
+// Numbers past what a double holds are refused like any other angle out of
+// range, without an exception; one too small for a double is 0.
+TEST(Coordinates, NumbersTooLargeForADoubleAreRefused) {
+  const std::string nines(310, '9');
+  const std::string zeros(400, '0');
+  struct Case {
+    std::string text;
+    Axis axis;
+  };
+  const Case cases[] = {
+      {nines, Axis::Latitude},
+      {"-" + nines, Axis::Longitude},
+      {nines + ".5 N", Axis::Latitude},
+      {"43 " + nines, Axis::Latitude},
+      {"43 12 " + nines + " N", Axis::Latitude},
+      {"1" + zeros, Axis::Longitude},
+      {"0" + zeros + "1" + zeros + ".5", Axis::Longitude},
+  };
+  for (const Case& c : cases) {
+    std::optional<double> got;
+    EXPECT_NO_THROW(got = ReadCoordinate(c.text, c.axis)) << "« " << c.text.substr(0, 20) << "… »";
+    EXPECT_FALSE(got) << "« " << c.text.substr(0, 20) << "… » (" << c.text.size() << " characters) was taken";
+  }
+  std::optional<double> tiny;
+  EXPECT_NO_THROW(tiny = ReadCoordinate("43 0." + zeros + "1 N", Axis::Latitude));
+  ASSERT_TRUE(tiny) << "43 and a minute fraction too small for a double was refused";
+  EXPECT_EQ(*tiny, 43.0);
+}
+
 }  // namespace
 }  // namespace sky::test

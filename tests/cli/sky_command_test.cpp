@@ -110,4 +110,31 @@ TEST(SkyCommand, WrongArgumentsAreRefusedAndNamed) {
   }
 }
 
+// Numbers past what a double holds are refused with status 2, as any angle
+// out of range is, rather than ending the program.
+TEST(SkyCommand, NumbersTooLargeForADoubleAreRefused) {
+  const std::string nines(310, '9');
+  const std::string zone = " --fuseau Europe/Paris";
+  const std::string when = zone + " --date 01/01/2026 --heure 12:00:00";
+  struct Case {
+    std::string arguments;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"--latitude " + nines + " --longitude 2" + when, "n'est pas une latitude"},
+      {"--latitude 43°" + nines + "' --longitude 2" + when, "n'est pas une latitude"},
+      {"--latitude 48 --longitude -" + nines + ".5" + when, "n'est pas une longitude"},
+      {"--latitude 48 --longitude 2 --altitude " + nines + when, "n'est pas un nombre de mètres"},
+      {"--latitude 48 --longitude 2" + zone + " --date 01/01/" + nines + " --heure 12:00:00", "n'existe pas"},
+      {"--latitude 48 --longitude 2" + zone + " --date 01/01/2026 --heure " + nines + ":00", "n'est pas une heure"},
+  };
+  for (const Case& c : cases) {
+    cli::SkyCommandResult run;
+    ASSERT_NO_THROW(run = cli::SkyCommand(Arguments(c.arguments))) << c.arguments.substr(0, 40) << "…";
+    EXPECT_EQ(run.status, 2) << c.arguments.substr(0, 40) << "…: " << run.err;
+    EXPECT_TRUE(run.out.empty()) << c.arguments.substr(0, 40) << "…";
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << "stderr was " << run.err;
+  }
+}
+
 }  // namespace

@@ -73,6 +73,7 @@ const std::map<std::string, Expected>& Cases() {
       // walk the picture they claim, within the bound on DC work.
       {"jpeg_2k_16000sq_progressive_arith_allowed.jpg", {true, ""}},
       {"jpeg_3k_16000sq_arith_32_dc_scans.jpg", {false, "too big to preview"}},
+      {"jpeg_20k_2560x2400_progressive_arith_allowed.jpg", {true, ""}},
       {"jpeg_120_scans.jpg", {false, "too many scans"}},
   };
   return cases;
@@ -166,6 +167,24 @@ TEST(PreviewOfHostileFiles, StaysWithinMemoryAndTime) {
     CheckPreview(entry.path(), expected->second);
   }
   for (const auto& [name, expected] : Cases()) EXPECT_TRUE(seen.count(name)) << name << " is missing from " << folder;
+}
+
+// A file whose data ends early is refused for it, and costs the memory of what
+// it holds, not of the picture its header claims: the progressive one's DC
+// terms of 18000 x 18000 pixels would take 15 MB, most hostile inputs a fuzzer
+// makes are of that kind, and under a sanitizer every such megabyte is paid
+// for again at each input.
+TEST(PreviewOfHostileFiles, AFileCutShortTakesTheMemoryOfWhatItHolds) {
+  constexpr long kCutShortKb = 4 * 1024;
+  for (const char* name : {"jpeg_3k_18000sq_progressive.jpg", "jpeg_3k_65000sq_baseline.jpg"}) {
+    SCOPED_TRACE(name);
+    const ProbeRun run = Probe(fs::path(ORVENNE_REGRESSIONS_DIR) / name);
+    ASSERT_FALSE(run.killed) << "still running after " << kKillAfterMs << " ms";
+    EXPECT_NE(run.output.find("premature end of data segment"), std::string::npos) << run.output;
+    const long vm = Field(run.output, "vm_kb");
+    ASSERT_GE(vm, 0) << run.output;
+    EXPECT_LE(vm, kCutShortKb) << "address space grew by " << vm << " KB for a file cut short: " << run.output;
+  }
 }
 
 // A 24 megapixel photo, as a camera writes it (baseline) and as an editor may

@@ -139,6 +139,27 @@ TEST_F(Sites, ASiteTypedInTheWindowIsAddedChangedAndDeletedInTheFile) {
   EXPECT_TRUE(tk::IsWindow(WindowMain));
 }
 
+// A latitude past what any number holds is refused by name like any other
+// wrong latitude: the window stays, nothing is written.
+TEST_F(Sites, ALatitudeOfTooManyDigitsIsRefusedByName) {
+  Run(MenuEvent(ItemSites));
+  ASSERT_TRUE(tk::IsWindow(WindowSites));
+  tk::SetControlText(FieldSiteZone, "Europe/Paris");
+  const std::string nines(310, '9');
+  const std::string latitudes[] = {nines, "-" + nines + " N", "43 " + nines, "1" + std::string(400, '0') + ".5"};
+  std::size_t said = 0;
+  for (const std::string& latitude : latitudes) {
+    Type("Plateau de Calern", latitude, "6,9217");
+    dialogs.QueueAnswer(tk::AnswerOk);
+    Click(ButtonSiteAdd);
+    ASSERT_EQ(dialogs.messages.size(), ++said) << "no message for a latitude of " << latitude.size() << " characters";
+    EXPECT_NE(dialogs.messages.back().text.find("« Latitude » n'est pas une latitude"), std::string::npos)
+        << dialogs.messages.back().text;
+  }
+  EXPECT_TRUE(StoredSites().empty());
+  EXPECT_TRUE(tk::IsWindow(WindowSites));
+}
+
 TEST_F(Sites, TheListsContextMenuOpensTheWindow) {
   dialogs.QueueMenuChoice(-1);
   Run(ControlEvent(ListSheets, -1, tk::TypeRightClick));
