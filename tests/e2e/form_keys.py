@@ -3,7 +3,10 @@
 """The form with the keyboard, as one observes a night: from « Nom » two Tabs
 reach « Type »; with edits in the form, Return on the question of a row click
 keeps them; Ctrl+Shift+N starts the next sheet of the same night with the
-cursor in « Nom », the place and the instruments kept."""
+cursor in « Nom », the place, the sky, the instruments and the equipment of the
+sheet last updated, and the date and time of the moment."""
+import time
+
 from e2e import ETOILE, M31, Failure, Scenario, check, wait_for
 
 with Scenario("form_keys") as sc:
@@ -51,22 +54,26 @@ with Scenario("form_keys") as sc:
           "the second sheet was overwritten after Return on the question of a row click")
 
     # Ctrl+Shift+N: nothing asked (the form matches the stored sheet), the cursor in « Nom ».
+    day_before = time.strftime("%d/%m/%Y")
     sc.x.key("ctrl+shift+n")
     app.no_dialog("Information:", 1.0)
+    day_after = time.strftime("%d/%m/%Y")
     sc.x.type("M92")
-    app.close_completion("FieldName")
-    for control in ("FieldOtherName", "FieldType", "FieldDetails"):
-        app.replace_text(control, "-")
+    for control in ("FieldOtherName", "FieldType", "FieldExtraInfo", "FieldDetails"):
+        app.type_into(control, "-")
     app.x.key("ctrl+s")
     app.dialog("Information:").yes()
     wait_for(lambda: db.count() == 3, 10, "the next sheet of the night to reach Orvenne.sqlite")
     kept = db.sheet(db.ids()[0])
     nxt = db.sheet(db.ids()[2])
     check(nxt["orvenne_nom"] == "M92", f"typed M92 right after Ctrl+Shift+N: the sheet's name is {nxt['orvenne_nom']!r}")
-    for column in ("orvenne_date", "orvenne_lieu", "orvenne_infoscomp", "orvenne_atmospherique",
-                   "orvenne_instruments", "orvenne_equipements"):
+    for column in ("orvenne_lieu", "orvenne_atmospherique", "orvenne_instruments", "orvenne_equipements"):
         check(nxt[column] == kept[column],
               f"Ctrl+Shift+N did not keep {column}: {nxt[column]!r}, the night's sheet has {kept[column]!r}")
+    check(nxt["orvenne_date"] in (day_before, day_after),
+          f"the next sheet's date is {nxt['orvenne_date']!r}, not the date of Ctrl+Shift+N ({day_before})")
+    check(nxt["orvenne_infoscomp"] == "-",
+          f"typed « - » in the extra information emptied by Ctrl+Shift+N: it holds {nxt['orvenne_infoscomp']!r}")
     check(nxt["orvene_heure"] not in ("", kept["orvene_heure"]),
           f"the next sheet's time is {nxt['orvene_heure']!r}, not the time of Ctrl+Shift+N")
     check(db.sheet(db.ids()[0])["orvenne_nom"] == ETOILE["orvenne_nom"], "the night's first sheet was changed")
