@@ -4,7 +4,8 @@
 reach « Type »; with edits in the form, Return on the question of a row click
 keeps them; Ctrl+Shift+N starts the next sheet of the same night with the
 cursor in « Nom », the place, the sky, the instruments and the equipment of the
-sheet last updated, and the date and time of the moment."""
+sheet last updated (or, right after Ctrl+S, saved), and the date and time of
+the moment."""
 import time
 
 from e2e import ETOILE, M31, Failure, Scenario, check, wait_for
@@ -39,6 +40,12 @@ with Scenario("form_keys") as sc:
     app.x.key("ctrl+s")
     app.dialog("Information:").yes()
     wait_for(lambda: db.count() == 2, 10, "the second sheet to reach Orvenne.sqlite")
+    # « M31 » typed in « Nom », then a click on « Autre nom » and its text: the
+    # click reached « Autre nom » and the texts typed replaced what « M31 » put there.
+    second = db.sheet(db.ids()[1])
+    for column in ("orvenne_nom", "orvenne_autrenom", "orvenne_type"):
+        check(second[column] == M31[column],
+              f"typed {M31[column]!r} for {column} after a click on its field: the sheet holds {second[column]!r}")
     app.wait_list_rows(2)
 
     # Edits on the first sheet, a click on the second row, Return: the edits stay.
@@ -77,3 +84,23 @@ with Scenario("form_keys") as sc:
     check(nxt["orvene_heure"] not in ("", kept["orvene_heure"]),
           f"the next sheet's time is {nxt['orvene_heure']!r}, not the time of Ctrl+Shift+N")
     check(db.sheet(db.ids()[0])["orvenne_nom"] == ETOILE["orvenne_nom"], "the night's first sheet was changed")
+
+    # Right after Ctrl+S the form is empty; Ctrl+Shift+N brings back the
+    # setting of the sheet just saved, so that only the object is typed.
+    sc.x.key("ctrl+shift+n")
+    app.no_dialog("Information:", 1.0)
+    sc.x.type("M13")
+    for control in ("FieldOtherName", "FieldType", "FieldExtraInfo", "FieldDetails"):
+        app.type_into(control, "-")
+    app.x.key("ctrl+s")
+    app.dialog("Information:").yes()
+    try:
+        said = app.dialog("Information:", 2).text()
+    except Failure:
+        said = None
+    check(said is None, f"Ctrl+Shift+N right after Ctrl+S, the object typed: saving said {said!r}")
+    wait_for(lambda: db.count() == 4, 10, "the sheet started right after Ctrl+S to reach Orvenne.sqlite")
+    fourth = db.sheet(db.ids()[3])
+    for column in ("orvenne_lieu", "orvenne_atmospherique", "orvenne_instruments", "orvenne_equipements"):
+        check(fourth[column] == nxt[column],
+              f"Ctrl+Shift+N right after Ctrl+S gave {column} {fourth[column]!r}, the saved sheet has {nxt[column]!r}")

@@ -135,7 +135,10 @@ TEST_F(Completion, ListLiesBesideTheFieldAndIsReadAsAList) {
   QListView* list = List();
   ASSERT_NE(list, nullptr);
   const QRect fieldPlace(field->mapTo(field->window(), QPoint(0, 0)), field->size());
-  EXPECT_EQ(list->geometry().topLeft(), fieldPlace.topRight() + QPoint(1, 0));
+  const QPoint beside = fieldPlace.topRight() + QPoint(1, 0);
+  EXPECT_EQ(list->geometry().topLeft(), beside)
+      << "the list starts at " << list->x() << "," << list->y() << ", not at " << beside.x() << "," << beside.y()
+      << " beside the field";
   EXPECT_FALSE(list->geometry().intersects(tk::detail::ControlWidget(kOther.id)->geometry()))
       << "the list covers the field under « " << tk::ControlText(kName) << " »";
   EXPECT_GE(list->width(), field->width());
