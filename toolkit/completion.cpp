@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A field's completion list: a frameless list laid over the field's window,
-// taking no focus, so that the field keeps every key it does not need.
+// taking no focus, so that the field keeps every key it does not need. It is
+// a child of the window, not a pop-up: a pop-up grabs the pointer and spends
+// the click that closes it, which then never reaches what it was aimed at.
 #include "toolkit/completion.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QEvent>
 #include <QFocusEvent>
@@ -65,10 +68,46 @@ class ColumnsDelegate : public QStyledItemDelegate {
   std::vector<int> widths_;
 };
 
+// While a list is open: a press anywhere but on the list or its field closes
+// it, and goes on to what it was aimed at (a label, a frame, another window),
+// as a press on a control that takes the focus already does.
+class OutsideClicks : public QObject {
+ public:
+  OutsideClicks(QObject* parent, std::function<bool(const QWidget*)> inside, std::function<void()> close)
+      : QObject(parent), inside_(std::move(inside)), close_(std::move(close)) {}
+
+  void Watch(bool on) {
+    if (on == watching_) return;
+    watching_ = on;
+    if (on) qApp->installEventFilter(this);
+    else qApp->removeEventFilter(this);
+  }
+  ~OutsideClicks() override { Watch(false); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
+        !inside_(static_cast<const QWidget*>(watched)))
+      close_();
+    return false;
+  }
+
+ private:
+  std::function<bool(const QWidget*)> inside_;
+  std::function<void()> close_;
+  bool watching_ = false;
+};
+
 class FieldCompletion : public QObject {
  public:
   FieldCompletion(QLineEdit* field, Completion completion) : QObject(field), field_(field), completion_(std::move(completion)) {
     setObjectName(kCompletionName);
+    outside_ = new OutsideClicks(
+        this,
+        [this](const QWidget* widget) {
+          return widget == field_ || (list_ != nullptr && (widget == list_ || list_->isAncestorOf(widget)));
+        },
+        [this] { Close(); });
     field->installEventFilter(this);
     QObject::connect(field, &QLineEdit::textEdited, this, [this](const QString& text) { Refresh(text); });
     // A text the program writes is no longer the one the rows were made for.
@@ -166,6 +205,7 @@ class FieldCompletion : public QObject {
   bool IsOpen() const { return list_ != nullptr && !list_->isHidden(); }
 
   void Close() {
+    outside_->Watch(false);
     if (list_ != nullptr) list_->hide();
   }
 
@@ -233,17 +273,28 @@ class FieldCompletion : public QObject {
     width = std::min(std::max(width, field_->width()), window->width());
     const int rowHeight = list_->sizeHintForRow(0);
     const int height = std::min(rowHeight * static_cast<int>(rows_.size()) + frame, window->height());
-    const QPoint below = field_->mapTo(window, QPoint(0, field_->height()));
-    int y = below.y();
-    // Above the field when the window ends too soon under it.
-    if (y + height > window->height()) {
-      const int above = below.y() - field_->height() - height;
-      y = above >= 0 ? above : std::max(0, window->height() - height);
-    }
-    const int x = std::max(0, std::min(below.x(), window->width() - width));
-    list_->setGeometry(x, y, width, height);
+    list_->setGeometry(Place(QRect(field_->mapTo(window, QPoint(0, 0)), field_->size()), QSize(width, height),
+                             window->size()));
     list_->show();
     list_->raise();
+    outside_->Watch(true);
+  }
+
+  // Beside the field, its first row level with it: a form's fields stand one
+  // under the other, and the one the user clicks or tabs to next must not lie
+  // under the list. On the right, else on the left; only where neither side
+  // has room, under the field (or above it when the window ends too soon).
+  static QRect Place(const QRect& field, const QSize& size, const QSize& window) {
+    const int y = std::max(0, std::min(field.top(), window.height() - size.height()));
+    if (field.right() + 1 + size.width() <= window.width()) return QRect(QPoint(field.right() + 1, y), size);
+    if (field.left() - size.width() >= 0) return QRect(QPoint(field.left() - size.width(), y), size);
+    int top = field.bottom() + 1;
+    if (top + size.height() > window.height()) {
+      const int above = field.top() - size.height();
+      top = above >= 0 ? above : std::max(0, window.height() - size.height());
+    }
+    const int x = std::max(0, std::min(field.left(), window.width() - size.width()));
+    return QRect(QPoint(x, top), size);
   }
 
   void Choose(int row) {
@@ -259,6 +310,7 @@ class FieldCompletion : public QObject {
 
   QLineEdit* field_;
   Completion completion_;
+  OutsideClicks* outside_ = nullptr;
   QPointer<QListView> list_;
   QStandardItemModel* model_ = nullptr;
   ColumnsDelegate* delegate_ = nullptr;

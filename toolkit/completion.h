@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Completion for a single-line field: while the user types, the program's
 // provider gives up to kCompletionRows rows for the text, shown in a list over
-// the window under the field (no control moves and the field keeps the typing
-// focus). Down and Up move in the list, Enter or Return or a click chooses,
-// Escape closes it; choosing puts the row's value into the field and tells the
-// program. Only the user's typing asks the provider, never SetControlText.
+// the window beside the field, so that it covers none of the fields under it
+// (no control moves and the field keeps the typing focus). Down and Up move in
+// the list, Enter or Return or a click chooses, Escape closes it; a click
+// anywhere else closes it and reaches what it was aimed at. Choosing puts the
+// row's value into the field and tells the program. Only the user's typing
+// asks the provider, never SetControlText.
 #pragma once
 #include <functional>
 #include <string>

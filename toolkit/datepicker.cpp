@@ -72,8 +72,12 @@ class DatePicker : public QDateTimeEdit {
       movedOn_ = false;
       return;
     }
-    const int before = currentSectionIndex();
     const bool digit = !event->text().isEmpty() && event->text().at(0).isDigit();
+    // Ctrl+A selected the whole date: what is typed now is a whole date, from
+    // its first section, not a digit for the section the cursor was left in
+    // while the other sections keep their old values.
+    if (digit && WholeTextSelected()) setSelectedSection(sectionAt(0));
+    const int before = currentSectionIndex();
     QDateTimeEdit::keyPressEvent(event);
     movedOn_ = digit && currentSectionIndex() != before;
   }
@@ -125,6 +129,11 @@ class DatePicker : public QDateTimeEdit {
     const QChar c = event.text().at(0);
     if (c.isLetterOrNumber() || !c.isPrint()) return false;
     return QStringLiteral("/.-,: ").contains(c) || displayFormat().contains(c);
+  }
+
+  bool WholeTextSelected() const {
+    const QLineEdit* edit = lineEdit();
+    return !edit->text().isEmpty() && edit->selectionStart() == 0 && edit->selectedText().size() == edit->text().size();
   }
 
   // The index of the section that holds text position at.

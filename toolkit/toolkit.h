@@ -17,6 +17,7 @@
 #include "toolkit/images.h"
 #include "toolkit/paths.h"
 #include "toolkit/programs.h"
+#include "toolkit/proposed_text.h"
 #include "toolkit/screen_fit.h"
 #include "toolkit/shortcuts.h"
 #include "toolkit/tab_order.h"

@@ -220,7 +220,7 @@ void RunControlAction(MainWindowContext& w, const tk::Event& event) {
       if (event.type == tk::TypeRightClick) AskRedFilterBrightness();
       else NightVision(w, event.data);
       break;
-    case ButtonNow.id: tk::SetControlText(FieldTime, tk::FormatDate(kTimeMask, tk::Now())); break;
+    case ButtonNow.id: WriteMomentNow(); break;
     case LinkAboutIcons.id: OpenProjectWebPage(); break;
     case ButtonAboutOk.id: tk::CloseWindow(WindowAbout); break;
     default: {

@@ -3,14 +3,21 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "ui/main_window_context.h"
 #include "ui/main_window_ids.h"
 #include "ui/image_ids.h"
+#include "store/line_breaks.h"
 #include "toolkit/toolkit.h"
 
 namespace ui {
 namespace {
+
+// What the next sheet of a session shares with the one before.
+constexpr std::array kCarriedFields = {store::SheetField::Place, store::SheetField::Atmosphere,
+                                       store::SheetField::Instruments, store::SheetField::Equipment};
 
 constexpr std::array<const char*, store::kSheetFieldCount> kFieldLabels = {
     "Nom", "Autre nom", "Type", "Date", "Heure", "Lieu", "Informations complémentaires",
@@ -37,10 +44,25 @@ void ClearForm(MainWindowContext& window, bool resetDate) {
   window.edits.FormEmptied();
 }
 
+void WriteMomentNow() {
+  const std::int64_t now = tk::Now();
+  tk::SetDate(form::FieldDate, tk::MakeDate(tk::DateYear(now), tk::DateMonth(now), tk::DateDay(now)));
+  tk::SetControlText(form::FieldTime, tk::FormatDate(kTimeMask, now));
+}
+
 void StartSheetOfSameSession(MainWindowContext& window) {
   using namespace form;
-  for (const tk::Control field : {FieldName, FieldOtherName, FieldType, FieldDetails}) tk::SetControlText(field, "");
-  tk::SetControlText(FieldTime, tk::FormatDate(kTimeMask, tk::Now()));
+  // Right after « Enregistrer » the form is empty: the session's setting is
+  // that of the sheet just stored, not of the emptied form.
+  if (const std::optional<store::SheetTexts>& last = window.sheets.LastSheetTexts()) {
+    for (const store::SheetField field : kCarriedFields) {
+      const std::string& text = (*last)[store::IndexOf(field)];
+      tk::SetControlText(FieldControl(field), store::IsMultiLine(field) ? store::FromStoredText(text) : text);
+    }
+  }
+  for (const tk::Control field : {FieldName, FieldOtherName, FieldType, FieldExtraInfo, FieldDetails})
+    tk::SetControlText(field, "");
+  WriteMomentNow();
   tk::SetControlImage(ImagePhoto, ImgNoPhoto);
   window.sheets.ClearPhoto();
   tk::SelectListRow(ListSheets, -1);

@@ -16,11 +16,18 @@ struct MainWindowContext;
 // no unsaved edits.
 void ClearForm(MainWindowContext& window, bool resetDate);
 
-// The next sheet of the same night: keeps the date, the place, the extra
-// information, the sky, the instruments and the equipment; empties the
-// object's three fields, the details and the photo; writes the clock's time
+// « Date » and « Heure » of the clock's moment, both from one reading, so
+// that a press just after midnight cannot pair the new day's time with the
+// day before.
+void WriteMomentNow();
+
+// The next sheet of the same night, started from the sheet last saved,
+// updated or loaded (from the form as it stands when there is none yet):
+// carries its place, sky, instruments and equipment; empties the object's
+// three fields, the extra information (the last object's sky lines go there),
+// the details and the photo; writes the clock's date and time (WriteMomentNow)
 // and leaves the cursor in « Nom ». Like ClearForm it forgets the loaded
-// sheet, and what it kept counts as unchanged.
+// sheet, and what it carried counts as unchanged.
 void StartSheetOfSameSession(MainWindowContext& window);
 
 // Indexes (0..10, in the order of the table's columns) of the fields whose

@@ -10,6 +10,7 @@
 #include "store/text_fold.h"
 #include "toolkit/completion.h"
 #include "toolkit/controls.h"
+#include "toolkit/proposed_text.h"
 #include "ui/main_window_ids.h"
 #include "ui/object_entry.h"
 
@@ -65,7 +66,7 @@ void FormCompletion::Attach() {
   name.rows = [this](const std::string& typed) {
     std::vector<tk::CompletionRow> rows;
     for (const astro::CatalogueObject* object : catalogue_.Complete(typed, kRows))
-      rows.push_back({ObjectColumns(*object), ObservedName(*object)});
+      rows.push_back({ObjectColumns(*object), ChosenName(*object, typed)});
     return rows;
   };
   name.chosen = [this](const tk::CompletionRow&) { NameSettled(); };
@@ -99,14 +100,16 @@ void FormCompletion::ShowNameAccount() {
 }
 
 // Only empty fields are filled: what the user wrote there stays. The texts
-// are the form's like typed ones, so the unsaved-edits check counts them.
+// are the form's like typed ones, so the unsaved-edits check counts them;
+// being guesses, they are proposed: the user who enters the field to write
+// his own types over them rather than after them.
 void FormCompletion::NameSettled() {
   ShowNameAccount();
   const astro::CatalogueObject* object = NamedObject();
   if (object == nullptr) return;
   if (tk::ControlText(form::FieldOtherName).empty())
-    tk::SetControlText(form::FieldOtherName, OtherNameFor(*object, tk::ControlText(form::FieldName)));
-  if (tk::ControlText(form::FieldType).empty()) tk::SetControlText(form::FieldType, std::string(object->typeName));
+    tk::SetProposedText(form::FieldOtherName, OtherNameFor(*object, tk::ControlText(form::FieldName)));
+  if (tk::ControlText(form::FieldType).empty()) tk::SetProposedText(form::FieldType, std::string(object->typeName));
 }
 
 }  // namespace ui

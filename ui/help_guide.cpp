@@ -42,8 +42,9 @@ complémentaires</b>, les <b>conditions atmosphériques</b>, les <b>instruments<
 <h2 id="remplir">Remplir le formulaire</h2>
 <p>Les champs se trouvent à gauche de la fenêtre ; les détails de l'observation à droite. La touche
 Tab passe d'un champ au suivant (voir <a href="clavier.html#tab">l'ordre de la touche Tab</a>). Le
-bouton à l'horloge, à côté de l'heure, inscrit l'heure à laquelle Orvenne a été lancé. La date se
-choisit dans le calendrier qui s'ouvre à côté d'elle.</p>
+bouton à l'horloge, à côté de l'heure, inscrit la date et l'heure du moment où vous cliquez. La date se
+choisit dans le calendrier qui s'ouvre à côté d'elle, ou se tape : après <b>Ctrl+A</b>, la date
+tapée remplace la date entière.</p>
 <h2 id="propositions">Les propositions pendant la frappe</h2>
 <p>Pendant que vous tapez dans « Nom », une liste propose jusqu'à dix objets du catalogue dont un nom
 commence par ce qui est tapé (« m 42 », « ngc1976 », « Orion », « Saturne ») : désignation, nom
@@ -51,12 +52,14 @@ français, type et constellation. Dans « Lieu », elle propose les <a href="lie
 d'observation</a> notés, et dans « Instrument(s) » les télescopes de la fenêtre « Instruments », dont
 le nom contient ce qui est tapé, sans tenir compte des majuscules ni des accents. Les flèches
 <b>Haut</b> et <b>Bas</b> se déplacent dans la liste, <b>Entrée</b> ou un clic choisit, <b>Échap</b>
-la ferme ; la frappe continue dans le champ. Un objet choisi s'inscrit comme l'observateur l'écrit :
-« M 42 », « C 20 », sinon sa désignation.</p>
+la ferme ; la frappe continue dans le champ. La liste s'ouvre à côté du champ et laisse voir les champs
+du dessous : un clic hors de la liste la ferme et atteint ce qu'il visait. Un objet choisi garde le nom
+tapé, écrit comme le catalogue l'écrit : « ngc2392 » devient « NGC 2392 », « m42 » « M 42 ».</p>
 <p>Quand « Nom » désigne un objet du catalogue, au choix dans la liste ou en quittant le champ,
 Orvenne remplit « Autre nom » (le nom usuel de l'objet, sinon sa désignation) et « Type »
 (« amas + nébulosité », « planète »…), <b>seulement s'ils sont vides</b> : ce que vous y avez tapé
-reste. L'info-bulle de « Nom » présente alors l'objet : désignation et nom, type, constellation,
+reste. Quand vous entrez dans un champ ainsi rempli (clic ou Tab), son texte est sélectionné : ce que
+vous tapez le remplace. L'info-bulle de « Nom » présente alors l'objet : désignation et nom, type, constellation,
 magnitude et taille, position J2000.</p>
 <h2 id="enregistrer">Enregistrer une nouvelle fiche</h2>
 <p>Cliquez sur « Enregistrer » et répondez Oui. <b>Tous les champs doivent contenir quelque
@@ -67,7 +70,9 @@ ce que vous avez tapé. Une fois la fiche enregistrée, elle apparaît au bas de
 <h2 id="nouveau">Repartir d'un formulaire vide</h2>
 <p>« Nouveau » (<b>Ctrl+N</b>) efface le formulaire (après confirmation) et remet la date du jour.
 « Nouvelle fiche de la même séance » (<b>Ctrl+Shift+N</b>) commence la fiche suivante de la même
-séance d'observation.</p>
+séance d'observation, à partir de la dernière fiche enregistrée ou chargée : elle en reprend le lieu,
+les conditions atmosphériques, les instruments et les équipements, inscrit la date et l'heure du
+moment, et laisse vides l'objet, les informations complémentaires et les détails.</p>
 )"},
     {"liste.html", "La liste des fiches", R"(
 <p>La liste, en bas à droite, montre toutes les fiches enregistrées : nom de l'objet, autre nom, type,

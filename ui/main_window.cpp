@@ -111,7 +111,7 @@ constexpr tk::Color kCalendarTitleBack = 0xFFFF00;
 constexpr tk::Color kListBack = 0xB4B4B4;
 constexpr tk::Color kToolbarText = 0x571313;
 constexpr const char* kFace = "Calibri";
-constexpr const char* kNowTooltip = "Ajouter l'heure automatiquement.";
+constexpr const char* kNowTooltip = "Ajouter la date et l'heure automatiquement.";
 constexpr const char* kNightVisionTooltip = "Vision de nuit (filtre rouge)";
 
 // The search field sits on the title line of "Base de données :", at its

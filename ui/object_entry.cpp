@@ -24,6 +24,21 @@ std::string ObservedName(const astro::CatalogueObject& object) {
   return number.empty() ? object.designation : number;
 }
 
+std::string ChosenName(const astro::CatalogueObject& object, std::string_view typed) {
+  const std::string key = astro::NameKey(typed);
+  std::vector<std::string> names = {object.designation};
+  if (object.messier > 0) names.push_back("M " + std::to_string(object.messier));
+  if (object.caldwell > 0) names.push_back("C " + std::to_string(object.caldwell));
+  for (std::string& name : object.Names()) names.push_back(std::move(name));
+  if (!key.empty()) {
+    for (const std::string& name : names)
+      if (astro::NameKey(name) == key) return name;
+    for (const std::string& name : names)
+      if (astro::NameKey(name).starts_with(key)) return name;
+  }
+  return ObservedName(object);
+}
+
 std::string OtherNameFor(const astro::CatalogueObject& object, std::string_view typedName) {
   const std::vector<std::string> names = object.Names();
   if (!names.empty() && !SameName(names.front(), typedName)) return names.front();

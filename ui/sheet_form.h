@@ -58,6 +58,11 @@ class SheetPresenter {
   bool DB_UpdateOrvenne(int row);
   void DB_DeleteOrvenne(int row);
 
+  // The texts (as stored) of the sheet this run last saved, updated or loaded
+  // into the form; none before the first. The next sheet of the same session
+  // starts from it, whatever the form has shown since.
+  const std::optional<store::SheetTexts>& LastSheetTexts() const { return lastSheet_; }
+
   // The selection rule run on every list event.
   void ApplySelectionRule();
   int LastLoadedRow() const { return lastLoadedRow_; }
@@ -175,6 +180,7 @@ class SheetPresenter {
   store::SheetStore& store_;
   std::string databasePath_ = store::kDatabaseFile;
   int lastLoadedRow_ = -1;
+  std::optional<store::SheetTexts> lastSheet_;
   ListState list_;
   // One buffer for a whole fill: 100 000 rows would otherwise mean as many
   // allocations for the joined text alone.

@@ -55,6 +55,7 @@ void SheetPresenter::DB_SelectOrvenne(int row) {
   }
 
   store::Sheet& sheet = read.value;
+  lastSheet_ = sheet.texts;
   for (const store::SheetField field : store::kSheetFields) {
     const std::string& text = sheet[field];
     if (field == store::SheetField::Date) {

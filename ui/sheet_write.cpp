@@ -2,6 +2,7 @@
 // DB_InsertOrvenne, DB_UpdateOrvenne, DB_DeleteOrvenne: the form's texts and
 // photo go to the store, failures to their boxes, successes to the list.
 #include <string>
+#include <utility>
 
 #include "ui/main_window_ids.h"
 #include "ui/sheet_database.h"
@@ -35,11 +36,13 @@ store::SheetTexts FormTexts() {
 }  // namespace
 
 bool SheetPresenter::DB_InsertOrvenne() {
-  const store::StoreResult<std::int64_t> inserted = store_.Insert(FormTexts(), photo_);
+  store::SheetTexts texts = FormTexts();
+  const store::StoreResult<std::int64_t> inserted = store_.Insert(texts, photo_);
   if (!inserted.ok()) {
     ShowDatabaseError(kInsertTitle, FailureText(inserted.status));
     return false;
   }
+  lastSheet_ = std::move(texts);
   // Read back by the id this insert produced, not the largest id.
   const store::StoreResult<store::ListRow> row = store_.ReadListRow(inserted.value);
   if (row.ok()) {
@@ -53,7 +56,8 @@ bool SheetPresenter::DB_InsertOrvenne() {
 
 bool SheetPresenter::DB_UpdateOrvenne(int row) {
   if (!IsValidRow(row)) return false;
-  const StoreStatus updated = store_.Update(SheetIdOfRow(row), FormTexts(), photo_);
+  store::SheetTexts texts = FormTexts();
+  const StoreStatus updated = store_.Update(SheetIdOfRow(row), texts, photo_);
   if (updated.error == StoreError::NotFound) {
     // Removed by another program: writing the list row would show a sheet
     // that no longer exists as if it had been saved.
@@ -64,6 +68,7 @@ bool SheetPresenter::DB_UpdateOrvenne(int row) {
     ShowDatabaseError(kUpdateTitle, FailureText(updated));
     return false;
   }
+  lastSheet_ = std::move(texts);
   ReplaceSheetRowTexts(row);
   return true;
 }

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QTest>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,14 +127,20 @@ TEST_F(Completion, ClickChoosesWithoutTakingTheFocus) {
   EXPECT_FALSE(list->isVisible());
 }
 
-// Under the field, over the window: no control moves, the field keeps the
-// keyboard, and a screen reader finds a list of the rows.
-TEST_F(Completion, ListLiesUnderTheFieldAndIsReadAsAList) {
+// Beside the field, over the window: the field under it stays in sight, no
+// control moves, the field keeps the keyboard, and a screen reader finds a
+// list of the rows.
+TEST_F(Completion, ListLiesBesideTheFieldAndIsReadAsAList) {
   QTest::keyClicks(field, "m");
   QListView* list = List();
   ASSERT_NE(list, nullptr);
-  const QPoint under = field->mapTo(field->window(), QPoint(0, field->height()));
-  EXPECT_EQ(list->geometry().topLeft(), under);
+  const QRect fieldPlace(field->mapTo(field->window(), QPoint(0, 0)), field->size());
+  const QPoint beside = fieldPlace.topRight() + QPoint(1, 0);
+  EXPECT_EQ(list->geometry().topLeft(), beside)
+      << "the list starts at " << list->x() << "," << list->y() << ", not at " << beside.x() << "," << beside.y()
+      << " beside the field";
+  EXPECT_FALSE(list->geometry().intersects(tk::detail::ControlWidget(kOther.id)->geometry()))
+      << "the list covers the field under « " << tk::ControlText(kName) << " »";
   EXPECT_GE(list->width(), field->width());
   EXPECT_EQ(list->height(), 4 * list->sizeHintForRow(0) + 2 * list->frameWidth()) << "not four rows high";
   for (const tk::Control control : {kName, kOther}) {
@@ -151,6 +158,73 @@ TEST_F(Completion, ListLiesUnderTheFieldAndIsReadAsAList) {
   EXPECT_EQ(access->text(QAccessible::Name).toStdString(), "Propositions");
   ASSERT_EQ(access->childCount(), 4);
   EXPECT_EQ(access->child(1)->text(QAccessible::Name).toStdString(), "M 42, col M 42");
+}
+
+// Where the window leaves no room on the right the list goes to the left,
+// with neither side free under the field; it always stays inside the window.
+TEST_F(Completion, ListTakesTheSideTheWindowHasRoomFor) {
+  const struct {
+    const char* name;
+    int x, y, w;
+    const char* side;  // "right", "left" or "under"
+  } cases[] = {
+      {"room on the right", 90, 90, 170, "right"},
+      {"at the window's right edge", 420, 90, 170, "left"},
+      {"as wide as the window", 10, 90, 580, "under"},
+      {"at the window's foot", 90, 375, 170, "right"},
+  };
+  for (const auto& c : cases) {
+    tk::SetControlText(kName, "");
+    tk::ResizeControl(kName, c.x, c.y, c.w, std::nullopt);
+    field->setFocus();
+    QTest::keyClicks(field, "m");
+    QListView* list = List();
+    ASSERT_NE(list, nullptr) << c.name;
+    ASSERT_TRUE(list->isVisible()) << c.name;
+    const QRect place = list->geometry();
+    const QRect at(field->mapTo(field->window(), QPoint(0, 0)), field->size());
+    const std::string side = place.left() == at.right() + 1  ? "right"
+                             : place.right() == at.left() - 1 ? "left"
+                             : place.top() == at.bottom() + 1 ? "under"
+                                                              : "elsewhere";
+    EXPECT_EQ(side, c.side) << c.name << ": the list lies at " << place.x() << "," << place.y() << " "
+                            << place.width() << "x" << place.height() << " by the field at " << at.x() << ","
+                            << at.y();
+    EXPECT_TRUE(QRect(QPoint(0, 0), field->window()->size()).contains(place)) << c.name << ": the list leaves the window";
+    if (side != "under") {
+      EXPECT_LE(place.top(), at.top()) << c.name << ": the first row is under the field's line";
+    }
+  }
+}
+
+// A click outside the list closes it and reaches what it was aimed at, as the
+// window system delivers it: the field under the typed one takes the focus
+// and the next keys; a click on a label only closes the list.
+TEST_F(Completion, AClickOutsideTheListClosesItAndReachesItsTarget) {
+  ASSERT_EQ(tk::TextControl(tk::Control{23}, 300, 300, 100, 20, "étiquette", tk::TextLeft), tk::Control{23});
+  QWidget* window = tk::detail::WindowWidgetOf(kWindow.id);
+  auto click = [window](tk::Control control) {
+    QWidget* target = tk::detail::ControlWidget(control.id);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, target->mapTo(window, target->rect().center()));
+  };
+
+  QTest::keyClicks(field, "m");
+  ASSERT_EQ(tk::CompletionRowCount(kName), 4);
+  click(tk::Control{23});
+  EXPECT_EQ(tk::CompletionRowCount(kName), 0) << "a click on a label left the list open";
+  EXPECT_TRUE(field->hasFocus());
+  EXPECT_TRUE(chosen.empty()) << "a click on a label chose " << chosen.front();
+
+  QTest::keyClicks(field, "a");
+  ASSERT_EQ(tk::CompletionRowCount(kName), 1) << "no list for « ma »";
+  click(kOther);
+  EXPECT_TRUE(chosen.empty()) << "the click aimed at the next field chose " << chosen.front();
+  EXPECT_EQ(tk::CompletionRowCount(kName), 0);
+  EXPECT_EQ(left, 1);
+  ASSERT_TRUE(tk::HasKeyboardFocus(kOther)) << "the click aimed at the next field did not give it the focus";
+  QTest::keyClicks(QApplication::focusWidget(), "Andromeda");
+  EXPECT_EQ(tk::ControlText(kOther), "Andromeda");
+  EXPECT_EQ(tk::ControlText(kName), "ma");
 }
 
 // No list for an empty text, a text nothing matches or a text the program

@@ -26,7 +26,7 @@ struct TypingCase {
   const char* name;
   int startYear, startMonth, startDay;
   int clickedSection;  // 0 day, 1 month, 2 year
-  const char* keys;    // '\t' is a press of Tab
+  const char* keys;    // '\t' is a press of Tab, '\x01' one of Ctrl+A
   const char* shown;   // what the picker then holds
   int tabsToLeave = 1;  // after a month that moved on by itself, the first Tab goes to the year
 };
@@ -70,6 +70,8 @@ class DateTyping : public testing::TestWithParam<TypingCase> {
       ASSERT_NE(focus, nullptr);
       if (k == '\t') {
         QTest::keyClick(focus, Qt::Key_Tab);
+      } else if (k == '\x01') {
+        QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
       } else {
         QTest::keyClicks(focus, QString(QChar(k)));
       }
@@ -106,7 +108,13 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"WithoutAnySeparator", 2026, 12, 15, 0, "25122025", "25/12/2025"},
         TypingCase{"DayAndMonthOnly", 2026, 12, 15, 0, "25\t3", "25/03/2026", 2},
         TypingCase{"ClickOnTheMonth", 2026, 12, 15, 1, "7\t2030", "15/07/2030"},
-        TypingCase{"ClickOnTheYear", 2026, 12, 15, 2, "1999", "15/12/1999"}),
+        TypingCase{"ClickOnTheYear", 2026, 12, 15, 2, "1999", "15/12/1999"},
+        // Ctrl+A selects the whole date: what is typed next is a whole date,
+        // from its day, wherever the click had put the cursor.
+        TypingCase{"SelectAllThenSlashes", 2026, 12, 18, 0, "\x01" "03/02/2026", "03/02/2026"},
+        TypingCase{"SelectAllFromTheYear", 2026, 12, 18, 2, "\x01" "03/02/2026", "03/02/2026"},
+        TypingCase{"SelectAllThenDigitsOnly", 2026, 12, 18, 1, "\x01" "03022026", "03/02/2026"},
+        TypingCase{"SelectAllThenTabs", 2026, 12, 18, 1, "\x01" "3\t2\t2026", "03/02/2026"}),
     [](const testing::TestParamInfo<TypingCase>& p) { return std::string(p.param.name); });
 
 // Half a year typed is shown, but the picker holds the date it last accepted,

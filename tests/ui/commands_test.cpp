@@ -359,16 +359,27 @@ TEST_F(Commands, CloseRequestEndsForTheMainWindowOnlyAndAsksNothing) {
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
-// The time of each press, from the clock, never the start-up time.
-TEST_F(Commands, TimeButtonWritesTheTimeOfEachPress) {
+// The date and time of each press, from the clock, never the start-up
+// moment; both from one reading, even with the clock a second from midnight
+// and moving on at every reading.
+TEST_F(Commands, TimeButtonWritesTheDateAndTimeOfEachPress) {
   const struct {
-    std::int64_t after;  // seconds since the start-up moment, 21:30:15
-    const char* shown;
-  } presses[] = {{0, "21:30:15"}, {3600 + 17, "22:30:32"}, {3 * 3600 + 44 * 60 + 2, "01:14:17"}};
+    std::int64_t after;  // seconds since the start-up moment, 14/03/2026 21:30:15
+    std::int64_t step;   // seconds the clock moves on at each reading
+    const char* time;
+    const char* date;
+  } presses[] = {{0, 0, "21:30:15", "14/03/2026"},
+                 {3600 + 17, 0, "22:30:32", "14/03/2026"},
+                 {3 * 3600 + 44 * 60 + 2, 0, "01:14:17", "15/03/2026"},
+                 {2 * 3600 + 29 * 60 + 44, 1, "23:59:59", "14/03/2026"},
+                 {4 * 3600 + 49 * 60 + 44, 1, "02:19:59", "15/03/2026"}};
   for (const auto& press : presses) {
     clock.SetNow(apptest::StartMoment() + press.after);
+    clock.step = press.step;
     ui::HandleEvent(program->window, ControlEvent(ButtonNow));
-    EXPECT_EQ(tk::ControlText(FieldTime), press.shown) << "the clock button " << press.after << " s after start-up";
+    clock.step = 0;
+    EXPECT_EQ(tk::ControlText(FieldTime) + " " + tk::ControlText(FieldDate), std::string(press.time) + " " + press.date)
+        << "the clock button " << press.after << " s after start-up";
   }
 }
 

@@ -5,6 +5,7 @@
 // kept in the sheet file.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 #include <sqlite3.h>
 #include <QWidget>
@@ -37,6 +38,11 @@ class FormCompletion : public apptest::StartedShell {
   static void TypeInto(tk::Control field, const std::string& text) {
     tk::SetActiveControl(field);
     QTest::keyClicks(tk::detail::ControlWidget(field.id), QString::fromStdString(text));
+  }
+  // Into the focused control, accents too, one key event a character.
+  static void TypeText(const char* text) {
+    for (const QChar c : QString::fromUtf8(text))
+      QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
   }
   static void Key(tk::Control field, Qt::Key key) { QTest::keyClick(tk::detail::ControlWidget(field.id), key); }
   std::string AccountOf(const std::string& name) const {
@@ -103,6 +109,69 @@ TEST_F(FormCompletion, ChoosingAnObjectInTheList) {
   Key(FieldName, Qt::Key_Return);
   EXPECT_EQ(tk::ControlText(FieldName), "Saturne");
   EXPECT_EQ(tk::ControlText(FieldType), "planète");
+}
+
+// The row chosen after a name typed keeps that name, as the catalogue spells
+// it; the object's other name and type fill the empty fields.
+TEST_F(FormCompletion, ChoosingARowKeepsTheNameTyped) {
+  const struct {
+    const char* typed;
+    const char* row;  // the row's first column
+    const char* name;
+    const char* otherName;
+  } cases[] = {
+      {"ngc2392", "C 39 · NGC 2392", "NGC 2392", "Nébuleuse de l'Esquimau"},
+      {"ngc239", "C 39 · NGC 2392", "NGC 2392", "Nébuleuse de l'Esquimau"},
+      {"c 39", "C 39 · NGC 2392", "C 39", "Nébuleuse de l'Esquimau"},
+      {"eskimo", "C 39 · NGC 2392", "Eskimo Nebula", "Nébuleuse de l'Esquimau"},
+      {"m 4", "M 42 · NGC 1976", "M 42", "Grande nébuleuse d'Orion"},
+      {"m37", "M 37 · NGC 2099", "M 37", "NGC 2099"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    for (const tk::Control field : {FieldName, FieldOtherName, FieldType}) tk::SetControlText(field, "");
+    TypeInto(FieldName, c.typed);
+    int row = 0;
+    while (row < tk::CompletionRowCount(FieldName) && tk::CompletionCellText(FieldName, row, 0) != c.row) ++row;
+    ASSERT_LT(row, tk::CompletionRowCount(FieldName)) << "no row « " << c.row << " » for « " << c.typed << " »";
+    for (int down = 0; down <= row; ++down) Key(FieldName, Qt::Key_Down);
+    Key(FieldName, Qt::Key_Return);
+    EXPECT_EQ(tk::ControlText(FieldName), c.name);
+    EXPECT_EQ(tk::ControlText(FieldOtherName), c.otherName);
+    EXPECT_FALSE(tk::ControlText(FieldType).empty()) << "no type for « " << c.name << " »";
+  }
+}
+
+// As a user fills the object's fields: a name typed, a click on « Autre
+// nom » (through the window, where the pointer is), its text typed, Tab, the
+// type typed. The click reaches « Autre nom » whatever the list of « Nom »
+// showed, and what the program had put in « Autre nom » and « Type » is
+// typed over, not added to.
+TEST_F(FormCompletion, ClickingTheNextFieldAndTypingAsAUserDoes) {
+  const struct {
+    const char* name;
+    const char* otherName;
+    const char* type;
+  } cases[] = {
+      {"M31", "Galaxie d'Andromède", "Galaxie spirale"},
+      {"M 37", "NGC 2099", "Amas ouvert"},
+      {"Comete Tsuchinshan", "C/2023 A3", "Comète"},
+  };
+  QWidget* window = tk::detail::WindowWidgetOf(WindowMain.id);
+  QWidget* other = tk::detail::ControlWidget(FieldOtherName.id);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const tk::Control field : {FieldName, FieldOtherName, FieldType}) tk::SetControlText(field, "");
+    TypeInto(FieldName, c.name);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, other->mapTo(window, other->rect().center()));
+    ASSERT_TRUE(tk::HasKeyboardFocus(FieldOtherName)) << "the click on « Autre nom » did not reach it";
+    TypeText(c.otherName);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    TypeText(c.type);
+    EXPECT_EQ(tk::ControlText(FieldName), c.name);
+    EXPECT_EQ(tk::ControlText(FieldOtherName), c.otherName);
+    EXPECT_EQ(tk::ControlText(FieldType), c.type);
+  }
 }
 
 // A loaded sheet's object is told in the tooltip; an emptied form has none.

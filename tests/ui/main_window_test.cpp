@@ -148,7 +148,7 @@ TEST_F(MainWindow, EveryControlHasItsKindPlaceTextAndFont) {
   }
   EXPECT_EQ(tk::ControlImage(ImagePhoto), ImgNoPhoto);
   EXPECT_EQ(tk::ControlImage(ButtonNow), ImgClock);
-  EXPECT_EQ(tk::ControlTooltip(ButtonNow), "Ajouter l'heure automatiquement.");
+  EXPECT_EQ(tk::ControlTooltip(ButtonNow), "Ajouter la date et l'heure automatiquement.");
   EXPECT_EQ(qobject_cast<QLabel*>(ControlWidget(LabelExtraInfo.id))->alignment() & Qt::AlignHorizontal_Mask,
             Qt::AlignLeft);
 }

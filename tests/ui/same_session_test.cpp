@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // « Nouvelle fiche de la même séance »: from the menu item, its keys and the
-// list's menu, the next sheet keeps the night's setting and starts a new
-// object at the clock's time, asking first only when edits would go.
+// list's menu, the next sheet carries the setting of the sheet last saved or
+// loaded (place, sky, instruments, equipment) and starts a new object at the
+// clock's date and time, asking first only when edits would go.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -46,9 +47,10 @@ const std::array<FieldText, 10> kFirstSheet = {{{FieldName, "M13"},
                                                 {FieldInstruments, "Dobson 254"},
                                                 {FieldEquipment, "Oculaire 10 mm"},
                                                 {FieldDetails, "Résolu jusqu'au cœur"}}};
-const std::vector<tk::Control> kKept = {FieldDate, FieldPlace, FieldExtraInfo, FieldAtmosphere, FieldInstruments,
-                                        FieldEquipment};
-const std::vector<tk::Control> kEmptied = {FieldName, FieldOtherName, FieldType, FieldDetails};
+const std::vector<tk::Control> kKept = {FieldPlace, FieldAtmosphere, FieldInstruments, FieldEquipment};
+// « Informations complémentaires » holds what belongs to the object observed,
+// such as the lines of its sky.
+const std::vector<tk::Control> kEmptied = {FieldName, FieldOtherName, FieldType, FieldExtraInfo, FieldDetails};
 
 class SameSession : public apptest::StartedShell {
  protected:
@@ -66,14 +68,15 @@ class SameSession : public apptest::StartedShell {
     clock.SetNow(tk::MakeDate(2026, 3, 14, 0, 12, 9));
   }
 
-  // The form as the command leaves it after the loaded first sheet.
-  void ExpectNextSheet() {
+  // The form as the command leaves it after the first sheet: the clock's
+  // moment, past midnight, is the new sheet's date and time.
+  void ExpectNextSheet(const std::array<FieldText, 10>& before = kFirstSheet) {
     for (const tk::Control field : kEmptied) EXPECT_EQ(tk::ControlText(field), "") << tk::Describe(field) << " kept";
     EXPECT_EQ(tk::ControlText(FieldTime), "00:12:09") << "Heure is not the clock's time";
-    EXPECT_EQ(tk::ControlText(FieldDate), "13/03/2026") << "the night's date was not kept";
-    for (const FieldText& f : kFirstSheet) {
+    EXPECT_EQ(tk::ControlText(FieldDate), "14/03/2026") << "Date is not the clock's date";
+    for (const FieldText& f : before) {
       if (std::find(kKept.begin(), kKept.end(), f.field) != kKept.end()) {
-        EXPECT_EQ(tk::ControlText(f.field), f.text) << tk::Describe(f.field) << " was not kept";
+        EXPECT_EQ(tk::ControlText(f.field), f.text) << tk::Describe(f.field) << " was not carried over";
       }
     }
     EXPECT_EQ(tk::ControlImage(ImagePhoto), ImgNoPhoto);
@@ -102,13 +105,49 @@ TEST_F(SameSession, TheLoadedSheetGivesItsNightToTheNextOne) {
   // Typing the next object is new work, and saving stores a second sheet.
   tk::SetControlText(FieldName, "M92");
   EXPECT_TRUE(program->window.edits.FormHasUnsavedEdits());
-  for (const tk::Control field : {FieldOtherName, FieldType, FieldDetails}) tk::SetControlText(field, "-");
+  for (const tk::Control field : {FieldOtherName, FieldType, FieldExtraInfo, FieldDetails}) tk::SetControlText(field, "-");
   dialogs.QueueAnswer(tk::AnswerYes);
   ui::HandleEvent(program->window, MenuEvent(ItemSave));
   ASSERT_EQ(tk::ListRowCount(ListSheets), 2);
   EXPECT_EQ(tk::ListCellText(ListSheets, 0, 0), "M13") << "the first sheet was changed";
   EXPECT_EQ(tk::ListCellText(ListSheets, 1, 0), "M92");
   EXPECT_EQ(tk::ListCellText(ListSheets, 1, 5), "Col de la Schlucht");
+}
+
+// Right after « Enregistrer » the form is empty: the next sheet starts from
+// the sheet just saved, not from the emptied form; a sheet edited since it
+// was loaded gives its stored setting, the edits being given up.
+TEST_F(SameSession, TheSheetLastSavedOrLoadedGivesItsNight) {
+  const std::array<FieldText, 10> second = {{{FieldName, "M92"},
+                                            {FieldOtherName, "-"},
+                                            {FieldType, "Amas globulaire"},
+                                            {FieldTime, "23:40:00"},
+                                            {FieldPlace, "Pic du Midi"},
+                                            {FieldExtraInfo, "Soleil : -18,2°\nLune : sous l'horizon"},
+                                            {FieldAtmosphere, "Seeing 2/5"},
+                                            {FieldInstruments, "Lunette 80/600"},
+                                            {FieldEquipment, "Oculaire 25 mm\nFiltre UHC"},
+                                            {FieldDetails, "Cœur granuleux"}}};
+  dialogs.QueueAnswer(tk::AnswerYes);
+  ui::HandleEvent(program->window, MenuEvent(ItemNew));
+  for (const FieldText& f : second) tk::SetControlText(f.field, f.text);
+  dialogs.QueueAnswer(tk::AnswerYes);
+  ui::HandleEvent(program->window, MenuEvent(ItemSave));
+  ASSERT_EQ(tk::ListRowCount(ListSheets), 2);
+  ASSERT_EQ(tk::ControlText(FieldPlace), "") << "the save did not empty the form";
+  dialogs.messages.clear();
+  ui::HandleEvent(program->window, MenuEvent(ItemNewSameSession));
+  EXPECT_TRUE(dialogs.messages.empty()) << "asked with nothing to lose: " << dialogs.messages[0].text;
+  ExpectNextSheet(second);
+
+  // The first sheet loaded, its place changed, the change given up.
+  tk::SelectListRow(ListSheets, 0);
+  ui::HandleEvent(program->window, ControlEvent(ListSheets, tk::kCanvasEventData, tk::TypeLeftClick));
+  ASSERT_EQ(tk::ControlText(FieldName), "M13");
+  tk::SetControlText(FieldPlace, "Ailleurs, non enregistré");
+  dialogs.QueueAnswer(tk::AnswerYes);
+  ui::HandleEvent(program->window, MenuEvent(ItemNewSameSession));
+  ExpectNextSheet();
 }
 
 // Edits are asked about with the question of « Nouveau »; No (and Return,

@@ -48,10 +48,6 @@ FORM_FIELDS = [
     ("FieldInstruments", "orvenne_instruments"),
     ("FieldEquipment", "orvenne_equipements"), ("FieldDetails", "orvenne_detailsobserv"),
 ]
-# The fields that offer a completion list while typing, and those a known
-# « Nom » fills when they are empty.
-COMPLETING_FIELDS = ("FieldName", "FieldPlace", "FieldInstruments")
-FILLED_FROM_NAME = ("FieldOtherName", "FieldType")
 
 TOOLBAR = ["Nouveau", "Enregistrer", "Mise à jour", "Supprimer", "Fiche", "Selvane",
            "Aide", "A propos...", "Quitter"]
@@ -178,30 +174,22 @@ class Orvenne:
     def type_into(self, control, text):
         self.click(control)
         self.x.type(text)
-        self.close_completion(control)
 
     def replace_text(self, control, text):
         self.click(control)
         self.x.key("ctrl+a")
         self.x.type(text)
-        self.close_completion(control)
-
-    def close_completion(self, control):
-        """Typing into a field that completes may open its list under it, over
-        the fields below, where the next click would choose a row; Escape
-        closes it and leaves the typed text."""
-        if control in COMPLETING_FIELDS:
-            self.x.key("Escape")
 
     def fill_form(self, sheet, skip=()):
-        """Types a sheet's texts (dict keyed by column) into the empty form;
-        the multi-line ones are typed with Return between their lines. A name
-        the catalogue knows fills « Autre nom » and « Type » when « Nom » is
-        left: the sheet's own texts replace what it put there."""
+        """Types a sheet's texts (dict keyed by column) into the empty form,
+        a click on each field then its text, as a user fills it; the
+        multi-line ones are typed with Return between their lines. A name the
+        catalogue knows fills « Autre nom » and « Type » when « Nom » is left;
+        the click that enters them selects what the program put there, and
+        the sheet's own text replaces it."""
         for control, column in FORM_FIELDS:
             if column not in skip:
-                write = self.replace_text if control in FILLED_FROM_NAME else self.type_into
-                write(control, sheet[column].replace("\r\n", "\n"))
+                self.type_into(control, sheet[column].replace("\r\n", "\n"))
 
     def clock_rows(self):
         """Client rows (first, last) of the text in the first status bar field,
