@@ -202,7 +202,7 @@ TEST_F(OalHostile, NumbersNoPlaceOrOpticsCanHaveAreRefusedAtTheirLine) {
   const ImportOutcome taken = ImportOal(sheets_, Path("bords.xml"), catalogue_);
   ASSERT_TRUE(taken.ok) << taken.message;
   EXPECT_EQ(taken.ids.size(), 1u);
-  EXPECT_EQ(taken.instrumentsNote, "");
+  EXPECT_TRUE(taken.equipmentNotes.empty()) << taken.message;
 }
 
 }  // namespace
