@@ -118,8 +118,6 @@ void ListBook::Add(std::int64_t id, const TextViews& texts) {
   added->SetTexts(texts);
 }
 
-void ListBook::Add(std::int64_t id, const Texts& texts) { Add(id, ViewsOf(texts)); }
-
 void ListBook::SetTexts(std::int64_t id, const Texts& texts) {
   if (Row* row = Find(id)) row->SetTexts(ViewsOf(texts));
 }

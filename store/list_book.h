@@ -29,7 +29,6 @@ class ListBook {
   void Clear();
   // A known id gets the new texts.
   void Add(std::int64_t id, const TextViews& texts);
-  void Add(std::int64_t id, const Texts& texts);
   void SetTexts(std::int64_t id, const Texts& texts);
   void Remove(std::int64_t id);
   bool Contains(std::int64_t id) const;
