@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Filling the sheet list at start: the store's fill into the real (offscreen)
-// list control, against the same query in the sqlite3 shell on the same file.
+// list control, against the same query in the sqlite3 shell on the same file,
+// in CPU time (the process's every thread; the shell's user and system time):
+// on a machine shared with other work, wall time says more about the others.
 //
 // Databases of 1 000, 10 000 and 100 000 sheets are generated once into
 // $ORVENNE_BENCH_DATA (default /tmp/orvenne-bench), each without photos and
 // with 1 000 photos of 2 MiB spread evenly (every sheet at 1 000, every 10th at
-// 10 000, every 100th at 100 000): about 2 GB per photo file, 6 GB in all.
+// 10 000, every 100th at 100 000): about 2 GB per photo file, 6 GB in all. A
+// file is made when a benchmark first needs it, so that a run filtered to
+// --benchmark_filter=photos:0 writes no photo file.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,7 +59,8 @@ std::string DatabasePath(int sheets, bool photos) {
 
 std::string ListQuery() { return std::string("SELECT ") + store::kListColumns + " FROM orvenne ORDER BY id_orvenne"; }
 
-// Variants whose file could not be made (no room) are left out.
+// Whether each variant's file is there; those that could not be made (no
+// room) are left out.
 std::map<std::pair<int, bool>, bool> available;
 
 std::uint64_t NextRandom(std::uint64_t& state) {
@@ -139,32 +145,37 @@ bool Generate(const std::string& path, int sheets, bool photos) {
   return ok;
 }
 
-void PrepareDatabases() {
+// Makes the variant's file unless an earlier run did; false when it cannot be
+// had (no room for the photos, a failed write).
+bool EnsureDatabase(int sheets, bool photos) {
+  if (const auto known = available.find({sheets, photos}); known != available.end()) return known->second;
+  bool& ok = available[{sheets, photos}];
   fs::create_directories(DataDir());
-  for (const int sheets : kSizes) {
-    for (const bool photos : {false, true}) {
-      const std::string path = DatabasePath(sheets, photos);
-      const std::string done = path + ".done";
-      if (fs::exists(path) && fs::exists(done)) {
-        available[{sheets, photos}] = true;
-        continue;
-      }
-      if (photos) {
-        struct statvfs disk {};
-        const std::uint64_t needed = static_cast<std::uint64_t>(kPhotos) * kPhotoBytes * 5 / 4 + (1ull << 30);
-        if (statvfs(DataDir().c_str(), &disk) == 0 && disk.f_bavail * disk.f_frsize < needed) {
-          std::fprintf(stderr, "skipping %s: not enough disk space\n", path.c_str());
-          continue;
-        }
-      }
-      std::fprintf(stderr, "generating %s ...\n", path.c_str());
-      if (Generate(path, sheets, photos)) {
-        std::FILE* marker = std::fopen(done.c_str(), "w");
-        if (marker != nullptr) std::fclose(marker);
-        available[{sheets, photos}] = true;
-      }
+  const std::string path = DatabasePath(sheets, photos);
+  const std::string done = path + ".done";
+  if (fs::exists(path) && fs::exists(done)) return ok = true;
+  if (photos) {
+    struct statvfs disk {};
+    const std::uint64_t needed = static_cast<std::uint64_t>(kPhotos) * kPhotoBytes * 5 / 4 + (1ull << 30);
+    if (statvfs(DataDir().c_str(), &disk) == 0 && disk.f_bavail * disk.f_frsize < needed) {
+      std::fprintf(stderr, "skipping %s: not enough disk space\n", path.c_str());
+      return ok = false;
     }
   }
+  std::fprintf(stderr, "generating %s ...\n", path.c_str());
+  if (!Generate(path, sheets, photos)) return ok = false;
+  // As the program leaves it: the search index made (at once here), so that
+  // the start measured is a usual one, with no build on a thread of its own
+  // counted in its CPU time nor holding the file when the shell reads it.
+  store::SheetStore indexer;
+  const store::OpenStatus open = indexer.Open(path);
+  if (!open.status.ok() || !open.searchIndex.ok()) {
+    std::fprintf(stderr, "%s: the search index could not be made\n", path.c_str());
+    return ok = false;
+  }
+  std::FILE* marker = std::fopen(done.c_str(), "w");
+  if (marker != nullptr) std::fclose(marker);
+  return ok = true;
 }
 
 bool BuildListWindow() {
@@ -184,7 +195,7 @@ bool BuildListWindow() {
 }
 
 bool Skip(benchmark::State& state, int sheets, bool photos) {
-  if (available.count({sheets, photos}) != 0) return false;
+  if (EnsureDatabase(sheets, photos)) return false;
   state.SkipWithError("database not available");
   return true;
 }
@@ -229,17 +240,23 @@ void BM_EngineQuery(benchmark::State& state) {
   for (auto _ : state) {
     store::sql::Statement statement(db, query);
     std::size_t bytes = 0;
+    int rows = 0;
     while (statement.Next() == store::sql::Statement::Step::Row) {
+      ++rows;
       bytes += static_cast<std::size_t>(statement.ColumnInt64(0));
       for (int column = 1; column <= 6; ++column) bytes += statement.ColumnTextView(column).size();
     }
     benchmark::DoNotOptimize(bytes);
+    if (rows != sheets) {
+      state.SkipWithError("wrong row count");
+      break;
+    }
   }
   state.SetItemsProcessed(state.iterations() * sheets);
 }
 
-// The sqlite3 shell running the same query, its output thrown away; wall time
-// of the whole process.
+// The sqlite3 shell running the same query, its output thrown away: the
+// whole process's CPU time (user and system), as the manual time.
 void BM_ShellQuery(benchmark::State& state) {
   const int sheets = static_cast<int>(state.range(0));
   const bool photos = state.range(1) != 0;
@@ -258,7 +275,10 @@ void BM_ShellQuery(benchmark::State& state) {
       break;
     }
     int status = 0;
-    waitpid(pid, &status, 0);
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    state.SetIterationTime(static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       state.SkipWithError("sqlite3 failed");
       break;
@@ -272,10 +292,11 @@ void Variants(benchmark::internal::Benchmark* b) {
   for (const int sheets : kSizes) {
     for (const int photos : {0, 1}) b->Args({sheets, photos});
   }
-  b->ArgNames({"sheets", "photos"})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+  b->ArgNames({"sheets", "photos"})->Unit(benchmark::kMillisecond)->MinTime(1.0);
 }
 
-// Keeps the mean wall time of every run for the summary table.
+// Keeps the mean CPU time of every run for the summary table: the process's
+// for the fill and the engine, the child's (the manual time) for the shell.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
   SummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_None) {}
@@ -285,14 +306,15 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       // With --benchmark_repetitions the median stands for the variant.
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) continue;
-      // "BM_StoreFill/sheets:1000/photos:0/min_time:1.000/real_time"
+      // "BM_StoreFill/sheets:1000/photos:0/min_time:1.000/process_time"
       const std::string name = run.run_name.str();
       const std::string family = name.substr(0, name.find('/'));
       int sheets = 0;
       int photos = 0;
       std::sscanf(name.c_str() + name.find("sheets:"), "sheets:%d/photos:%d", &sheets, &photos);
       double& slot = times[{sheets, photos}][family];
-      if (median || !medians[{sheets, photos}].count(family)) slot = run.GetAdjustedRealTime();  // ms
+      const double cpu = family == "BM_ShellQuery" ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();  // ms
+      if (median || !medians[{sheets, photos}].count(family)) slot = cpu;
       if (median) medians[{sheets, photos}].insert(family);
     }
   }
@@ -316,18 +338,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot build the list window\n");
     return 1;
   }
-  PrepareDatabases();
   store::SheetStore sheetFile;
   ui::SheetPresenter presenter(sheetFile);
   benchmark::RegisterBenchmark("BM_StoreFill", [&presenter](benchmark::State& state) {
     BM_StoreFill(state, presenter);
-  })->Apply(Variants);
-  benchmark::RegisterBenchmark("BM_EngineQuery", BM_EngineQuery)->Apply(Variants);
-  benchmark::RegisterBenchmark("BM_ShellQuery", BM_ShellQuery)->Apply(Variants);
+  })->Apply(Variants)->MeasureProcessCPUTime();
+  benchmark::RegisterBenchmark("BM_EngineQuery", BM_EngineQuery)->Apply(Variants)->MeasureProcessCPUTime();
+  benchmark::RegisterBenchmark("BM_ShellQuery", BM_ShellQuery)->Apply(Variants)->UseManualTime();
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  std::printf("\nSheet list fill, wall time in ms (median of the repetitions, else the mean of one run)\n");
+  std::printf("\nSheet list fill, CPU time in ms (median of the repetitions, else the mean of one run)\n");
   std::printf("%8s %7s | %12s %12s %12s | %12s %12s\n", "sheets", "photos", "store fill", "engine only",
               "sqlite3 shell", "fill / shell", "fill p/no p");
   for (const int sheets : kSizes) {

@@ -77,27 +77,49 @@ ListBook::Row* ListBook::Find(std::int64_t id) {
   return const_cast<Row*>(static_cast<const ListBook*>(this)->Find(id));
 }
 
-void ListBook::Add(std::int64_t id, Texts texts) {
-  if (Row* row = Find(id)) {
-    row->texts = std::move(texts);
-    row->keyColumn = -1;
+void ListBook::Row::SetTexts(const TextViews& views) {
+  std::size_t size = 0;
+  for (const std::string_view view : views) size += view.size();
+  texts.clear();
+  texts.reserve(size);
+  for (std::size_t i = 0; i < kListColumnCount; ++i) {
+    texts.append(views[i]);
+    ends[i] = static_cast<std::uint32_t>(texts.size());
+  }
+  keyColumn = -1;
+}
+
+std::string_view ListBook::Row::Text(std::size_t column) const {
+  const std::uint32_t start = column == 0 ? 0 : ends[column - 1];
+  return std::string_view(texts).substr(start, ends[column] - start);
+}
+
+ListBook::TextViews ListBook::ViewsOf(const Texts& texts) {
+  TextViews views;
+  for (std::size_t i = 0; i < kListColumnCount; ++i) views[i] = texts[i];
+  return views;
+}
+
+void ListBook::Add(std::int64_t id, const TextViews& texts) {
+  // New sheets have the largest ids, and a fill comes in ascending id:
+  // appending keeps the order without a search.
+  if (rows_.empty() || rows_.back().id < id) {
+    rows_.emplace_back().id = id;
+    rows_.back().SetTexts(texts);
     return;
   }
-  Row row{id, std::move(texts), {}, -1};
-  // New sheets have the largest ids: appending keeps the order.
-  if (rows_.empty() || rows_.back().id < id) {
-    rows_.push_back(std::move(row));
+  if (Row* row = Find(id)) {
+    row->SetTexts(texts);
     return;
   }
   const auto at = std::lower_bound(rows_.begin(), rows_.end(), id, [](const Row& r, std::int64_t v) { return r.id < v; });
-  rows_.insert(at, std::move(row));
+  const auto added = rows_.emplace(at);
+  added->id = id;
+  added->SetTexts(texts);
 }
 
-void ListBook::SetTexts(std::int64_t id, Texts texts) {
-  if (Row* row = Find(id)) {
-    row->texts = std::move(texts);
-    row->keyColumn = -1;
-  }
+void ListBook::SetTexts(std::int64_t id, const Texts& texts) {
+  if (Row* row = Find(id)) row->SetTexts(ViewsOf(texts));
 }
 
 void ListBook::Remove(std::int64_t id) {
@@ -143,7 +165,7 @@ void ListBook::Sort(std::vector<std::int64_t>& ids, int column, bool descending)
     const Row* row = Find(id);
     if (row == nullptr) continue;
     if (row->keyColumn != column) {
-      row->key = ColumnSortKey(column, row->texts[static_cast<std::size_t>(column)]);
+      row->key = ColumnSortKey(column, row->Text(static_cast<std::size_t>(column)));
       row->keyColumn = column;
     }
     entries.push_back({&row->key, id});

@@ -4,7 +4,9 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/sheet_store.h"
@@ -22,11 +24,12 @@ std::string ColumnSortKey(int column, std::string_view text);
 class ListBook {
  public:
   using Texts = std::array<std::string, kListColumnCount>;
+  using TextViews = std::array<std::string_view, kListColumnCount>;
 
   void Clear();
   // A known id gets the new texts.
-  void Add(std::int64_t id, Texts texts);
-  void SetTexts(std::int64_t id, Texts texts);
+  void Add(std::int64_t id, const TextViews& texts);
+  void SetTexts(std::int64_t id, const Texts& texts);
   void Remove(std::int64_t id);
   bool Contains(std::int64_t id) const;
   std::size_t Size() const { return rows_.size(); }
@@ -39,16 +42,25 @@ class ListBook {
   void Sort(std::vector<std::int64_t>& ids, int column, bool descending) const;
 
  private:
+  // A row's six texts live in one string, one after the other: a fill of
+  // 100 000 rows makes one allocation per row rather than six.
   struct Row {
     std::int64_t id = 0;
-    Texts texts;
+    std::string texts;
+    std::array<std::uint32_t, kListColumnCount> ends{};  // where each text ends in texts
     mutable std::string key;  // sort key of keyColumn's text
     mutable int keyColumn = -1;
+    void SetTexts(const TextViews& views);
+    std::string_view Text(std::size_t column) const;
   };
+  static TextViews ViewsOf(const Texts& texts);
   const Row* Find(std::int64_t id) const;
   Row* Find(std::int64_t id);
 
-  std::vector<Row> rows_;  // ascending id
+  // Ascending id. A deque grows without moving the rows it holds: a vector
+  // of 100 000 rows would copy them all, and fault in fresh pages, at every
+  // doubling of the fill.
+  std::deque<Row> rows_;
 };
 
 }  // namespace store

@@ -103,18 +103,6 @@ class ListView : public QTableView {
 
 ListView* View(int list) { return static_cast<ListView*>(WidgetOf(list, ControlKind::List)); }
 
-std::vector<QString> SplitTexts(const std::string& joined) {
-  std::vector<QString> cells;
-  std::string::size_type start = 0;
-  while (true) {
-    const auto end = joined.find('\n', start);
-    cells.push_back(Q(joined.substr(start, end == std::string::npos ? std::string::npos : end - start)));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return cells;
-}
-
 }  // namespace
 }  // namespace detail
 
@@ -161,8 +149,7 @@ int ListColumnWidth(Control list, int column) {
 int AddListRow(Control list, int position, const std::string& joinedTexts) {
   detail::ListView* view = detail::View(list.id);
   if (view == nullptr) return -1;
-  detail::ListModel::Row row;
-  row.cells = detail::SplitTexts(joinedTexts);
+  detail::ListModel::Row row{joinedTexts, 0};
   int index = -1;
   view->Quietly([&] { index = view->Model()->InsertRow(position, std::move(row)); });
   return index;
@@ -173,7 +160,7 @@ void SetListRowTexts(Control list, int row, const std::string& joinedTexts) {
   if (view == nullptr) return;
   detail::ListModel::Row* target = view->Model()->RowAt(row);
   if (target == nullptr) return;
-  target->cells = detail::SplitTexts(joinedTexts);
+  target->texts = joinedTexts;
   view->Model()->RowChanged(row);
 }
 
@@ -271,8 +258,10 @@ std::string ListCellText(Control list, int row, int column) {
   detail::ListView* view = detail::View(list.id);
   if (view == nullptr || column < 0) return {};
   const detail::ListModel::Row* target = view->Model()->RowAt(row);
-  if (target == nullptr || static_cast<std::size_t>(column) >= target->cells.size()) return {};
-  return detail::S(target->cells[static_cast<std::size_t>(column)]);
+  if (target == nullptr) return {};
+  const std::string_view cell = target->Cell(static_cast<std::size_t>(column));
+  // As the view shows it: bytes that are not UTF-8 come back replaced.
+  return detail::S(QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size())));
 }
 
 void SetListRowData(Control list, int row, std::int64_t data) {

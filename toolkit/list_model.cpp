@@ -3,8 +3,25 @@
 #include "toolkit/detail/list_model.h"
 
 #include <QTimer>
+#include <algorithm>
 
 namespace tk::detail {
+
+std::size_t ListModel::Row::CellCount() const {
+  return static_cast<std::size_t>(std::count(texts.begin(), texts.end(), '\n')) + 1;
+}
+
+std::string_view ListModel::Row::Cell(std::size_t column) const {
+  const std::string_view all = texts;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < column; ++i) {
+    const std::size_t end = all.find('\n', start);
+    if (end == std::string_view::npos) return {};
+    start = end + 1;
+  }
+  const std::size_t end = all.find('\n', start);
+  return all.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
 
 int ListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : published_; }
 
@@ -16,7 +33,9 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid() || index.row() >= published_) return {};
   const Row& row = rows_[static_cast<std::size_t>(shown_[static_cast<std::size_t>(index.row())])];
   const auto column = static_cast<std::size_t>(index.column());
-  return column < row.cells.size() ? QVariant(row.cells[column]) : QVariant();
+  if (column >= row.CellCount()) return {};
+  const std::string_view cell = row.Cell(column);
+  return QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
 }
 
 QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -117,7 +136,9 @@ void ListModel::InsertColumn(int position, const QString& title, int width) {
   columns_.insert(columns_.begin() + position, Column{title, width});
   // Cells right of a column put in between move one column to the right.
   for (Row& row : rows_) {
-    if (row.cells.size() > static_cast<std::size_t>(position)) row.cells.insert(row.cells.begin() + position, QString());
+    if (row.CellCount() <= static_cast<std::size_t>(position)) continue;
+    const std::string_view cell = row.Cell(static_cast<std::size_t>(position));
+    row.texts.insert(static_cast<std::size_t>(cell.data() - row.texts.data()), 1, '\n');
   }
   endInsertColumns();
 }

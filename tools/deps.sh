@@ -14,7 +14,7 @@ TEST_PACKAGES="dpkg-dev libgtest-dev libbenchmark-dev libjpeg-turbo-progs libope
 xvfb xauth openbox xdotool imagemagick x11-utils x11-xkb-utils procps python3
 desktop-file-utils appstream groff-base poppler-utils libxml2-utils
 clang libclang-rt-14-dev
-dbus at-spi2-core python3-pyatspi"
+dbus dbus-x11 at-spi2-core python3-pyatspi"
 
 want="$PACKAGES"
 [ "${1:-}" = "--tests" ] && want="$PACKAGES $TEST_PACKAGES"

@@ -6,7 +6,8 @@
 # file, Carmelle's settings and saved ramps, typed searches, the catalogue's
 # name lookup and a hostile sheet file opened by the store:
 #   sh tools/fuzz.sh [SECONDS_PER_FORMAT] [FORMAT...]     (default 25 s, all of them)
-# Builds build-fuzz with clang, starts from the seeds of tests/fuzz/corpus/
+# Builds the fuzz targets asked for, and nothing else, in build-fuzz with
+# clang, starts from the seeds of tests/fuzz/corpus/
 # and keeps what it learns in build-fuzz/corpus/. A crash, a leak, an
 # allocation above 64 MB, a run above 2 s or a refusal without a reason stops
 # the session with the input saved in build-fuzz/artifacts/ and status 1.
@@ -19,7 +20,10 @@ formats=${*:-png jpeg jp2 bmp oal coordinates ciel zone draft carmelle search ca
 build="$here/build-fuzz"
 
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DORVENNE_FUZZ=ON -DORVENNE_WERROR=ON >/dev/null
-cmake --build "$build" -j2 >/dev/null
+targets=""
+for format in $formats; do targets="$targets fuzz_$format"; done
+# shellcheck disable=SC2086 # one word per target
+cmake --build "$build" -j2 --target $targets >/dev/null
 mkdir -p "$build/artifacts"
 status=0
 for format in $formats; do

@@ -115,16 +115,14 @@ void SheetPresenter::ResetSheetList() {
 void SheetPresenter::AddSheetRow(const store::ListRowView& row) {
   std::string& joined = joined_;
   joined.clear();
-  ListBook::Texts texts;
   for (std::size_t i = 0; i < kListColumnCount; ++i) {
     if (i > 0) joined.push_back('\n');
     AppendCell(joined, row.columns[i]);
-    texts[i] = std::string(row.columns[i]);
   }
   const int added = tk::AddListRow(form::ListSheets, -1, joined);
   if (added < 0) return;
   tk::SetListRowData(form::ListSheets, added, row.id);
-  list_.book.Add(row.id, std::move(texts));
+  list_.book.Add(row.id, row.columns);
 }
 
 void SheetPresenter::AddSheetRow(const store::ListRow& row) {
@@ -206,9 +204,9 @@ std::size_t SheetPresenter::ShowNewSheets(const std::vector<std::int64_t>& ids) 
 }
 
 void SheetPresenter::ReplaceSheetRowTexts(int row) {
-  ListBook::Texts texts = FormRowTexts();
+  const ListBook::Texts texts = FormRowTexts();
   tk::SetListRowTexts(form::ListSheets, row, Joined(texts));
-  list_.book.SetTexts(SheetIdOfRow(row), std::move(texts));
+  list_.book.SetTexts(SheetIdOfRow(row), texts);
 }
 
 void SheetPresenter::RemoveSheetRow(int row) {

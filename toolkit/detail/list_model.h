@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The model behind a list control: rows of texts with a 64-bit datum each,
-// and the order in which they are shown. Rows appended at the end are
+// and the order in which they are shown. A row keeps its cells as the UTF-8
+// text it was given, cells apart at line feeds, and a cell becomes a QString
+// only when the view asks for it: a list of 100 000 rows shows a few dozen. Rows appended at the end are
 // announced to the view in batches, so that filling a list with many rows
 // costs one view update. Every row index of the model counts shown rows.
 #pragma once
 #include <QAbstractTableModel>
 #include <QString>
 #include <cstdint>
+#include <deque>
 #include <span>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -20,8 +25,11 @@ class ListModel : public QAbstractTableModel {
     int width = 0;
   };
   struct Row {
-    std::vector<QString> cells;
+    std::string texts;  // the cells, each after a line feed but the first
     std::int64_t data = 0;
+    std::size_t CellCount() const;
+    // Out of range: empty.
+    std::string_view Cell(std::size_t column) const;
   };
 
   using QAbstractTableModel::QAbstractTableModel;
@@ -53,7 +61,9 @@ class ListModel : public QAbstractTableModel {
   int ShowByData(std::span<const std::int64_t> data);
 
  private:
-  std::vector<Row> rows_;     // in the order they were added
+  // In the order they were added; a deque, which grows without moving the
+  // rows it holds (a fill of 100 000 rows would move them at every doubling).
+  std::deque<Row> rows_;
   std::vector<int> shown_;    // indices into rows_
   std::vector<Column> columns_;
   int published_ = 0;

@@ -4,8 +4,6 @@ scenarios that read texts no box copies (a window's label, a field of another
 window): a private session bus and accessibility bus, the program's tree, an
 accessible's text and its place on the screen to click."""
 import os
-import select
-import time
 
 from .waiting import Failure
 
@@ -14,33 +12,13 @@ BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 PROGRAM_ENV = {"QT_ACCESSIBILITY": "1", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
 
 
-def _session_bus(sc):
-    r, w = os.pipe()
-    log = open(os.path.join(sc.dir, "dbus.log"), "wb")
-    sc.procs.start("dbus-daemon", ["dbus-daemon", "--session", "--nofork", f"--print-address={w}"],
-                   pass_fds=(w,), stdout=log, stderr=log, env=sc.x.env)
-    os.close(w)
-    address = b""
-    end = time.monotonic() + 15
-    while not address.endswith(b"\n"):
-        ready, _, _ = select.select([r], [], [], max(0.0, end - time.monotonic()))
-        chunk = os.read(r, 256) if ready else b""
-        if not chunk:
-            os.close(r)
-            raise Failure(f"dbus-daemon gave no address within 15 s (see {log.name})")
-        address += chunk
-    os.close(r)
-    return address.decode().strip()
-
-
 def start_buses(sc):
-    """The session and accessibility buses of the scenario's own; returns pyatspi,
-    which connects on first use and so is imported only once they are there."""
+    """The accessibility bus of the scenario's own, on the session bus its display
+    has (xsession); returns pyatspi, which connects on first use and so is
+    imported only once they are there."""
     if not os.access(BUS_LAUNCHER, os.X_OK):
         raise Failure(f"missing {BUS_LAUNCHER} (at-spi2-core)")
-    address = _session_bus(sc)
-    sc.x.env["DBUS_SESSION_BUS_ADDRESS"] = address
-    os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
+    os.environ["DBUS_SESSION_BUS_ADDRESS"] = sc.x.env["DBUS_SESSION_BUS_ADDRESS"]
     os.environ["DISPLAY"] = sc.x.display
     log = open(os.path.join(sc.dir, "at-spi-bus.log"), "wb")
     sc.procs.start("at-spi-bus-launcher", [BUS_LAUNCHER, "--launch-immediately"], env=sc.x.env,

@@ -12,6 +12,7 @@ import time
 
 from .keymap import add_keys
 from .screen import Image
+from .session_bus import start_session_bus
 from .waiting import Failure, wait_for
 
 SCREEN_W, SCREEN_H = 1600, 1000
@@ -61,6 +62,9 @@ class XSession:
                          ("XDG_CACHE_HOME", "cache"), ("XDG_DATA_HOME", "data")):
             env[var] = os.path.join(self.logdir, "session", sub)
             os.makedirs(env[var], mode=0o700, exist_ok=True)
+        # A session bus of the scenario's own, as every desktop session has
+        # one: otherwise the program's libdbus would autolaunch one.
+        env["DBUS_SESSION_BUS_ADDRESS"] = start_session_bus(self.procs, self.logdir, env)
         self.env = env
         # Before the window manager, which re-reads its key bindings on every
         # change of the keyboard mapping.
