@@ -190,6 +190,9 @@ void WindowWidget::SetOwner(WindowWidget* owner) {
   owner_ = owner->Number();
   // Transient at the window system's level, not a Qt child: the owner's
   // children stay its own controls, and each window still goes on its own.
+  // X11 is told (WM_TRANSIENT_FOR) only for windows of a dialog's type; the
+  // hints (close and minimise boxes) stay.
+  if (windowType() != Qt::Dialog) setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
   owner->winId();
   winId();
   if (QWindow* handle = windowHandle()) handle->setTransientParent(owner->windowHandle());

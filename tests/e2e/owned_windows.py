@@ -22,7 +22,9 @@ with Scenario("owned_windows", deadline=120) as sc:
         return [int(word.strip(), 16) for word in m.group(1).split(",") if word.strip()] if m else []
 
     for key, title in (("ctrl+l", "Lieux d'observation"), ("ctrl+e", "Ciel de l'observation")):
-        sc.x.focus(app.main)
+        # From the sheets' list: in a text field Ctrl+E moves to the line's end.
+        sc.x.click(*app.centre("ListSheets"))
+        app.wait(lambda: sc.x.active_window() == app.main or None, 10, "the main window to become active")
         sc.x.key(key)
         wid = sc.x.wait_window(title)
         app.wait(lambda: sc.x.is_viewable(wid) or None, 10, f"« {title} » to show")

@@ -160,6 +160,9 @@ TEST_F(Windows, AnOwnedWindowStaysAboveOpensBesideAndClosesOnEscape) {
     ASSERT_NE(owned->windowHandle(), nullptr) << c.what;
     EXPECT_EQ(owned->windowHandle()->transientParent(), tk::detail::WindowWidgetOf(2)->windowHandle())
         << c.what << ": not transient for its owner";
+    // X11 writes WM_TRANSIENT_FOR for windows of a dialog's type only.
+    EXPECT_EQ(owned->windowType(), Qt::Dialog) << c.what;
+    EXPECT_TRUE(owned->windowFlags() & Qt::WindowCloseButtonHint) << c.what << ": lost its close box";
     const int wantX = c.side == Side::Right ? owner.right() + 1 + 8
                       : c.side == Side::Left ? owner.left() - 8 - wide
                                              : owner.right() + 1 - wide;
