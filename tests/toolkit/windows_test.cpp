@@ -156,7 +156,7 @@ TEST_F(Windows, AnOwnedWindowStaysAboveOpensBesideAndClosesOnEscape) {
     tk::SetWindowOwner(tk::Window{3}, tk::Window{2});
     tk::ShowWindow(tk::Window{3});
     const int wide = owned->frameGeometry().width();
-    EXPECT_EQ(tk::WindowOwner(tk::Window{3}), tk::Window{2}) << c.what;
+    EXPECT_EQ(tk::WindowOwner(tk::Window{3}).id, 2) << c.what << ": the owner window number";
     ASSERT_NE(owned->windowHandle(), nullptr) << c.what;
     EXPECT_EQ(owned->windowHandle()->transientParent(), tk::detail::WindowWidgetOf(2)->windowHandle())
         << c.what << ": not transient for its owner";
@@ -180,7 +180,7 @@ TEST_F(Windows, AnOwnedWindowStaysAboveOpensBesideAndClosesOnEscape) {
   EXPECT_TRUE(tk::IsWindow(tk::Window{3}));
   QTest::keyClick(tk::detail::WindowWidgetOf(2), Qt::Key_Escape);
   EXPECT_EQ(CountEvents(tk::EventCloseWindow, tk::Window{2}), 0);
-  EXPECT_EQ(tk::WindowOwner(tk::Window{2}), tk::Window{0});
+  EXPECT_EQ(tk::WindowOwner(tk::Window{2}).id, 0) << "the owner window number of a window of none";
 }
 
 TEST_F(Windows, ClosingFreesTheControlsAndTheirNumbers) {

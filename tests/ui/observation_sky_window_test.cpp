@@ -140,7 +140,7 @@ TEST_F(ObservationSky, TheMainWindowsOwnWindowsStayAboveItAndCloseOnEscape) {
   for (const Case& c : cases) {
     c.open();
     ASSERT_TRUE(tk::IsWindow(c.window)) << c.name;
-    EXPECT_EQ(tk::WindowOwner(c.window), WindowMain) << c.name;
+    EXPECT_EQ(tk::WindowOwner(c.window).id, WindowMain.id) << c.name << ": the owner window number";
     QWidget* widget = tk::detail::WindowWidgetOf(c.window.id);
     ASSERT_NE(widget, nullptr) << c.name;
     ASSERT_NE(widget->windowHandle(), nullptr) << c.name;
