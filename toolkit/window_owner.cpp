@@ -9,11 +9,11 @@
 
 namespace tk {
 
-void SetWindowOwner(Window window, Window owner) {
+void SetWindowOwner(Window window, Window owner, int clearTop, int clearFrom) {
   detail::WindowWidget* widget = detail::FindWindow(window.id);
   detail::WindowWidget* ownerWidget = detail::FindWindow(owner.id);
   if (widget == nullptr || ownerWidget == nullptr || widget == ownerWidget) return;
-  widget->SetOwner(ownerWidget);
+  widget->SetOwner(ownerWidget, clearTop, clearFrom);
 }
 
 Window WindowOwner(Window window) {

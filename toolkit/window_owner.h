@@ -4,7 +4,9 @@
 // manager keeps it above the owner instead of letting it drop behind; Escape
 // asks it to close, as its close box does; and it is placed level with the
 // owner's top, beside it, right then left, where the screen leaves room,
-// else over the owner's top right corner.
+// else over the owner's right edge, between the rows of the owner's inner
+// area it keeps clear (logical pixels): above clearTop (a toolbar) and from
+// clearFrom down (a list at its foot); the toolbar first when both cannot be.
 #pragma once
 #include "toolkit/handles.h"
 
@@ -12,7 +14,7 @@ namespace tk {
 
 // Call after opening the window, before showing it. Nothing for windows
 // that are not open.
-void SetWindowOwner(Window window, Window owner);
+void SetWindowOwner(Window window, Window owner, int clearTop = 0, int clearFrom = 0);
 // The owner set, Window{} when none.
 Window WindowOwner(Window window);
 

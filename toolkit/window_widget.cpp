@@ -186,7 +186,7 @@ void WindowWidget::Centre() {
   move(x, y);
 }
 
-void WindowWidget::SetOwner(WindowWidget* owner) {
+void WindowWidget::SetOwner(WindowWidget* owner, int clearTop, int clearFrom) {
   owner_ = owner->Number();
   // Transient at the window system's level, not a Qt child: the owner's
   // children stay its own controls, and each window still goes on its own.
@@ -208,16 +208,24 @@ void WindowWidget::SetOwner(WindowWidget* owner) {
   const int high = frame.height() + (framed ? 0 : kFrameEstimate.top + kFrameEstimate.bottom);
   constexpr int kGap = 8;
   int x = 0;
+  int y = beside.top();
   if (beside.right() + 1 + kGap + wide <= area.right() + 1) {
     x = beside.right() + 1 + kGap;
   } else if (beside.left() - kGap - wide >= area.left()) {
     x = beside.left() - kGap - wide;
   } else {
-    // No room on either side: over the owner's top right corner, inside
-    // the screen, rather than over its middle.
+    // No room on either side: over the owner's right edge, inside the
+    // screen, its foot just above the rows kept clear at the owner's foot,
+    // but never over those kept clear at its top.
     x = std::max(area.left(), std::min(beside.right() + 1 - wide, area.right() + 1 - wide));
+    const int inner = owner->Inner()->mapToGlobal(QPoint(0, 0)).y();
+    if (clearFrom > 0) y = inner + ToScreenY(clearFrom) - high;
+    y = std::max(y, clearTop > 0 ? inner + ToScreenY(clearTop) : beside.top());
   }
-  const int y = std::max(area.top(), std::min(beside.top(), area.bottom() + 1 - high));
+  // Not framed yet, the window is placed by its inner area: its title bar
+  // will come above the place worked out for its frame.
+  if (!framed) y += kFrameEstimate.top;
+  y = std::max(area.top(), std::min(y, area.bottom() + 1 - high));
   move(x, y);
 }
 

@@ -8,6 +8,7 @@
 #include "toolkit/toolkit.h"
 #include "toolkit/window_owner.h"
 #include "ui/main_window_ids.h"
+#include "ui/main_window_layout.h"
 #include "ui/observation_sky_text.h"
 #include "ui/sheet_form.h"
 
@@ -49,8 +50,8 @@ void ObservationSkyWindow::Open(SheetPresenter& sheets, int sitesVersion) {
   const int flags = tk::WindowCentered | tk::WindowSystemMenu | tk::WindowMinimizeBox | tk::WindowInvisible;
   if (!tk::OpenWindow(WindowObservationSky, 0, 0, kWidth, kHeight, kObservationSkyTitle, flags)) return;
   // Above the main window and closed by Escape; beside it, or else over its
-  // top right corner, clear of the list at its foot.
-  tk::SetWindowOwner(WindowObservationSky, WindowMain);
+  // right edge, clear of the toolbar and, where it fits, of the list.
+  tk::SetWindowOwner(WindowObservationSky, WindowMain, PlaceOf(FrameObject).y, PlaceOf(ListSheets).y);
   if (tk::TextControl(LabelObservationSky, 10, 10, kWidth - 20, kHeight - kButtonHeight - 30, ""))
     tk::SetControlName(LabelObservationSky, kObservationSkyTitle);
   if (tk::ButtonControl(ButtonObservationSkyInsert, 10, kHeight - kButtonHeight - 10, 340, kButtonHeight,

@@ -2,8 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The main window's own windows under openbox: « Lieux d'observation »
 (Ctrl+L) and « Ciel de l'observation » (Ctrl+E) open above the main window,
-clear of the sheets' list, stay above it when the main window is clicked
-(as transient windows of it), and Escape closes each."""
+clear of its toolbar (the sky window of the sheets' list too: the sites
+window is too tall to fit between them on this screen), stay above it when
+the main window is clicked (as transient windows of it), and Escape closes
+each."""
 import re
 
 from e2e import LAYOUT, Scenario, check
@@ -15,13 +17,15 @@ with Scenario("owned_windows", deadline=120) as sc:
     x, y, w, h = LAYOUT["ListSheets"]
     list_left, list_top = app.at(x, y)
     list_right, list_bottom = app.at(x + w, y + h)
+    toolbar_bottom = app.at(0, LAYOUT["FrameObject"][1])[1]
 
     def stacking():
         out = sc.x.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], check=False)
         m = re.search(r"window id # (.*)$", out, re.M)
         return [int(word.strip(), 16) for word in m.group(1).split(",") if word.strip()] if m else []
 
-    for key, title in (("ctrl+l", "Lieux d'observation"), ("ctrl+e", "Ciel de l'observation")):
+    for key, title, clear_of_list in (("ctrl+l", "Lieux d'observation", False),
+                                      ("ctrl+e", "Ciel de l'observation", True)):
         # From the sheets' list: in a text field Ctrl+E moves to the line's end.
         sc.x.click(*app.centre("ListSheets"))
         app.wait(lambda: sc.x.active_window() == app.main or None, 10, "the main window to become active")
@@ -36,7 +40,8 @@ with Scenario("owned_windows", deadline=120) as sc:
               f"to {list_right},{list_bottom}")
         covers = wx - left < list_right and wx + ww + right > list_left and \
             wy - top < list_bottom and wy + wh + bottom > list_top
-        check(not covers, f"« {title} » ({wx},{wy} {ww}x{wh}) covers the sheets' list")
+        check(not (clear_of_list and covers), f"« {title} » ({wx},{wy} {ww}x{wh}) covers the sheets' list")
+        check(wy - top >= toolbar_bottom, f"« {title} » ({wx},{wy} {ww}x{wh}) covers the toolbar (down to {toolbar_bottom})")
         sc.screenshot(f"{title}-opened")
 
         # A click in the main window's form: the main window is active, the

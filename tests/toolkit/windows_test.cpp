@@ -127,8 +127,8 @@ TEST_F(Windows, CloseBoxIsARequestTheProgramDecidesOn) {
 
 // A window that belongs to another is transient for it (kept above it by
 // the window manager), opens level with it and beside it, 8 pixels away,
-// right or else left, where the screen leaves room, else over its top right
-// corner, and asks to close on Escape.
+// right or else left, where the screen leaves room, else over its right edge
+// above the rows it keeps clear, and asks to close on Escape.
 TEST_F(Windows, AnOwnedWindowStaysAboveOpensBesideAndClosesOnEscape) {
   enum class Side { Right, Left, Over };
   struct Case {
@@ -153,7 +153,8 @@ TEST_F(Windows, AnOwnedWindowStaysAboveOpensBesideAndClosesOnEscape) {
               tk::Window{3});
     QWidget* owned = tk::detail::WindowWidgetOf(3);
     const QRect owner = tk::detail::WindowWidgetOf(2)->frameGeometry();
-    tk::SetWindowOwner(tk::Window{3}, tk::Window{2});
+    // Over the owner, its inner rows above 20 and from 350 down stay clear.
+    tk::SetWindowOwner(tk::Window{3}, tk::Window{2}, 20, 350);
     tk::ShowWindow(tk::Window{3});
     const int wide = owned->frameGeometry().width();
     EXPECT_EQ(tk::WindowOwner(tk::Window{3}).id, 2) << c.what << ": the owner window number";
@@ -168,7 +169,12 @@ TEST_F(Windows, AnOwnedWindowStaysAboveOpensBesideAndClosesOnEscape) {
                                              : owner.right() + 1 - wide;
     EXPECT_EQ(owned->frameGeometry().x(), wantX) << c.what << " (owner from " << owner.left() << " to "
                                                  << owner.right() << ", " << wide << " wide)";
-    EXPECT_EQ(owned->frameGeometry().y(), owner.y()) << c.what << ": not level with its owner";
+    if (c.side == Side::Over) {
+      const int clearTop = tk::detail::WindowInnerWidget(2)->mapToGlobal(QPoint(0, 0)).y() + 350;
+      EXPECT_EQ(owned->frameGeometry().bottom() + 1, clearTop) << c.what << ": its foot is not just above the rows kept clear";
+    } else {
+      EXPECT_EQ(owned->frameGeometry().y(), owner.y()) << c.what << ": not level with its owner";
+    }
     EXPECT_TRUE(area.contains(owned->frameGeometry())) << c.what << ": off the screen";
   }
 

@@ -37,8 +37,8 @@ class WindowWidget : public QWidget {
   void Centre();
   // Belongs to owner from now on (tk::SetWindowOwner): transient for it,
   // closed by Escape, placed beside it where the screen leaves room (else
-  // over its top right corner).
-  void SetOwner(WindowWidget* owner);
+  // over its right edge, below clearTop and above clearFrom inner rows).
+  void SetOwner(WindowWidget* owner, int clearTop, int clearFrom);
   int Owner() const { return owner_; }
 
  protected:
