@@ -16,8 +16,10 @@
 namespace astro {
 
 std::vector<std::string> CatalogueObject::Names() const {
-  std::vector<std::string> names = frenchNames;
-  names.insert(names.end(), englishNames.begin(), englishNames.end());
+  std::vector<std::string> names;
+  for (const auto* list : {&frenchNames, &englishNames})
+    for (const std::string& name : *list)
+      if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   return names;
 }
 
@@ -27,8 +29,12 @@ namespace {
 
 // Which object a name stands for when two share it: a designation beats a
 // Messier or Caldwell number, which beats a common name, which beats an
-// identifier from another catalogue.
-enum Rank : std::uint8_t { kDesignation, kNumber, kCommonName, kIdentifier };
+// identifier from another catalogue. A word inside a common name (« esquimau »
+// of « Nébuleuse de l'Esquimau ») only completes: it names nothing alone.
+enum Rank : std::uint8_t { kDesignation, kNumber, kCommonName, kIdentifier, kWordOfName };
+
+// Words shorter than this (« de », « l ») start no completion of their own.
+constexpr std::size_t kShortestWord = 3;
 
 enum Column {
   kName, kType, kRa, kDec, kConstellation, kMajor, kMinor, kBMag, kVMag,
@@ -98,6 +104,23 @@ struct Catalogue::Index {
                     static_cast<std::uint32_t>(object), rank});
   }
 
+  // A common name, and each of its later words to the end of it, which share
+  // the name's key text.
+  void AddCommonName(std::string_view name, std::size_t object) {
+    const std::size_t before = keys.size();
+    AddKey(name, object, kCommonName);
+    if (keys.size() == before) return;
+    const Key whole = keys.back();
+    const std::string_view text = Text(whole);
+    for (std::size_t blank = text.find(' '); blank != std::string_view::npos; blank = text.find(' ', blank + 1)) {
+      const std::size_t start = blank + 1;
+      const std::size_t end = std::min(text.find(' ', start), text.size());
+      if (end - start < kShortestWord) continue;
+      keys.push_back({whole.offset + static_cast<std::uint32_t>(start), whole.length - static_cast<std::uint32_t>(start),
+                      whole.object, kWordOfName});
+    }
+  }
+
   void AddNumbers(std::size_t at, int messier, int caldwell) {
     if (messier > 0) AddKey("M " + std::to_string(messier), at, kNumber);
     if (caldwell > 0) AddKey("C " + std::to_string(caldwell), at, kNumber);
@@ -138,8 +161,8 @@ struct Catalogue::Index {
 
     AddKey(object.designation, at, kDesignation);
     AddNumbers(at, object.messier, object.caldwell);
-    for (const std::string& name : object.frenchNames) AddKey(name, at, kCommonName);
-    for (const std::string& name : object.englishNames) AddKey(name, at, kCommonName);
+    for (const std::string& name : object.frenchNames) AddCommonName(name, at);
+    for (const std::string& name : object.englishNames) AddCommonName(name, at);
     EachListed(fields[kIdentifiers], [&](std::string_view name) { AddKey(name, at, kIdentifier); });
     objects.push_back(std::move(object));
   }
@@ -148,7 +171,7 @@ struct Catalogue::Index {
   void AddDuplicate(const Fields& fields, std::size_t main) {
     AddKey(fields[kName], main, kDesignation);
     AddNumbers(main, Integer(fields[kMessier]), Integer(fields[kCaldwell]));
-    EachListed(fields[kCommonNames], [&](std::string_view name) { AddKey(name, main, kCommonName); });
+    EachListed(fields[kCommonNames], [&](std::string_view name) { AddCommonName(name, main); });
     EachListed(fields[kIdentifiers], [&](std::string_view name) { AddKey(name, main, kIdentifier); });
   }
 
@@ -208,7 +231,8 @@ const CatalogueObject* Catalogue::Find(std::string_view typed) const {
   const std::string key = NameKey(typed);
   if (key.empty()) return nullptr;
   const auto found = index.First(key);
-  if (found == index.keys.end() || index.Text(*found) != key) return nullptr;
+  // The best rank comes first among equal texts; a word of a name is no name.
+  if (found == index.keys.end() || index.Text(*found) != key || found->rank == kWordOfName) return nullptr;
   return &index.objects[found->object];
 }
 
@@ -217,10 +241,14 @@ std::vector<const CatalogueObject*> Catalogue::Complete(std::string_view typed, 
   std::vector<const CatalogueObject*> found;
   const std::string key = NameKey(typed);
   if (key.empty()) return found;
-  for (auto at = index.First(key); at != index.keys.end() && found.size() < limit && index.Text(*at).starts_with(key);
-       ++at) {
-    const CatalogueObject* object = &index.objects[at->object];
-    if (std::find(found.begin(), found.end(), object) == found.end()) found.push_back(object);
+  // Names that start so first, then names with a later word that does.
+  for (const bool words : {false, true}) {
+    for (auto at = index.First(key);
+         at != index.keys.end() && found.size() < limit && index.Text(*at).starts_with(key); ++at) {
+      if ((at->rank == kWordOfName) != words) continue;
+      const CatalogueObject* object = &index.objects[at->object];
+      if (std::find(found.begin(), found.end(), object) == found.end()) found.push_back(object);
+    }
   }
   return found;
 }

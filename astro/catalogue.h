@@ -30,7 +30,8 @@ struct CatalogueObject {
   std::optional<double> majorAxis, minorAxis;  // arcminutes
   bool solarSystem = false;
 
-  // French names first.
+  // French names first, each once: « Jupiter » is the French and the English
+  // name both.
   std::vector<std::string> Names() const;
   // V, else B.
   std::optional<double> Magnitude() const;
@@ -49,7 +50,8 @@ class Catalogue {
   const CatalogueObject* Find(std::string_view typed) const;
 
   // At most limit objects a designation or name of which starts with typed,
-  // each once, in the order of those names.
+  // each once, in the order of those names; then those a common name of which
+  // has a later word that starts so (« esquimau »: « Nébuleuse de l'Esquimau »).
   std::vector<const CatalogueObject*> Complete(std::string_view typed, std::size_t limit) const;
 
   // Every object, duplicates excepted.

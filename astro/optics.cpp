@@ -2,6 +2,7 @@
 // Magnification, true field and exit pupil; see optics.h.
 #include "astro/optics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -42,10 +43,26 @@ std::string FrenchNumber(double value, int decimals, bool trimmed) {
   return text;
 }
 
+std::string EyepieceName(const std::string& name, double focalMm) {
+  const std::string focal = FrenchNumber(focalMm, 1, true);
+  // A word of the name that is the focal length, with or without "mm" after
+  // it and with a point or a comma: « Nagler 31 », « ES 8.8mm », « Hyperion 17 mm ».
+  for (std::size_t start = 0; start < name.size();) {
+    const std::size_t end = std::min(name.find(' ', start), name.size());
+    std::string word = name.substr(start, end - start);
+    if (word.size() > 2 && (word.ends_with("mm") || word.ends_with("MM") || word.ends_with("Mm")))
+      word.resize(word.size() - 2);
+    for (char& c : word) c = c == '.' ? ',' : c;
+    if (!word.empty() && word == focal) return name;
+    start = end + 1;
+  }
+  return name.empty() ? focal + " mm" : name + " " + focal + " mm";
+}
+
 std::string EyepieceLine(const std::string& eyepieceName, const std::string& lensName, const Train& train) {
   const auto view = Compute(train);
   if (!view) return {};
-  std::string line = "Oculaire " + eyepieceName + " " + FrenchNumber(train.eyepieceFocalMm, 1, true) + " mm";
+  std::string line = "Oculaire " + EyepieceName(eyepieceName, train.eyepieceFocalMm);
   if (!lensName.empty()) line += " + " + lensName + " " + FrenchNumber(train.lensFactor, 2, true) + "\u00d7";
   line += " : " + FrenchNumber(view->magnification, 0) + "\u00d7, champ " + FrenchNumber(view->trueFieldDeg, 1) +
           "\u00b0, pupille " + FrenchNumber(view->exitPupilMm, 1) + " mm";

@@ -40,5 +40,9 @@ std::string FrenchNumber(double value, int decimals, bool trimmed = false);
 // whole number, the field and the pupil to a tenth; the field and the pupil
 // come from the unrounded magnification. Empty when Compute refuses.
 std::string EyepieceLine(const std::string& eyepieceName, const std::string& lensName, const Train& train);
+// The eyepiece's name followed by its focal length (« Plössl 25 mm »), or the
+// name alone when a word of it already is that length (« Nagler 31 »,
+// « ES 8,8mm »).
+std::string EyepieceName(const std::string& name, double focalMm);
 
 }  // namespace optics

@@ -74,16 +74,19 @@ std::optional<std::int64_t> ClockSeconds(std::string_view& text) {
   return sign * total;
 }
 
-bool SkipName(std::string_view& text) {
+// A rule's zone name ("CET", "<-03>" read as "-03"); text advances past it.
+bool SkipName(std::string_view& text, std::string& name) {
   if (!text.empty() && text.front() == '<') {
     const std::size_t end = text.find('>');
     if (end == std::string_view::npos) return false;
+    name = std::string(text.substr(1, end - 1));
     text.remove_prefix(end + 1);
     return true;
   }
   std::size_t n = 0;
   while (n < text.size() && ((text[n] >= 'A' && text[n] <= 'Z') || (text[n] >= 'a' && text[n] <= 'z'))) ++n;
   if (n < 3) return false;
+  name = std::string(text.substr(0, n));
   text.remove_prefix(n);
   return true;
 }
@@ -110,15 +113,16 @@ int DaysInMonth(int year, int month) {
 
 std::optional<TimeZone::Rule> TimeZone::ParseRule(std::string_view text) {
   Rule rule;
-  if (!SkipName(text)) return std::nullopt;
+  std::string standardName, summerName;
+  if (!SkipName(text, standardName)) return std::nullopt;
   const std::optional<std::int64_t> standard = ClockSeconds(text);
   if (!standard) return std::nullopt;
   // POSIX counts west of Greenwich as positive.
-  rule.standard = {static_cast<int>(-*standard), false};
+  rule.standard = {static_cast<int>(-*standard), false, standardName};
   if (text.empty()) return rule;
-  if (!SkipName(text)) return std::nullopt;
+  if (!SkipName(text, summerName)) return std::nullopt;
   rule.hasSummer = true;
-  rule.summer = {rule.standard.offset + 3600, true};
+  rule.summer = {rule.standard.offset + 3600, true, summerName};
   if (!text.empty() && text.front() != ',') {
     const std::optional<std::int64_t> summer = ClockSeconds(text);
     if (!summer) return std::nullopt;
@@ -221,8 +225,18 @@ std::optional<TimeZone> TimeZone::FromBytes(std::string_view name, std::string_v
     if (kind >= typecnt) return std::nullopt;
     zone.kindOf_.push_back(kind);
   }
-  for (std::size_t i = 0; i < typecnt; ++i, p += 6)
-    zone.kinds_.push_back({static_cast<int>(BigEndian(bytes, p, 4)), bytes[p + 4] != 0});
+  const std::size_t names = p + typecnt * 6;
+  const std::size_t charcnt = static_cast<std::size_t>(c[5]);
+  for (std::size_t i = 0; i < typecnt; ++i, p += 6) {
+    // Each kind's abbreviation: a NUL-ended text in the block after the kinds.
+    const std::size_t index = static_cast<unsigned char>(bytes[p + 5]);
+    std::string abbreviation;
+    if (index < charcnt) {
+      const std::string_view block = bytes.substr(names, charcnt);
+      abbreviation = std::string(block.substr(index, block.find('\0', index) - index));
+    }
+    zone.kinds_.push_back({static_cast<int>(BigEndian(bytes, p, 4)), bytes[p + 4] != 0, std::move(abbreviation)});
+  }
   if (!std::is_sorted(zone.transitions_.begin(), zone.transitions_.end())) return std::nullopt;
   if (version >= '2') {
     const std::size_t footer = data + size;
@@ -277,6 +291,8 @@ int TimeZone::OffsetAt(std::int64_t utc) const { return KindAt(utc).offset; }
 
 bool TimeZone::IsDaylightAt(std::int64_t utc) const { return KindAt(utc).daylight; }
 
+std::string TimeZone::AbbreviationAt(std::int64_t utc) const { return KindAt(utc).abbreviation; }
+
 TimeZone::Instant TimeZone::FromLocal(std::int64_t wall) const {
   // Every change of offset is more than two days from the next, so the
   // offsets a day before and after are the only ones that can apply.
@@ -288,6 +304,23 @@ TimeZone::Instant TimeZone::FromLocal(std::int64_t wall) const {
   if (fits.empty()) return {Fit::Skipped, 0};
   std::sort(fits.begin(), fits.end());
   return {fits.size() > 1 ? Fit::Repeated : Fit::Exact, fits.front()};
+}
+
+LocalClock LocalClockAt(const TimeZone& zone, std::int64_t utc) {
+  LocalClock clock;
+  clock.offset = zone.OffsetAt(utc);
+  clock.abbreviation = zone.AbbreviationAt(utc);
+  const std::int64_t wall = utc + clock.offset;
+  const std::int64_t days = wall >= 0 ? wall / 86400 : (wall - 86399) / 86400;
+  const moon::CivilTime date = moon::CivilFromDays(days);
+  const std::int64_t seconds = wall - days * 86400;
+  clock.year = date.year;
+  clock.month = date.month;
+  clock.day = date.day;
+  clock.hour = static_cast<int>(seconds / 3600);
+  clock.minute = static_cast<int>(seconds / 60 % 60);
+  clock.second = static_cast<int>(seconds % 60);
+  return clock;
 }
 
 std::string SystemZoneName() {

@@ -26,6 +26,9 @@ class TimeZone {
   int OffsetAt(std::int64_t utc) const;
   // Whether summer time is in force at that instant.
   bool IsDaylightAt(std::int64_t utc) const;
+  // The abbreviation the zone's clocks show then ("CET", "EDT", "-03"); empty
+  // when the database gives none.
+  std::string AbbreviationAt(std::int64_t utc) const;
 
   // A wall-clock time (seconds since 1970 as if it were UT) as UT.
   enum class Fit { Exact, Repeated, Skipped };
@@ -39,6 +42,7 @@ class TimeZone {
   struct Kind {
     int offset = 0;  // seconds east
     bool daylight = false;
+    std::string abbreviation{};
   };
   // The rule after the last transition: "CET-1CEST,M3.5.0,M10.5.0/3".
   struct Rule {
@@ -61,6 +65,14 @@ class TimeZone {
   std::vector<Kind> kinds_;
   std::optional<Rule> rule_;
 };
+
+// The wall clock of a zone at a UT instant (seconds since 1970).
+struct LocalClock {
+  int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+  int offset = 0;            // seconds east of Greenwich
+  std::string abbreviation;  // as TimeZone::AbbreviationAt
+};
+LocalClock LocalClockAt(const TimeZone& zone, std::int64_t utc);
 
 // The system's own zone name ($TZ, /etc/timezone, the /etc/localtime link),
 // "UTC" when none can be told.

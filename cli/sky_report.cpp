@@ -3,6 +3,7 @@
 #include "cli/sky_report.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "astro/observation_sky.h"
 #include "astro/site_bounds.h"
 #include "cli/date_argument.h"
+#include "astro/time_zone.h"
 #include "common/time_text.h"
 
 namespace cli {
@@ -31,6 +33,19 @@ std::string Fixed(double value, int decimals) {
 }
 
 std::string Instant(const std::optional<double>& jd) { return jd ? moon::FormatUtc(*jd) : "aucun"; }
+
+// The same instant on the site's clock, ISO 8601 with its offset
+// ("2026-01-14T17:16:40+01:00"), so that a script needs no zone database.
+std::string LocalInstant(const std::optional<double>& jd, const sky::TimeZone& zone) {
+  if (!jd) return "aucun";
+  const std::int64_t utc = std::llround((*jd - moon::kUnixEpochJd) * 86400.0);
+  const sky::LocalClock c = sky::LocalClockAt(zone, utc);
+  const int offset = c.offset < 0 ? -c.offset : c.offset;
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", c.year, c.month, c.day, c.hour,
+                c.minute, c.second, c.offset < 0 ? '-' : '+', offset / 3600, offset / 60 % 60);
+  return text;
+}
 
 // What the catalogue knows by that name and the sky library can place.
 std::optional<sky::SkyTarget> TargetNamed(const std::string& name) {
@@ -84,21 +99,26 @@ SkyCommandResult SkyReport(const SkyRequest& request) {
                  " (retour à l'heure d'hiver) ; la première, à l'heure d'été, est prise.\n";
   std::string& out = result.out;
   const auto line = [&out](const char* key, const std::string& value) { out += std::string(key) + "=" + value + "\n"; };
+  // Each event in UT, then on the site's clock under the same key and ".local".
+  const auto event = [&line, &zone](const char* key, const std::optional<double>& jd) {
+    line(key, Instant(jd));
+    line((std::string(key) + ".local").c_str(), LocalInstant(jd, *zone));
+  };
   line("instant", moon::FormatUtc(sky.instantUt));
   line("ciel", sky.twilight);
   line("soleil.hauteur", Fixed(sky.sun.altitude, 4));
   line("soleil.azimut", Fixed(sky.sun.azimuth, 4));
-  line("soleil.coucher", Instant(sky.night.sunset));
-  line("soleil.lever", Instant(sky.night.sunrise));
-  line("nuit.debut", Instant(sky.night.nightStart));
-  line("nuit.fin", Instant(sky.night.nightEnd));
+  event("soleil.coucher", sky.night.sunset);
+  event("soleil.lever", sky.night.sunrise);
+  event("nuit.debut", sky.night.nightStart);
+  event("nuit.fin", sky.night.nightEnd);
   line("lune.hauteur", Fixed(sky.moon.altitude, 4));
   line("lune.azimut", Fixed(sky.moon.azimuth, 4));
   line("lune.eclairee", Fixed(sky.moonLitPercent, 1));
   line("lune.age", Fixed(sky.moonAgeDays, 2));
   line("lune.phase", sky.moonPhase);
-  line("lune.lever", Instant(sky.night.moonrise));
-  line("lune.coucher", Instant(sky.night.moonset));
+  event("lune.lever", sky.night.moonrise);
+  event("lune.coucher", sky.night.moonset);
   if (target && sky.object) {
     line("objet.designation", target->designation);
     line("objet.hauteur", Fixed(sky.object->altitude, 4));

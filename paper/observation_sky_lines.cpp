@@ -3,6 +3,7 @@
 #include "paper/observation_sky_lines.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 
@@ -51,7 +52,22 @@ std::string Decimal(double value, int decimals) {
   return out;
 }
 
-std::string Instant(const std::optional<double>& jd) { return jd ? moon::FormatUtc(*jd) : "aucun"; }
+// An event of the night as the site's clocks showed it, « 17 h 16 » (the
+// minute begun, as a clock shows it); the zone's abbreviation follows when
+// the computer's own clock would show another time or name then, so that
+// « 17 h 16 » is never read in the wrong zone.
+std::string ClockText(const std::optional<double>& jd, const sky::TimeZone& zone, const sky::TimeZone* computer) {
+  if (!jd) return "aucun";
+  const std::int64_t utc = std::llround((*jd - moon::kUnixEpochJd) * 86400.0);
+  const sky::LocalClock clock = sky::LocalClockAt(zone, utc);
+  char text[32];
+  std::snprintf(text, sizeof text, "%d h %02d", clock.hour, clock.minute);
+  std::string out = text;
+  const bool sameClock = computer != nullptr && computer->OffsetAt(utc) == clock.offset &&
+                         computer->AbbreviationAt(utc) == clock.abbreviation;
+  if (!sameClock) out += " " + (clock.abbreviation.empty() ? zone.Name() : clock.abbreviation);
+  return out;
+}
 
 ObservationSkyLines Refused(std::string why) {
   ObservationSkyLines lines;
@@ -104,6 +120,13 @@ ObservationSkyLines SkyLinesOf(const ObservedSheet& sheet, const store::Site& si
   ObservationSkyLines out;
   out.heading = sheet.name + " — " + site.name + ", le " + sheet.date + " à " + sheet.time + " (" + zoneName + ")";
   std::vector<std::string>& lines = out.lines;
+  const std::string computerName = sky::SystemZoneName();
+  const std::optional<sky::TimeZone> computerZone =
+      computerName == zone->Name() ? zone : sky::TimeZone::Load(computerName);
+  const sky::TimeZone* computer = computerZone ? &*computerZone : nullptr;
+  const auto Instant = [&zone, computer](const std::optional<double>& jd) {
+    return ClockText(jd, *zone, computer);
+  };
   if (sky.repeatedHour) lines.emplace_back("Heure vécue deux fois : la première, à l'heure d'été, est prise.");
   lines.push_back("Instant (TU) : " + moon::FormatUtc(sky.instantUt));
   lines.push_back(std::string("Ciel : ") + sky.twilight);

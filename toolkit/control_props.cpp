@@ -2,6 +2,7 @@
 // Properties every control shares: geometry, text, font, tooltip, colours,
 // cursor, state and image, dispatched on the control's kind.
 #include <QAbstractButton>
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QTextDocument>
 
 #include "toolkit/controls.h"
+#include "toolkit/choice_button.h"
 #include "toolkit/detail/canvas_widget.h"
 #include "toolkit/detail/common.h"
 #include "toolkit/detail/night.h"
@@ -157,6 +159,23 @@ void DisableControl(Control control, bool disabled) {
   if (QWidget* w = Widget(control.id)) w->setEnabled(!disabled);
 }
 
+void SetButtonPressed(Control control, bool pressed) {
+  auto* button = qobject_cast<QPushButton*>(Widget(control.id));
+  if (button == nullptr) return;
+  button->setCheckable(true);
+  button->setChecked(pressed);
+  // A pressed-in face alone is lost under palettes whose faces are all near
+  // black (the night's): the bold text shows the choice in any colours.
+  QFont font = button->font();
+  font.setBold(pressed);
+  button->setFont(font);
+}
+
+bool ButtonPressed(Control control) {
+  const auto* button = qobject_cast<QPushButton*>(Widget(control.id));
+  return button != nullptr && button->isChecked();
+}
+
 void HideControl(Control control, bool hidden) {
   if (QWidget* w = Widget(control.id)) w->setHidden(hidden);
 }
@@ -268,6 +287,7 @@ void SetControlImage(Control control, Image image) {
   record->image = picture != nullptr ? image.id : -1;
   if (record->kind == ControlKind::Image) {
     auto* label = static_cast<QLabel*>(record->widget);
+    label->setProperty(detail::kDrawingPicture, picture != nullptr && detail::IsDrawing(image.id));
     if (picture != nullptr) {
       detail::SetLabelPicture(label, QPixmap::fromImage(*picture));
     } else {

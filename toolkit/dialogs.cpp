@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QCursor>
 #include <QDialog>
+#include <QFormLayout>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QSpinBox>
@@ -184,6 +186,34 @@ class QtDialogs : public Dialogs {
     return number->value();
   }
 
+  std::optional<std::vector<int>> AskChoices(const std::string& title,
+                                             const std::vector<ChoiceList>& choices) override {
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(detail::Q(title));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    auto* form = new QFormLayout(&dialog);
+    std::vector<QComboBox*> lists;
+    for (const ChoiceList& choice : choices) {
+      auto* list = new QComboBox(&dialog);
+      for (const std::string& item : choice.items) list->addItem(detail::Q(item));
+      // The label names the list for the eye and for screen readers (buddy).
+      auto* caption = new QLabel(detail::Q(choice.label + " :"), &dialog);
+      caption->setBuddy(list);
+      list->setAccessibleName(detail::Q(choice.label));
+      form->addRow(caption, list);
+      lists.push_back(list);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (!lists.empty()) lists.front()->setFocus();
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    std::vector<int> chosen;
+    for (const QComboBox* list : lists) chosen.push_back(list->currentIndex());
+    return chosen;
+  }
+
   PrintResult Print(const DocumentInfo& info, const DrawDocument& draw) override {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(detail::Q(info.title));
@@ -253,6 +283,11 @@ std::optional<int> NumberRequester(const std::string& title, const std::string& 
                                    int maximum, const std::string& unit) {
   const Opened opened;
   return CurrentDialogs().AskNumber(title, label, value, minimum, maximum, unit);
+}
+
+std::optional<std::vector<int>> ChoicesRequester(const std::string& title, const std::vector<ChoiceList>& choices) {
+  const Opened opened;
+  return CurrentDialogs().AskChoices(title, choices);
 }
 
 PrintResult PrintDocument(const DocumentInfo& info, const DrawDocument& draw) {

@@ -17,6 +17,12 @@ enum MessageFlags : int { MessageOk = 0, MessageYesNo = 1, MessageDefaultNo = 2,
 enum Answer : int { AnswerOk = 1, AnswerQuit = 2, AnswerRetry = 4, AnswerYes = 6, AnswerNo = 7 };
 enum class PrintResult { Printed, Cancelled, Failed };
 
+// One labelled choice of a choices dialog: « Télescope : » and its items.
+struct ChoiceList {
+  std::string label;
+  std::vector<std::string> items;  // at least one
+};
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -36,6 +42,11 @@ class Dialogs {
   // (" %"), starting at `value`; nullopt when cancelled.
   virtual std::optional<int> AskNumber(const std::string& title, const std::string& label, int value, int minimum,
                                        int maximum, const std::string& unit) = 0;
+  // A window of labelled choices, one list each, the first item of each
+  // chosen to start with; the index chosen in each list, in order, or
+  // nullopt when cancelled.
+  virtual std::optional<std::vector<int>> AskChoices(const std::string& title,
+                                                     const std::vector<ChoiceList>& choices) = 0;
   // The print dialog; once the user confirms, the pages draw() makes go to
   // the chosen printer on A4 paper.
   virtual PrintResult Print(const DocumentInfo& info, const DrawDocument& draw) = 0;
@@ -60,6 +71,7 @@ std::string FolderRequester(const std::string& title, const std::string& default
 int PopupMenu(const std::vector<std::string>& items);
 std::optional<int> NumberRequester(const std::string& title, const std::string& label, int value, int minimum,
                                    int maximum, const std::string& unit);
+std::optional<std::vector<int>> ChoicesRequester(const std::string& title, const std::vector<ChoiceList>& choices);
 PrintResult PrintDocument(const DocumentInfo& info, const DrawDocument& draw);
 
 }  // namespace tk

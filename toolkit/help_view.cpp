@@ -2,6 +2,8 @@
 // The help view: a QTextBrowser whose pages come from memory, never from files.
 #include "toolkit/help_view.h"
 
+#include <QEvent>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QUrl>
@@ -21,6 +23,7 @@ class HelpBrowser : public QTextBrowser {
     setOpenLinks(false);
     setOpenExternalLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) { Follow(link); });
+    TakeLinkColour();
   }
 
   void Follow(const QUrl& link) {
@@ -33,6 +36,17 @@ class HelpBrowser : public QTextBrowser {
     setSource(target);
   }
 
+  // A page takes its links' colour when it is read, from the application's
+  // palette unless told: the view's own palette (the night's red, say) is
+  // told through the page's style, and the page shown is read again.
+  void changeEvent(QEvent* event) override {
+    QTextBrowser::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange || !TakeLinkColour() || source().isEmpty()) return;
+    const int down = verticalScrollBar()->value();
+    reload();
+    verticalScrollBar()->setValue(down);
+  }
+
   QVariant loadResource(int type, const QUrl& name) override {
     if (type == QTextDocument::HtmlResource) {
       if (const HelpPage* page = Page(name)) return Q(page->html);
@@ -43,6 +57,14 @@ class HelpBrowser : public QTextBrowser {
   }
 
  private:
+  // Whether the colour changed.
+  bool TakeLinkColour() {
+    const QString style = QStringLiteral("a { color: %1; }").arg(palette().color(QPalette::Link).name());
+    if (document()->defaultStyleSheet() == style) return false;
+    document()->setDefaultStyleSheet(style);
+    return true;
+  }
+
   const HelpPage* Page(const QUrl& url) const {
     const std::string name = S(url.path());
     for (const HelpPage& page : pages_) {

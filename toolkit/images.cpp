@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <map>
+#include <set>
 #include <memory>
 #include <vector>
 
@@ -12,11 +13,13 @@
 #include "toolkit/detail/common.h"
 #include "toolkit/detail/objects.h"
 #include "toolkit/files.h"
+#include "toolkit/night_drawing.h"
 
 namespace tk {
 namespace {
 
 std::map<int, std::unique_ptr<QImage>> g_images;
+std::set<int> g_drawings;  // images drawn for a light window (MarkImageAsDrawing)
 int g_nextImage = detail::kFirstFreshNumber;
 
 int Store(int image, QImage&& picture) {
@@ -29,6 +32,7 @@ int Store(int image, QImage&& picture) {
   }
   if (QImage* old = detail::ImageObject(image)) detail::ForgetDrawingTarget(old);
   g_images[image] = std::move(object);
+  g_drawings.erase(image);
   return image;
 }
 
@@ -43,6 +47,8 @@ QImage* ImageObject(int image) {
   auto it = g_images.find(image);
   return it == g_images.end() ? nullptr : it->second.get();
 }
+
+bool IsDrawing(int image) { return g_drawings.contains(image); }
 }  // namespace detail
 
 Image CreateImage(std::optional<Image> wantedImage, int width, int height, Color fill, int alpha) {
@@ -79,11 +85,17 @@ bool IsImage(Image image) { return g_images.count(image.id) != 0; }
 void FreeImage(Image image) {
   if (QImage* picture = detail::ImageObject(image.id)) detail::ForgetDrawingTarget(picture);
   g_images.erase(image.id);
+  g_drawings.erase(image.id);
+}
+
+void MarkImageAsDrawing(Image image) {
+  if (IsImage(image)) g_drawings.insert(image.id);
 }
 
 void FreeAllImages() {
   for (const auto& entry : g_images) detail::ForgetDrawingTarget(entry.second.get());
   g_images.clear();
+  g_drawings.clear();
 }
 
 int ImageWidth(Image image) {

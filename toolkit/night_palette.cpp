@@ -41,7 +41,13 @@ double RedContrast(Color a, Color b) {
 
 int NightShade(int r, int g, int b, bool turnedOver) {
   const int luma = (299 * r + 587 * g + 114 * b + 500) / 1000;
-  return turnedOver ? 255 - luma : luma;
+  if (!turnedOver) return luma;
+  // Controls draw their faces light (luma 200 and up) and their marks in
+  // mid tones (a green check, a red cross, a grey frame): the faces go to
+  // black and those marks to full red, or they would stay near 2:1.
+  constexpr int kFace = 40;   // turned-over level that goes to black
+  constexpr int kInk = 140;   // turned-over level that reaches full red
+  return std::clamp((255 - luma - kFace) * 255 / (kInk - kFace), 0, 255);
 }
 
 int NightShadeLifted(int r, int g, int b) {

@@ -26,8 +26,9 @@ NightColors NightPalette();
 double RedContrast(Color a, Color b);
 
 // The red level a picture's pixel (r, g, b) shows at night: its luminance, or
-// for self-drawn controls, painted for a light window, the luminance turned
-// over, so that their light faces go dark and their ink goes bright.
+// for self-drawn controls and drawings made for a light window, the luminance
+// turned over and stretched, so that their light faces go black and their
+// marks, even mid-toned ones, go full red.
 int NightShade(int r, int g, int b, bool turnedOver);
 
 // The red level at night of a drawing made for a dark window (a companion's

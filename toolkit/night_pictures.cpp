@@ -68,7 +68,8 @@ void SetLabelPicture(QLabel* label, const QPixmap& pixmap) {
     return;
   }
   label->setProperty(kDayPicture, QVariant::fromValue(pixmap));
-  label->setPixmap(QPixmap::fromImage(NightImage(pixmap.toImage(), false)));
+  const bool drawing = label->property(kDrawingPicture).toBool();
+  label->setPixmap(QPixmap::fromImage(NightImage(pixmap.toImage(), drawing)));
 }
 
 void SetButtonIcon(QAbstractButton* button, const QIcon& icon) {

@@ -83,6 +83,14 @@ class PictureView : public QWidget {
   }
 
   void keyPressEvent(QKeyEvent* event) override {
+    // The « 1 » of the top row is a place on the keyboard, not a character:
+    // on a French keyboard it types « & » unless Shift is held. Told by its
+    // key code (xkb's 10, as X11 and Wayland give it).
+    constexpr quint32 kTopRowOne = 10;
+    if (event->nativeScanCode() == kTopRowOne && !(event->modifiers() & Qt::KeypadModifier)) {
+      ShowActual();
+      return;
+    }
     switch (event->key()) {
       case Qt::Key_Escape: close(); return;
       case Qt::Key_F: ShowFitted(); return;

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QWindow>
 #include <QPainter>
 #include <QScreen>
 #include <QShortcut>
@@ -182,6 +184,58 @@ void WindowWidget::Centre() {
     y = std::max(area.y(), std::min(y, area.y() + area.height() - high));
   }
   move(x, y);
+}
+
+void WindowWidget::SetOwner(WindowWidget* owner, int clearTop, int clearFrom) {
+  owner_ = owner->Number();
+  // Transient at the window system's level, not a Qt child: the owner's
+  // children stay its own controls, and each window still goes on its own.
+  // X11 is told (WM_TRANSIENT_FOR) only for windows of a dialog's type; the
+  // hints (close and minimise boxes) stay.
+  if (windowType() != Qt::Dialog) setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+  owner->winId();
+  winId();
+  if (QWindow* handle = windowHandle()) handle->setTransientParent(owner->windowHandle());
+
+  const QScreen* where = owner->screen();
+  if (where == nullptr) return;
+  const QRect area = where->availableGeometry();
+  const QRect beside = owner->frameGeometry();
+  // Not framed yet: the frame the window manager adds is estimated.
+  const QRect frame = frameGeometry();
+  const bool framed = frame != geometry();
+  const int wide = frame.width() + (framed ? 0 : kFrameEstimate.left + kFrameEstimate.right);
+  const int high = frame.height() + (framed ? 0 : kFrameEstimate.top + kFrameEstimate.bottom);
+  constexpr int kGap = 8;
+  int x = 0;
+  int y = beside.top();
+  if (beside.right() + 1 + kGap + wide <= area.right() + 1) {
+    x = beside.right() + 1 + kGap;
+  } else if (beside.left() - kGap - wide >= area.left()) {
+    x = beside.left() - kGap - wide;
+  } else {
+    // No room on either side: over the owner's right edge, inside the
+    // screen, its foot just above the rows kept clear at the owner's foot,
+    // but never over those kept clear at its top.
+    x = std::max(area.left(), std::min(beside.right() + 1 - wide, area.right() + 1 - wide));
+    const int inner = owner->Inner()->mapToGlobal(QPoint(0, 0)).y();
+    if (clearFrom > 0) y = inner + ToScreenY(clearFrom) - high;
+    y = std::max(y, clearTop > 0 ? inner + ToScreenY(clearTop) : beside.top());
+  }
+  // Not framed yet, the window is placed by its inner area: its title bar
+  // will come above the place worked out for its frame.
+  if (!framed) y += kFrameEstimate.top;
+  y = std::max(area.top(), std::min(y, area.bottom() + 1 - high));
+  move(x, y);
+}
+
+void WindowWidget::keyPressEvent(QKeyEvent* event) {
+  // Reached only by keys no control took: a field keeps its own Escape.
+  if (owner_ != 0 && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    AskToClose();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void WindowWidget::closeEvent(QCloseEvent* event) {

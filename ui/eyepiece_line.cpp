@@ -2,6 +2,7 @@
 // « Ajouter l'oculaire… »; see eyepiece_line.h.
 #include "ui/eyepiece_line.h"
 
+#include <optional>
 #include <vector>
 
 #include "astro/optics.h"
@@ -21,12 +22,6 @@ constexpr const char* kNeedInstruments =
 void Tell(const std::string& text) { tk::MessageRequester(kInstrumentsTitle, text, tk::MessageOk); }
 
 std::string Number(double value) { return optics::FrenchNumber(value, 2, true); }
-
-// The index chosen among labels, -1 when the menu was closed without a choice.
-int Choose(const std::vector<std::string>& labels) {
-  const int chosen = tk::PopupMenu(labels);
-  return chosen >= 0 && chosen < static_cast<int>(labels.size()) ? chosen : -1;
-}
 
 }  // namespace
 
@@ -51,22 +46,28 @@ void AddEyepieceLine(store::SheetStore& store) {
     return;
   }
 
-  std::vector<std::string> labels;
-  for (const auto& telescope : telescopes.value) labels.push_back(telescope.name);
-  const int telescope = Choose(labels);
-  if (telescope < 0) return;
-  labels.clear();
-  for (const auto& eyepiece : eyepieces.value) labels.push_back(eyepiece.name + " " + Number(eyepiece.focalMm) + " mm");
-  const int eyepiece = Choose(labels);
-  if (eyepiece < 0) return;
+  // One window, each list named, rather than menus in a row that say nothing
+  // of what they offer.
+  std::vector<tk::ChoiceList> choices(2);
+  choices[0].label = kTelescopeChoice;
+  for (const auto& telescope : telescopes.value) choices[0].items.push_back(telescope.name);
+  choices[1].label = kEyepieceChoice;
+  for (const auto& eyepiece : eyepieces.value) choices[1].items.push_back(optics::EyepieceName(eyepiece.name, eyepiece.focalMm));
   // Asked only when there is a lens to choose; the first entry goes without.
-  int lens = 0;
   if (!lenses.value.empty()) {
-    labels = {kWithoutLens};
-    for (const auto& l : lenses.value) labels.push_back(l.name + " " + Number(l.factor) + "×");
-    lens = Choose(labels);
-    if (lens < 0) return;
+    tk::ChoiceList lensChoice{kLensChoice, {kWithoutLens}};
+    for (const auto& l : lenses.value) lensChoice.items.push_back(l.name + " " + Number(l.factor) + "×");
+    choices.push_back(std::move(lensChoice));
   }
+  const std::optional<std::vector<int>> chosen = tk::ChoicesRequester(kAddEyepieceTitle, choices);
+  if (!chosen || chosen->size() != choices.size()) return;
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    const int index = (*chosen)[i];
+    if (index < 0 || index >= static_cast<int>(choices[i].items.size())) return;
+  }
+  const int telescope = (*chosen)[0];
+  const int eyepiece = (*chosen)[1];
+  const int lens = choices.size() > 2 ? (*chosen)[2] : 0;
 
   const store::Telescope& t = telescopes.value[static_cast<std::size_t>(telescope)];
   const store::Eyepiece& e = eyepieces.value[static_cast<std::size_t>(eyepiece)];

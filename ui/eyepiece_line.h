@@ -11,14 +11,18 @@
 namespace ui {
 
 constexpr const char* kAddEyepieceMenuItem = "Ajouter l'oculaire…";
+constexpr const char* kAddEyepieceTitle = "Ajouter l'oculaire";
+constexpr const char* kTelescopeChoice = "Télescope";
+constexpr const char* kEyepieceChoice = "Oculaire";
+constexpr const char* kLensChoice = "Barlow ou réducteur";
 constexpr const char* kWithoutLens = "Sans lentille";
 
 // text with line added as a line of its own.
 std::string WithLineAppended(const std::string& text, const std::string& line);
 
-// Asks through pop-up menus (telescope, eyepiece, then lens when there is
-// one), then appends the line to the form's equipment field. A menu closed
-// without a choice changes nothing.
+// Asks in one window of labelled lists (telescope, eyepiece, then lens when
+// there is one), then appends the line to the form's equipment field. A
+// cancelled window changes nothing.
 void AddEyepieceLine(store::SheetStore& store);
 
 }  // namespace ui

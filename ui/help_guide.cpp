@@ -117,11 +117,13 @@ champs comme un nouvel instrument, un clic sur une ligne remplit les champs, « 
 écrit vos changements et « Supprimer » l'efface après confirmation. Les nombres s'écrivent avec une
 virgule ou un point (203,2 ou 203.2) et doivent être positifs ; sinon Orvenne nomme le champ à
 corriger. Les instruments sont gardés dans le fichier des fiches, à côté d'elles.</p>
-<p>« Ajouter l'oculaire… », dans le même menu, demande le télescope, l'oculaire puis, s'il y en a,
-la Barlow ou le réducteur, et ajoute sous le contenu du champ « Equipement(s) » une ligne comme
+<p>« Ajouter l'oculaire… », dans le même menu, ouvre une fenêtre où choisir, chacun dans sa liste,
+le télescope, l'oculaire puis, s'il y en a, la Barlow ou le réducteur, et ajoute sous le contenu du champ « Equipement(s) » une ligne comme
 « Oculaire Panoptic 35 mm + Barlow 2× : 69×, champ 1,0°, pupille 3,0 mm » : le grossissement
 (focale du télescope × facteur ÷ focale de l'oculaire), le champ réel (champ apparent ÷
-grossissement) et la pupille de sortie (diamètre ÷ grossissement). Le texte déjà écrit est gardé.</p>
+grossissement) et la pupille de sortie (diamètre ÷ grossissement). Le texte déjà écrit est gardé.
+Un oculaire dont le nom donne déjà la focale (« Nagler 31 ») n'est pas suivi de sa focale une
+seconde fois.</p>
 )"},
     {"photos.html", "Les photos", R"(
 <p>Chaque fiche peut garder une photo : un dessin scanné, une image prise au smartphone ou à la
@@ -132,7 +134,7 @@ BMP. Elle s'affiche réduite dans le cadre ; le fichier lui-même est gardé tel
 octet, avec la fiche lorsque vous l'enregistrez ou la mettez à jour.</p>
 <h2 id="voir">Voir la photo en grand</h2>
 <p>Un double clic sur la photo l'ouvre dans sa propre fenêtre, avec ses vraies proportions, ajustée
-à la fenêtre. La touche « 1 » (ou un double clic dans la fenêtre) la montre à 100 %, « F » l'ajuste
+à la fenêtre. La touche « 1 » (sur un clavier français, celle du « & », sans Maj ; ou un double clic dans la fenêtre) la montre à 100 %, « F » l'ajuste
 de nouveau ; la molette zoome sous le pointeur, un glisser la déplace, Échap ferme la fenêtre. Une
 très grande image y est montrée réduite, à 16 mégapixels au plus.</p>
 <h2 id="retirer">Retirer une photo</h2>
@@ -199,7 +201,9 @@ des majuscules, des accents ni des espaces autour. Depuis un terminal, <code>orv
 montre le ciel de la fiche chargée, vu de son lieu, à sa date et à son heure (l'heure légale du
 fuseau du lieu, heure d'été comprise) : l'instant en temps universel, l'état du ciel (jour,
 crépuscules ou nuit), la hauteur du Soleil, son coucher et son lever, la nuit astronomique, puis la
-Lune : fraction éclairée, âge, phase, hauteur, lever et coucher. Quand le catalogue connaît le
+Lune : fraction éclairée, âge, phase, hauteur, lever et coucher. Les heures du coucher, de la nuit
+et de la Lune sont celles des horloges du lieu (« 17 h 16 »), suivies de l'abréviation du fuseau
+(« 17 h 16 CET ») quand l'horloge de l'ordinateur en montrerait une autre. Quand le catalogue connaît le
 « Nom » de la fiche (ou son « Autre nom »), la hauteur, l'azimut et la masse d'air de l'objet
 suivent, et la fenêtre dit si l'objet était sous l'horizon. Elle suit la fiche chargée dans la
 liste ; si son lieu n'est aucun des lieux d'observation, elle le dit.</p>
@@ -217,7 +221,7 @@ où en est le programme, par exemple « 47 objets observés sur 110 ».</p>
 <p>Une fiche observe un objet quand son « Nom », ou à défaut son « Autre nom », désigne cet objet :
 « M 42 », « m42 », « NGC 1976 » et « Grande nébuleuse d'Orion » comptent tous pour M 42. Les
 boutons « tous », « observés » et « à observer » choisissent les objets montrés ; « numéro »,
-« constellation » et « type » les trient. Un double clic sur un objet observé charge sa première
+« constellation » et « type » les trient ; le filtre et le tri choisis restent enfoncés, en gras. Un double clic sur un objet observé charge sa première
 fiche dans le formulaire, en demandant d'abord, comme un clic dans la liste, s'il faut abandonner
 les modifications non enregistrées. La fenêtre suit les fiches enregistrées, importées ou écrites
 par un autre programme.</p>
@@ -239,7 +243,7 @@ confirmation) ; dans un champ, la touche efface comme d'habitude</td></tr>
 <tr><td><b>Ctrl+P</b></td><td>imprime la fiche sélectionnée dans la liste</td></tr>
 <tr><td><b>Ctrl+F</b></td><td>va au champ « Rechercher… »</td></tr>
 <tr><td><b>Échap</b></td><td>dans « Rechercher… », vide le champ ; dans les questions d'Orvenne,
-répond Non</td></tr>
+répond Non ; ferme les fenêtres des lieux, des instruments et du ciel de l'observation</td></tr>
 <tr><td><b>F1</b></td><td>ouvre cette aide (ou la ramène au premier plan)</td></tr>
 <tr><td><b>Ctrl+Q</b></td><td>« Quitter » : ferme Orvenne (après confirmation)</td></tr>
 <tr><td><b>Alt+F4</b></td><td>ferme la fenêtre, comme sa case de fermeture</td></tr>

@@ -6,6 +6,7 @@
 #include "ui/main_window_ids.h"
 #include "ui/image_ids.h"
 #include "toolkit/images.h"
+#include "toolkit/night_drawing.h"
 
 namespace ui {
 namespace {
@@ -20,6 +21,8 @@ void DecodeCatalogue() {
     const resources::Blob picture = resources::CataloguePicture(number.id);
     tk::CatchImage(number, picture.data, picture.size);
   }
+  // Drawn light for the day's form: at night its ground must go dark, not glow red.
+  tk::MarkImageAsDrawing(form::ImgNoPhoto);
 }
 
 void RescaleCatalogue(double scaleX, double scaleY) {

@@ -8,7 +8,10 @@
 #include "astro/optics.h"
 #include "store/failure_text.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/window_owner.h"
 #include "ui/instruments_ids.h"
+#include "ui/main_window_ids.h"
+#include "ui/main_window_layout.h"
 
 namespace ui {
 namespace {
@@ -86,6 +89,9 @@ void InstrumentsWindow::Open() {
   }
   const int flags = tk::WindowCentered | tk::WindowSystemMenu | tk::WindowMinimizeBox | tk::WindowInvisible;
   if (!tk::OpenWindow(WindowInstruments, 0, 0, kWidth, kHeight, kInstrumentsTitle, flags)) return;
+  // Above the main window and closed by Escape; beside it, or else over its
+  // right edge, clear of the toolbar and, where it fits, of the list.
+  tk::SetWindowOwner(WindowInstruments, WindowMain, PlaceOf(FrameObject).y, PlaceOf(ListSheets).y);
 
   tk::ListControl(ListInstrumentKinds, 10, 10, 170, 150, "Catégorie", 165, tk::ListFullRowSelect |
                                                                             tk::ListAlwaysShowSelection);

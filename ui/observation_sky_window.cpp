@@ -6,7 +6,9 @@
 
 #include "store/sites.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/window_owner.h"
 #include "ui/main_window_ids.h"
+#include "ui/main_window_layout.h"
 #include "ui/observation_sky_text.h"
 #include "ui/sheet_form.h"
 
@@ -47,6 +49,9 @@ void ObservationSkyWindow::Open(SheetPresenter& sheets, int sitesVersion) {
   }
   const int flags = tk::WindowCentered | tk::WindowSystemMenu | tk::WindowMinimizeBox | tk::WindowInvisible;
   if (!tk::OpenWindow(WindowObservationSky, 0, 0, kWidth, kHeight, kObservationSkyTitle, flags)) return;
+  // Above the main window and closed by Escape; beside it, or else over its
+  // right edge, clear of the toolbar and, where it fits, of the list.
+  tk::SetWindowOwner(WindowObservationSky, WindowMain, PlaceOf(FrameObject).y, PlaceOf(ListSheets).y);
   if (tk::TextControl(LabelObservationSky, 10, 10, kWidth - 20, kHeight - kButtonHeight - 30, ""))
     tk::SetControlName(LabelObservationSky, kObservationSkyTitle);
   if (tk::ButtonControl(ButtonObservationSkyInsert, 10, kHeight - kButtonHeight - 10, 340, kButtonHeight,

@@ -122,13 +122,16 @@ std::vector<ProgrammeRow> ProgrammeTally::Rows(Programme programme, ProgrammeFil
     if (filter == ProgrammeFilter::ToObserve && row.Observed()) continue;
     rows.push_back(std::move(row));
   }
+  // Constellations are written « CMa », « Cap »: in an alphabetical order the
+  // case must not count, or every « CMa » would come before « Cap ».
   const auto key = [order](const ProgrammeRow& row) {
-    std::string_view text;
+    std::string text;
     if (row.object != nullptr)
-      text = order == ProgrammeOrder::Constellation ? std::string_view(row.object->constellation)
-             : order == ProgrammeOrder::Type        ? row.object->typeName
-                                                    : std::string_view();
-    return std::tuple(text, row.number);
+      text = order == ProgrammeOrder::Constellation ? std::string(row.object->constellation)
+             : order == ProgrammeOrder::Type        ? std::string(row.object->typeName)
+                                                    : std::string();
+    for (char& c : text) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return std::tuple(std::move(text), row.number);
   };
   if (order != ProgrammeOrder::Number)
     std::stable_sort(rows.begin(), rows.end(), [&key](const auto& a, const auto& b) { return key(a) < key(b); });

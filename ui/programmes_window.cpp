@@ -9,6 +9,7 @@
 #include "common/atomic_file.h"
 #include "paper/checklist.h"
 #include "store/sheet.h"
+#include "toolkit/choice_button.h"
 #include "toolkit/toolkit.h"
 #include "ui/information_box.h"
 
@@ -135,15 +136,17 @@ void ProgrammesWindow::Follow(bool outside) {
   if (ReadSheets().ok()) Show();
 }
 
+// The choices in force show pressed in, not disabled: a disabled button reads
+// as one that cannot be used, and at night its text is as bright as any other.
 void ProgrammesWindow::ShowChoices() {
-  tk::DisableControl(ButtonProgrammeMessier, programme_ == Programme::Messier);
-  tk::DisableControl(ButtonProgrammeCaldwell, programme_ == Programme::Caldwell);
-  tk::DisableControl(ButtonProgrammeAll, filter_ == ProgrammeFilter::All);
-  tk::DisableControl(ButtonProgrammeObserved, filter_ == ProgrammeFilter::Observed);
-  tk::DisableControl(ButtonProgrammeToObserve, filter_ == ProgrammeFilter::ToObserve);
-  tk::DisableControl(ButtonProgrammeByNumber, order_ == ProgrammeOrder::Number);
-  tk::DisableControl(ButtonProgrammeByConstellation, order_ == ProgrammeOrder::Constellation);
-  tk::DisableControl(ButtonProgrammeByType, order_ == ProgrammeOrder::Type);
+  tk::SetButtonPressed(ButtonProgrammeMessier, programme_ == Programme::Messier);
+  tk::SetButtonPressed(ButtonProgrammeCaldwell, programme_ == Programme::Caldwell);
+  tk::SetButtonPressed(ButtonProgrammeAll, filter_ == ProgrammeFilter::All);
+  tk::SetButtonPressed(ButtonProgrammeObserved, filter_ == ProgrammeFilter::Observed);
+  tk::SetButtonPressed(ButtonProgrammeToObserve, filter_ == ProgrammeFilter::ToObserve);
+  tk::SetButtonPressed(ButtonProgrammeByNumber, order_ == ProgrammeOrder::Number);
+  tk::SetButtonPressed(ButtonProgrammeByConstellation, order_ == ProgrammeOrder::Constellation);
+  tk::SetButtonPressed(ButtonProgrammeByType, order_ == ProgrammeOrder::Type);
 }
 
 void ProgrammesWindow::Show() {

@@ -8,6 +8,9 @@
 #include "astro/time_zone.h"
 #include "store/sites.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/window_owner.h"
+#include "ui/main_window_ids.h"
+#include "ui/main_window_layout.h"
 #include "ui/site_fields.h"
 
 namespace ui {
@@ -71,6 +74,9 @@ void SitesWindow::Open() {
   }
   const int flags = tk::WindowCentered | tk::WindowSystemMenu | tk::WindowMinimizeBox | tk::WindowInvisible;
   if (!tk::OpenWindow(WindowSites, 0, 0, kWidth, kHeight, kSitesTitle, flags)) return;
+  // Above the main window and closed by Escape; beside it, or else over its
+  // right edge, clear of the toolbar and, where it fits, of the list.
+  tk::SetWindowOwner(WindowSites, WindowMain, PlaceOf(FrameObject).y, PlaceOf(ListSheets).y);
   const int listFlags = tk::ListGridLines | tk::ListFullRowSelect | tk::ListAlwaysShowSelection;
   if (tk::ListControl(ListSites, 10, 10, 225, kHeight - 20, "Lieu", 200, listFlags))
     tk::SetControlName(ListSites, "Lieux");

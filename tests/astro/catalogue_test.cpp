@@ -196,6 +196,17 @@ TEST(Catalogue, CompletionListsEachObjectOnceUpToTheLimit) {
   const auto nebula = designations(Shared().Complete("orion neb", 20));
   EXPECT_EQ(std::count(nebula.begin(), nebula.end(), "NGC 1976"), 1);
 
+  // A later word of a common name completes it, after the names that start so;
+  // alone it names nothing.
+  const auto eskimo = designations(Shared().Complete("Esquimau", 10));
+  EXPECT_EQ(eskimo, std::vector<std::string>{"NGC 2392"});
+  EXPECT_EQ(Shared().Find("Esquimau"), nullptr);
+  EXPECT_EQ(Shared().Find("Nébuleuse de l'Esquimau")->designation, "NGC 2392");
+  const auto crab = designations(Shared().Complete("crab", 10));
+  EXPECT_NE(std::find(crab.begin(), crab.end(), "NGC 1952"), crab.end()) << "« Crab Nebula » starts so";
+  const auto lagoon = designations(Shared().Complete("lagune", 10));
+  EXPECT_NE(std::find(lagoon.begin(), lagoon.end(), "NGC 6523"), lagoon.end()) << "« Nébuleuse de la Lagune »";
+
   EXPECT_EQ(Shared().Complete("NGC", 3).size(), 3u);
   EXPECT_TRUE(Shared().Complete("", 10).empty());
   EXPECT_TRUE(Shared().Complete("xyzzy", 10).empty());

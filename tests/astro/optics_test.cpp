@@ -81,4 +81,26 @@ TEST(Optics, FrenchNumbers) {
   }
 }
 
+// The focal length follows the name unless a word of the name already is it.
+TEST(Optics, EyepieceNamesSayTheFocalLengthOnce) {
+  struct Named {
+    const char* name;
+    double focal;
+    const char* shown;
+  };
+  const Named cases[] = {
+      {"Plössl", 25, "Plössl 25 mm"},
+      {"Nagler 31", 31, "Nagler 31"},
+      {"ES 8.8mm", 8.8, "ES 8.8mm"},
+      {"Hyperion 17 mm", 17, "Hyperion 17 mm"},
+      {"Ethos 8,8", 8.8, "Ethos 8,8"},
+      {"Nagler 31", 13, "Nagler 31 13 mm"},  // another length: both are said
+      {"Type 6", 9, "Type 6 9 mm"},
+      {"TV 31", 3.1, "TV 31 3,1 mm"},
+  };
+  for (const Named& c : cases) EXPECT_EQ(optics::EyepieceName(c.name, c.focal), c.shown) << c.name << ", " << c.focal;
+  const optics::Train train{203, 1200, 31, 82, 1};
+  EXPECT_EQ(optics::EyepieceLine("Nagler 31", "", train), "Oculaire Nagler 31 : 39×, champ 2,1°, pupille 5,2 mm");
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 // and names that are not zones.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "astro/calendar.h"
@@ -62,6 +63,40 @@ TEST(TimeZone, NamesThatAreNoZoneOpenNothing) {
   }
   EXPECT_FALSE(TimeZone::FromBytes("x", "TZif2 not a zone"));
   EXPECT_FALSE(TimeZone::FromBytes("x", std::string(60, '\0')));
+}
+
+// The clock of a zone at a UT instant, with the abbreviation it shows: from
+// the file's transitions, and past them from its closing rule, whose names
+// may be quoted (« <-03> »).
+TEST(TimeZone, TheClockAndItsAbbreviationAtAnInstant) {
+  struct Case {
+    const char* zone;
+    std::int64_t utc;
+    const char* shown;  // "AAAA-MM-JJ HH:MM:SS"
+    int offset;
+    const char* abbreviation;
+  };
+  const Case cases[] = {
+      {"Europe/Paris", 1768407400, "2026-01-14 17:16:40", 3600, "CET"},       // 16:16:40 UT
+      {"Europe/Paris", 1784048400, "2026-07-14 19:00:00", 7200, "CEST"},      // 17:00 UT
+      {"Europe/Paris", 4118839200, "2100-07-09 20:00:00", 7200, "CEST"},      // past the transitions
+      {"America/New_York", 1768407400, "2026-01-14 11:16:40", -18000, "EST"},
+      {"America/Sao_Paulo", 1768407400, "2026-01-14 13:16:40", -10800, "-03"},
+      {"Australia/Sydney", 1768404600, "2026-01-15 02:30:00", 39600, "AEDT"},  // the next day there
+      {"UTC", 1768407400, "2026-01-14 16:16:40", 0, "UTC"},
+  };
+  for (const Case& c : cases) {
+    const std::optional<TimeZone> zone = TimeZone::Load(c.zone);
+    ASSERT_TRUE(zone) << c.zone;
+    const LocalClock clock = LocalClockAt(*zone, c.utc);
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%04d-%02d-%02d %02d:%02d:%02d", clock.year, clock.month, clock.day,
+                  clock.hour, clock.minute, clock.second);
+    EXPECT_EQ(std::string(shown), c.shown) << c.zone << " at " << c.utc;
+    EXPECT_EQ(clock.offset, c.offset) << c.zone << " at " << c.utc;
+    EXPECT_EQ(clock.abbreviation, c.abbreviation) << c.zone << " at " << c.utc;
+    EXPECT_EQ(zone->AbbreviationAt(c.utc), c.abbreviation) << c.zone << " at " << c.utc;
+  }
 }
 
 }  // namespace

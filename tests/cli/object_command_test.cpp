@@ -74,6 +74,16 @@ TEST(ObjectReport, EachKeyFromTheObject) {
          o.solarSystem = true;
        },
        "designation=Saturne\nnoms=Saturne; Saturn\ntype=planète\n"},
+      {"a_name_both_french_and_english_said_once",
+       [](astro::CatalogueObject& o) {
+         o = astro::CatalogueObject();
+         o.designation = "Jupiter";
+         o.typeName = "planète";
+         o.frenchNames = {"Jupiter"};
+         o.englishNames = {"Jupiter"};
+         o.solarSystem = true;
+       },
+       "designation=Jupiter\nnoms=Jupiter\ntype=planète\n"},
   };
   for (const Case& c : cases) {
     astro::CatalogueObject object = Nebula();
@@ -132,6 +142,7 @@ TEST(ObjectCommandRun, PrintsTheCatalogueWithoutAnyDisplay) {
        "type=nébuleuse en émission\nconstellation=Cyg\nad=314.8214\ndec=44.5288\nmagnitude=4\ntaille=120 × 30\n",
        ""},
       {"--objet Saturn", 0, "designation=Saturne\nnoms=Saturne; Saturn\ntype=planète\n", ""},
+      {"--objet Jupiter", 0, "designation=Jupiter\nnoms=Jupiter\ntype=planète\n", ""},
       {"--objet 'NGC 1976A'", 1, "", "aucun objet du catalogue ne s'appelle « NGC 1976A »"},
       {"--objet", 64, "", "l'option « --objet » attend NOM"},
   };

@@ -81,6 +81,55 @@ TEST(SkyCommand, NightsWithoutAnEventSayAucunAndTheHourLivedTwiceIsSaid) {
   EXPECT_NE(run.err.find("deux fois"), std::string::npos) << run.err;
 }
 
+// Each event's UT key keeps its form, and a ".local" key beside it gives the
+// same instant on the site's clock with its offset: winter, summer, and the
+// far side of the world, where the local date is not the UT one.
+TEST(SkyCommand, EachEventAlsoOnTheSitesClock) {
+  struct Case {
+    const char* arguments;
+    const char* offset;
+    int offsetHours;
+  };
+  const Case cases[] = {
+      {"--latitude 43.7533 --longitude 6.9217 --fuseau Europe/Paris --date 14/01/2026 --heure 22:10", "+01:00", 1},
+      {"--latitude 43.7533 --longitude 6.9217 --fuseau Europe/Paris --date 14/07/2026 --heure 23:10", "+02:00", 2},
+      {"--latitude -33.87 --longitude 151.21 --fuseau Australia/Sydney --date 14/01/2026 --heure 22:10", "+11:00",
+       11},
+      {"--latitude 40.71 --longitude -74.01 --fuseau America/New_York --date 14/01/2026 --heure 22:10", "-05:00",
+       -5},
+  };
+  const char* events[] = {"soleil.coucher", "soleil.lever", "nuit.debut", "nuit.fin", "lune.lever", "lune.coucher"};
+  for (const Case& c : cases) {
+    const cli::SkyCommandResult run = cli::SkyCommand(Arguments(c.arguments));
+    ASSERT_EQ(run.status, 0) << c.arguments << ": " << run.err;
+    const std::map<std::string, std::string> keys = Keys(run.out);
+    for (const char* event : events) {
+      const std::string local = std::string(event) + ".local";
+      ASSERT_TRUE(keys.count(event) && keys.count(local)) << c.arguments << ": " << event << " or its .local missing";
+      const std::string& ut = keys.at(event);
+      const std::string& shown = keys.at(local);
+      if (ut == "aucun") {
+        EXPECT_EQ(shown, "aucun") << c.arguments << " " << local;
+        continue;
+      }
+      ASSERT_EQ(ut.size(), 20u) << event << "=" << ut;
+      ASSERT_EQ(shown.size(), 25u) << local << "=" << shown;
+      EXPECT_EQ(shown.substr(19), c.offset) << local << "=" << shown;
+      // Minutes and seconds agree; the hour is the UT one moved by the offset.
+      EXPECT_EQ(shown.substr(13, 6), ut.substr(13, 6)) << local << "=" << shown << ", " << event << "=" << ut;
+      const int utHour = std::stoi(ut.substr(11, 2));
+      const int localHour = std::stoi(shown.substr(11, 2));
+      EXPECT_EQ(localHour, ((utHour + c.offsetHours) % 24 + 24) % 24) << local << "=" << shown << ", UT " << ut;
+      const int utDay = std::stoi(ut.substr(8, 2));
+      const int localDay = std::stoi(shown.substr(8, 2));
+      const int dayShift = utHour + c.offsetHours >= 24 ? 1 : utHour + c.offsetHours < 0 ? -1 : 0;
+      if (utDay + dayShift >= 1 && utDay + dayShift <= 28) {
+        EXPECT_EQ(localDay, utDay + dayShift) << local << "=" << shown << ", UT " << ut;
+      }
+    }
+  }
+}
+
 TEST(SkyCommand, WrongArgumentsAreRefusedAndNamed) {
   const std::string place = "--latitude 48.85 --longitude 2.35 --fuseau Europe/Paris ";
   struct Case {

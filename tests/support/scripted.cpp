@@ -19,6 +19,9 @@ void ScriptedDialogs::QueueSaveFile(const std::string& path) { saveFiles_.push_b
 void ScriptedDialogs::QueueFolder(const std::string& path) { folders_.push_back(path); }
 void ScriptedDialogs::QueueMenuChoice(int index) { menuChoices_.push_back(index); }
 void ScriptedDialogs::QueueNumber(std::optional<int> number) { numbers_.push_back(number); }
+void ScriptedDialogs::QueueChoices(std::optional<std::vector<int>> chosen) {
+  choices_.push_back(chosen ? *chosen : std::vector<int>());
+}
 void ScriptedDialogs::QueuePrint(const std::string& pdfPath) { printOutputs_.push_back(pdfPath); }
 
 int ScriptedDialogs::MessageBox(const std::string& title, const std::string& text, int flags) {
@@ -82,6 +85,19 @@ std::optional<int> ScriptedDialogs::AskNumber(const std::string& title, const st
   }
   const std::optional<int> answer = numbers_.front();
   numbers_.pop_front();
+  return answer;
+}
+
+std::optional<std::vector<int>> ScriptedDialogs::AskChoices(const std::string& title,
+                                                            const std::vector<tk::ChoiceList>& choices) {
+  choiceRequests.push_back({title, choices});
+  if (choices_.empty()) {
+    ADD_FAILURE() << "unexpected choices window: " << title;
+    return std::nullopt;
+  }
+  const std::vector<int> answer = choices_.front();
+  choices_.pop_front();
+  if (answer.empty()) return std::nullopt;
   return answer;
 }
 

@@ -38,6 +38,11 @@ struct OpenFileCall {
   int patternIndex = 0;
 };
 
+struct ChoicesCall {
+  std::string title;
+  std::vector<tk::ChoiceList> choices;
+};
+
 struct NumberCall {
   std::string title;
   std::string label;
@@ -71,6 +76,7 @@ class ScriptedDialogs : public tk::Dialogs {
   void QueueMenuChoice(int index);           // -1 for a menu closed without a choice
   void QueuePrint(const std::string& pdfPath);  // "" for a cancelled print dialog
   void QueueNumber(std::optional<int> number);  // nullopt for a cancelled number request
+  void QueueChoices(std::optional<std::vector<int>> chosen);  // nullopt for a cancelled choices window
   int PendingAnswers() const { return static_cast<int>(answers_.size()); }
   int PendingFiles() const { return static_cast<int>(files_.size()); }
 
@@ -83,6 +89,8 @@ class ScriptedDialogs : public tk::Dialogs {
   int PopupMenu(const std::vector<std::string>& items) override;
   std::optional<int> AskNumber(const std::string& title, const std::string& label, int value, int minimum,
                                int maximum, const std::string& unit) override;
+  std::optional<std::vector<int>> AskChoices(const std::string& title,
+                                             const std::vector<tk::ChoiceList>& choices) override;
   tk::PrintResult Print(const tk::DocumentInfo& info, const tk::DrawDocument& draw) override;
 
   std::vector<MessageCall> messages;    // in the order asked
@@ -91,6 +99,7 @@ class ScriptedDialogs : public tk::Dialogs {
   std::vector<OpenFileCall> folderRequests;  // title and defaultPath only
   std::vector<std::vector<std::string>> menus;  // the items of each menu shown
   std::vector<NumberCall> numberRequests;
+  std::vector<ChoicesCall> choiceRequests;
   std::vector<PrintCall> prints;
   // Runs while the "dialog is open", before the answer is returned.
   std::function<void(const MessageCall&)> onMessage;
@@ -103,6 +112,7 @@ class ScriptedDialogs : public tk::Dialogs {
   std::deque<std::string> folders_;
   std::deque<int> menuChoices_;
   std::deque<std::optional<int>> numbers_;
+  std::deque<std::vector<int>> choices_;  // empty for a cancelled window
   std::deque<std::string> printOutputs_;
 };
 

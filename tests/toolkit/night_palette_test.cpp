@@ -68,8 +68,11 @@ TEST(NightPalette, PicturesKeepTheirLuminanceAndControlsTurnOver) {
   const Case cases[] = {
       {"white picture", 255, 255, 255, false, 255},
       {"green leaf keeps its light", 0, 200, 0, false, 117},
-      {"light control face goes dark", 240, 240, 240, true, 15},
+      {"light control face goes black", 240, 240, 240, true, 0},
       {"black control ink goes bright", 0, 0, 0, true, 255},
+      {"the switch's green check goes full red", 34, 139, 34, true, 255},
+      {"a mid grey frame stays between", 160, 160, 160, true, 140},
+      {"the light top of the check stays 3:1 from black", 70, 190, 60, true, 193},
   };
   for (const auto& c : cases) EXPECT_EQ(tk::NightShade(c.r, c.g, c.b, c.turnedOver), c.want) << c.name;
 }

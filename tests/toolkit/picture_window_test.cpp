@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QContextMenuEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
@@ -37,6 +38,15 @@ QWidget* WindowTitled(const QString& title) {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isVisible() && w->windowTitle() == title) return w;
   return nullptr;
+}
+
+// The key the system names « & » on an AZERTY keyboard, where « 1 » is
+// typed with Shift: the top row's first digit key, xkb key code 10.
+void FrenchOneKey(QWidget* widget) {
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Ampersand, Qt::NoModifier, 10, 0x26, 0, QStringLiteral("&"));
+  QApplication::sendEvent(widget, &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Ampersand, Qt::NoModifier, 10, 0x26, 0, QStringLiteral("&"));
+  QApplication::sendEvent(widget, &release);
 }
 
 void Wheel(QWidget* widget, int notches) {
@@ -70,6 +80,9 @@ TEST(PictureWindow, KeysAndWheelChooseTheScaleAndEscapeCloses) {
   const Step steps[] = {
       {"1", [&] { QTest::keyClick(widget, Qt::Key_1); }, false, 1.0},
       {"F", [&] { QTest::keyClick(widget, Qt::Key_F); }, true, 0.72},
+      // A French keyboard's « 1 » key without Shift: « & », key code 10.
+      {"1 on a French keyboard", [&] { FrenchOneKey(widget); }, false, 1.0},
+      {"F again", [&] { QTest::keyClick(widget, Qt::Key_F); }, true, 0.72},
       {"one notch in", [&] { Wheel(widget, 1); }, false, 0.9},
       {"twenty notches in", [&] { Wheel(widget, 20); }, false, 16.0},
       {"forty notches out", [&] { Wheel(widget, -40); }, false, 0.72},

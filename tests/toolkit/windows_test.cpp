@@ -5,13 +5,17 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include "toolkit/controls.h"
 #include "toolkit/detail/qt_access.h"
 #include "toolkit/events.h"
+#include "toolkit/window_owner.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -119,6 +123,70 @@ TEST_F(Windows, CloseBoxIsARequestTheProgramDecidesOn) {
   EXPECT_TRUE(tk::IsWindow(tk::Window{2}));
   EXPECT_TRUE(tk::detail::WindowWidgetOf(2)->isVisible());
   EXPECT_EQ(CountEvents(tk::EventCloseWindow, tk::Window{2}), 1);
+}
+
+// A window that belongs to another is transient for it (kept above it by
+// the window manager), opens level with it and beside it, 8 pixels away,
+// right or else left, where the screen leaves room, else over its right edge
+// above the rows it keeps clear, and asks to close on Escape.
+TEST_F(Windows, AnOwnedWindowStaysAboveOpensBesideAndClosesOnEscape) {
+  enum class Side { Right, Left, Over };
+  struct Case {
+    const char* what;
+    int ownerX, ownerWidth;  // the owner's inner width; the owned window is 400 wide
+    Side side;
+  };
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  const QRect area = screen->availableGeometry();
+  ASSERT_GE(area.width(), 760) << "the suites' screen is too narrow for these cases";
+  const Case cases[] = {
+      {"room on the right", area.x() + 20, 300, Side::Right},
+      {"room on the left only", area.right() - 330, 300, Side::Left},
+      {"no room either side", area.x() + 10, area.width() - 100, Side::Over},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(tk::OpenWindow(tk::Window{2}, c.ownerX, 120, c.ownerWidth, 400, "owner", tk::WindowSystemMenu),
+              tk::Window{2});
+    ASSERT_EQ(tk::OpenWindow(tk::Window{3}, 0, 0, 400, 300, "owned",
+                             tk::WindowCentered | tk::WindowSystemMenu | tk::WindowInvisible),
+              tk::Window{3});
+    QWidget* owned = tk::detail::WindowWidgetOf(3);
+    const QRect owner = tk::detail::WindowWidgetOf(2)->frameGeometry();
+    // Over the owner, its inner rows above 20 and from 350 down stay clear.
+    tk::SetWindowOwner(tk::Window{3}, tk::Window{2}, 20, 350);
+    tk::ShowWindow(tk::Window{3});
+    const int wide = owned->frameGeometry().width();
+    EXPECT_EQ(tk::WindowOwner(tk::Window{3}).id, 2) << c.what << ": the owner window number";
+    ASSERT_NE(owned->windowHandle(), nullptr) << c.what;
+    EXPECT_EQ(owned->windowHandle()->transientParent(), tk::detail::WindowWidgetOf(2)->windowHandle())
+        << c.what << ": not transient for its owner";
+    // X11 writes WM_TRANSIENT_FOR for windows of a dialog's type only.
+    EXPECT_EQ(owned->windowType(), Qt::Dialog) << c.what;
+    EXPECT_TRUE(owned->windowFlags() & Qt::WindowCloseButtonHint) << c.what << ": lost its close box";
+    const int wantX = c.side == Side::Right ? owner.right() + 1 + 8
+                      : c.side == Side::Left ? owner.left() - 8 - wide
+                                             : owner.right() + 1 - wide;
+    EXPECT_EQ(owned->frameGeometry().x(), wantX) << c.what << " (owner from " << owner.left() << " to "
+                                                 << owner.right() << ", " << wide << " wide)";
+    if (c.side == Side::Over) {
+      const int clearTop = tk::detail::WindowInnerWidget(2)->mapToGlobal(QPoint(0, 0)).y() + 350;
+      EXPECT_EQ(owned->frameGeometry().bottom() + 1, clearTop) << c.what << ": its foot is not just above the rows kept clear";
+    } else {
+      EXPECT_EQ(owned->frameGeometry().y(), owner.y()) << c.what << ": not level with its owner";
+    }
+    EXPECT_TRUE(area.contains(owned->frameGeometry())) << c.what << ": off the screen";
+  }
+
+  // Escape is a close request the program answers, as the close box is; a
+  // window of no owner keeps Escape for itself.
+  tk::ClearQueue();
+  QTest::keyClick(tk::detail::WindowWidgetOf(3), Qt::Key_Escape);
+  EXPECT_EQ(CountEvents(tk::EventCloseWindow, tk::Window{3}), 1);
+  EXPECT_TRUE(tk::IsWindow(tk::Window{3}));
+  QTest::keyClick(tk::detail::WindowWidgetOf(2), Qt::Key_Escape);
+  EXPECT_EQ(CountEvents(tk::EventCloseWindow, tk::Window{2}), 0);
+  EXPECT_EQ(tk::WindowOwner(tk::Window{2}).id, 0) << "the owner window number of a window of none";
 }
 
 TEST_F(Windows, ClosingFreesTheControlsAndTheirNumbers) {

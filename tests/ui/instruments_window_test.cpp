@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -157,57 +158,72 @@ TEST_F(InstrumentsWindowTest, RefusesAWrongFieldByNameAndChangesOrDeletesTheChos
   EXPECT_EQ(telescopes[0].name, "Lunette");
 }
 
-// « Ajouter l'oculaire… » asks telescope, eyepiece and lens, and writes the
-// view's line below what the equipment field holds.
+// « Ajouter l'oculaire… » asks telescope, eyepiece and lens in one window of
+// labelled lists, and writes the view's line below what the equipment field
+// holds; an eyepiece whose name gives its focal length is not given it twice.
 TEST_F(InstrumentsWindowTest, AddsTheChosenEyepiecesLineBelowTheEquipment) {
   const std::string kItem = "Ajouter l'oculaire…";
-  const auto choose = [this, &kItem](std::vector<int> answers) {
+  const auto choose = [this, &kItem](std::optional<std::vector<int>> answer, bool asked = true) {
     dialogs.QueueMenuChoice(-1);
     ui::HandleEvent(program->window, ControlEvent(ListSheets, -1, tk::TypeRightClick));
     const std::vector<std::string>& items = dialogs.menus.back();
     const auto at = std::find(items.begin(), items.end(), kItem);
     ASSERT_NE(at, items.end()) << "no « " << kItem << " » in the list's menu";
     dialogs.QueueMenuChoice(static_cast<int>(at - items.begin()));
-    for (const int answer : answers) dialogs.QueueMenuChoice(answer);
+    if (asked) dialogs.QueueChoices(std::move(answer));
+    const std::size_t menus = dialogs.menus.size();
     ui::HandleEvent(program->window, ControlEvent(ListSheets, -1, tk::TypeRightClick));
+    EXPECT_EQ(dialogs.menus.size(), menus + 1) << "a pop-up menu beyond the list's own";
   };
 
   // Without instruments: a word on where to add them, the field untouched.
   tk::SetControlText(FieldEquipment, "Ciel pur");
   dialogs.QueueAnswer(tk::AnswerOk);
-  choose({});
+  choose(std::nullopt, false);
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_NE(dialogs.messages[0].text.find("« Instruments »"), std::string::npos) << dialogs.messages[0].text;
   EXPECT_EQ(tk::ControlText(FieldEquipment), "Ciel pur");
+  EXPECT_TRUE(dialogs.choiceRequests.empty());
 
   store::InstrumentBook book = program->window.store.Instruments();
   ASSERT_TRUE(book.Add(store::Telescope{0, "Lunette", "", 80, 400}).ok());
   ASSERT_TRUE(book.Add(store::Telescope{0, "Dobson", "Newton", 203, 1200}).ok());
   ASSERT_TRUE(book.Add(store::Eyepiece{0, "Plössl", 25, 52, {}}).ok());
   ASSERT_TRUE(book.Add(store::Eyepiece{0, "Panoptic", 35, 68, {}}).ok());
+  ASSERT_TRUE(book.Add(store::Eyepiece{0, "Nagler 31", 31, 82, {}}).ok());
   ASSERT_TRUE(book.Add(store::Lens{0, "Barlow", 2}).ok());
 
   // 1200 × 2 / 35 = 68,6×; 68° / 68,6 = 0,99°; 203 mm / 68,6 = 2,96 mm.
-  choose({1, 1, 1});
-  const std::size_t asked = dialogs.menus.size();
-  EXPECT_EQ(dialogs.menus[asked - 3], (std::vector<std::string>{"Lunette", "Dobson"}));
-  EXPECT_EQ(dialogs.menus[asked - 2], (std::vector<std::string>{"Plössl 25 mm", "Panoptic 35 mm"}));
-  EXPECT_EQ(dialogs.menus[asked - 1], (std::vector<std::string>{"Sans lentille", "Barlow 2×"}));
+  choose(std::vector<int>{1, 1, 1});
+  ASSERT_EQ(dialogs.choiceRequests.size(), 1u);
+  const tk::test::ChoicesCall& asked = dialogs.choiceRequests.back();
+  EXPECT_EQ(asked.title, "Ajouter l'oculaire");
+  ASSERT_EQ(asked.choices.size(), 3u);
+  EXPECT_EQ(asked.choices[0].label, "Télescope");
+  EXPECT_EQ(asked.choices[0].items, (std::vector<std::string>{"Lunette", "Dobson"}));
+  EXPECT_EQ(asked.choices[1].label, "Oculaire");
+  EXPECT_EQ(asked.choices[1].items, (std::vector<std::string>{"Plössl 25 mm", "Panoptic 35 mm", "Nagler 31"}));
+  EXPECT_EQ(asked.choices[2].label, "Barlow ou réducteur");
+  EXPECT_EQ(asked.choices[2].items, (std::vector<std::string>{"Sans lentille", "Barlow 2×"}));
   const std::string barlowLine = "Oculaire Panoptic 35 mm + Barlow 2× : 69×, champ 1,0°, pupille 3,0 mm";
   EXPECT_EQ(tk::ControlText(FieldEquipment), "Ciel pur\n" + barlowLine);
 
-  // Without a lens, on the line below; a menu closed without a choice changes nothing.
-  choose({0, 0, 0});
+  // Without a lens, on the line below; a cancelled window changes nothing.
+  choose(std::vector<int>{0, 0, 0});
   const std::string plainLine = "Oculaire Plössl 25 mm : 16×, champ 3,3°, pupille 5,0 mm";
   EXPECT_EQ(tk::ControlText(FieldEquipment), "Ciel pur\n" + barlowLine + "\n" + plainLine);
-  choose({0, -1});
+  choose(std::nullopt);
   EXPECT_EQ(tk::ControlText(FieldEquipment), "Ciel pur\n" + barlowLine + "\n" + plainLine);
+  // 1200 / 31 = 38,7×; 82° / 38,7 = 2,1°; 203 / 38,7 = 5,2 mm.
+  tk::SetControlText(FieldEquipment, "");
+  choose(std::vector<int>{1, 2, 0});
+  EXPECT_EQ(tk::ControlText(FieldEquipment), "Oculaire Nagler 31 : 39×, champ 2,1°, pupille 5,2 mm");
   EXPECT_EQ(dialogs.messages.size(), 1u);
 
   // An eyepiece of unknown field still gives its magnification and pupil.
   ASSERT_TRUE(book.Add(store::Eyepiece{0, "Kellner", 25, {}, {}}).ok());
   tk::SetControlText(FieldEquipment, "");
-  choose({1, 2, 0});
+  choose(std::vector<int>{1, 3, 0});
   EXPECT_EQ(tk::ControlText(FieldEquipment), "Oculaire Kellner 25 mm : 48×, pupille 4,2 mm");
 }
 

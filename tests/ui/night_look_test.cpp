@@ -22,6 +22,7 @@
 #include "toolkit/detail/qt_access.h"
 #include "toolkit/night_palette.h"
 #include "ui/help_ids.h"
+#include "ui/programmes_ids.h"
 
 namespace {
 
@@ -158,6 +159,96 @@ TEST_F(NightLook, AColourGivenAtNightIsTheFieldsByDay) {
   EXPECT_EQ(field->palette().color(QPalette::Text), QColor(0, 128, 0)) << "the colour given at night was lost";
   for (auto role : {QPalette::Base, QPalette::Window, QPalette::Highlight, QPalette::HighlightedText}) {
     EXPECT_EQ(field->palette().color(role), day.color(role)) << "role " << role << " kept a night colour";
+  }
+}
+
+// The photo's placeholder, a drawing for the day's light form, must not be
+// the brightest thing of the night window: its ground goes dark.
+TEST_F(NightLook, ThePhotoPlaceholderDoesNotGlow) {
+  Switch(1);
+  QWidget* photo = tk::detail::ControlWidget(ImagePhoto.id);
+  ASSERT_NE(photo, nullptr);
+  const QImage shown = RedOnly(photo->grab().toImage());
+  long long sum = 0;
+  int bright = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) {
+      const int red = qRed(shown.pixel(x, y));
+      sum += red;
+      bright += red > 128;
+    }
+  const long long pixels = static_cast<long long>(shown.width()) * shown.height();
+  ASSERT_GT(pixels, 0);
+  EXPECT_LT(sum / pixels, 60) << "the placeholder's mean red at night";
+  EXPECT_LT(bright, pixels / 4) << "pixels of the placeholder brighter than red 128, of " << pixels;
+}
+
+// Red levels of a button's face (its most common red) and how many of its
+// pixels stand 4.5:1 from it: its text.
+FieldLook ButtonLook(QWidget* button) {
+  const QImage shown = RedOnly(button->grab().toImage());
+  std::map<int, int> counts;
+  for (int y = 3; y < shown.height() - 3; ++y)
+    for (int x = 3; x < shown.width() - 3; ++x) ++counts[qRed(shown.pixel(x, y))];
+  FieldLook look;
+  int most = 0;
+  for (auto [red, count] : counts)
+    if (count > most) {
+      most = count;
+      look.background = red;
+    }
+  for (auto [red, count] : counts) {
+    if (tk::RedContrast(tk::Rgb(red, 0, 0), tk::Rgb(look.background, 0, 0)) < 4.5) continue;
+    look.inkPixels += count;
+    look.brightestInk = std::max(look.brightestInk, red);
+  }
+  return look;
+}
+
+// The darkest grey inside a button: its text's ink by day.
+int DarkestInk(QWidget* button) {
+  const QImage shown = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  int darkest = 255;
+  for (int y = 3; y < shown.height() - 3; ++y)
+    for (int x = 3; x < shown.width() - 3; ++x) darkest = std::min(darkest, qGray(shown.pixel(x, y)));
+  return darkest;
+}
+
+// The filter and order in force are told from the others at night (in red
+// alone) and by day they do not look disabled.
+TEST_F(NightLook, TheProgrammesChoicesInForceShowByDayAndAtNight) {
+  ui::HandleEvent(program->window, MenuEvent(ItemProgrammes));
+  ASSERT_TRUE(tk::IsWindow(WindowProgrammes));
+  const auto click = [this](tk::Control button) { ui::HandleEvent(program->window, ControlEvent(button, 0)); };
+  struct Pair {
+    const char* name;
+    tk::Control chosen, other;
+  };
+  const Pair pairs[] = {{"« observés »", ButtonProgrammeObserved, ButtonProgrammeAll},
+                        {"« constellation »", ButtonProgrammeByConstellation, ButtonProgrammeByNumber}};
+  for (const Pair& p : pairs) {
+    QWidget* button = tk::detail::ControlWidget(p.chosen.id);
+    ASSERT_NE(button, nullptr) << p.name;
+    click(p.other);
+    const int plainInk = DarkestInk(button);
+    click(p.chosen);
+    EXPECT_TRUE(button->isEnabled()) << p.name << " in force is disabled";
+    EXPECT_LE(DarkestInk(button), plainInk + 20)
+        << p.name << " in force has greyed text by day (darkest " << DarkestInk(button) << ", else " << plainInk << ")";
+  }
+  Switch(1);
+  for (const Pair& p : pairs) {
+    QWidget* button = tk::detail::ControlWidget(p.chosen.id);
+    click(p.other);
+    const FieldLook plain = ButtonLook(button);
+    click(p.chosen);
+    const FieldLook chosen = ButtonLook(button);
+    EXPECT_GE(plain.inkPixels, 10) << p.name << ": no text 4.5:1 from its face at night";
+    EXPECT_GE(chosen.inkPixels, 10) << p.name << " in force: no text 4.5:1 from its face at night";
+    // The same button, in force or not, must differ where the eye looks: its text.
+    EXPECT_GE(chosen.inkPixels * 100, plain.inkPixels * 115)
+        << p.name << " looks the same in force (" << chosen.inkPixels << " pixels of text) as not ("
+        << plain.inkPixels << ")";
   }
 }
 

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -72,6 +76,60 @@ TEST(ObservationSkyText, TheSkyIsTheSitesAtItsCivilTime) {
   // In January at the same clock time the night is full.
   const std::string winter = ui::ObservationSkyText(At("14/01/2026", "22:10"), Calern());
   EXPECT_NE(winter.find("Ciel : nuit\n"), std::string::npos) << winter;
+}
+
+// The computer's zone for the length of a test.
+class ComputerZone {
+ public:
+  explicit ComputerZone(const char* zone) {
+    if (const char* tz = std::getenv("TZ")) saved_ = tz;
+    setenv("TZ", zone, 1);
+  }
+  ~ComputerZone() {
+    if (saved_) setenv("TZ", saved_->c_str(), 1);
+    else unsetenv("TZ");
+  }
+  ComputerZone(const ComputerZone&) = delete;
+  ComputerZone& operator=(const ComputerZone&) = delete;
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+// The line of the text that starts so, without its start; "" when none.
+std::string LineAfter(const std::string& text, const std::string& start) {
+  const std::size_t at = text.find("\n" + start);
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + 1 + start.size();
+  return text.substr(from, text.find('\n', from) - from);
+}
+
+// Sunset, night and Moon are told on the site's clock, « 17 h 16 », with
+// the zone's abbreviation only when the computer's clock is another.
+TEST(ObservationSkyText, EventsAreOnTheSitesClock) {
+  const std::regex twoTimes(R"(\d{1,2} h \d{2} ; (lever|coucher) : \d{1,2} h \d{2})");
+  {
+    const ComputerZone paris("Europe/Paris");
+    const std::string text = ui::ObservationSkyText(At("14/01/2026", "22:10"), Calern());
+    // Sunset 2026-01-14T16:19:26Z (as --ciel gives it): the minute begun, on
+    // the clock of Paris; sunrise 07:03:05Z the next morning.
+    EXPECT_EQ(LineAfter(text, "Coucher du Soleil : "), "17 h 19 ; lever : 8 h 03") << text;
+    EXPECT_TRUE(std::regex_match(LineAfter(text, "Coucher du Soleil : "), twoTimes)) << text;
+    EXPECT_TRUE(std::regex_match(LineAfter(text, "Lever de la Lune : "), twoTimes)) << text;
+    EXPECT_TRUE(std::regex_match(LineAfter(text, "Nuit astronomique : de "),
+                                 std::regex(R"(\d{1,2} h \d{2} à \d{1,2} h \d{2})")))
+        << text;
+    // Only the instant of the sheet stays in UT.
+    EXPECT_EQ(std::count(text.begin(), text.end(), 'Z'), 1) << text;
+  }
+  {
+    const ComputerZone newYork("America/New_York");
+    const std::string winter = ui::ObservationSkyText(At("14/01/2026", "22:10"), Calern());
+    EXPECT_EQ(LineAfter(winter, "Coucher du Soleil : "), "17 h 19 CET ; lever : 8 h 03 CET") << winter;
+    const std::string summer = ui::ObservationSkyText(At("14/07/2026", "23:10"), Calern());
+    EXPECT_NE(LineAfter(summer, "Coucher du Soleil : ").find(" CEST ; lever : "), std::string::npos) << summer;
+    EXPECT_TRUE(LineAfter(summer, "Coucher du Soleil : ").ends_with(" CEST")) << summer;
+  }
 }
 
 // The observed object is the catalogue's for the sheet's name, else its other

@@ -6,7 +6,9 @@
 
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,9 @@
 #include "tests/app/app_fixture.h"
 #include "toolkit/detail/qt_access.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/window_owner.h"
 #include "ui/commands.h"
+#include "ui/instruments_ids.h"
 #include "ui/main_window_ids.h"
 #include "ui/observation_sky_ids.h"
 #include "ui/sites_ids.h"
@@ -104,6 +108,51 @@ TEST_F(ObservationSky, TheWindowFollowsTheLoadedSheetAndTheSites) {
   EXPECT_FALSE(tk::IsWindow(WindowObservationSky));
   EXPECT_TRUE(tk::IsWindow(WindowMain));
   EXPECT_TRUE(dialogs.messages.size() == 2u) << dialogs.messages.size() << " boxes, the two saves' questions expected";
+}
+
+// The sites, instruments and sky windows belong to the main window: they
+// stay above it, open beside it rather than over the list, and Escape closes
+// them as their close box does.
+TEST_F(ObservationSky, TheMainWindowsOwnWindowsStayAboveItAndCloseOnEscape) {
+  const auto openInstruments = [this] {
+    dialogs.QueueMenuChoice(-1);
+    Run(ControlEvent(ListSheets, -1, tk::TypeRightClick));
+    const std::vector<std::string>& items = dialogs.menus.back();
+    const auto at = std::find(items.begin(), items.end(), "Instruments…");
+    ASSERT_NE(at, items.end());
+    dialogs.QueueMenuChoice(static_cast<int>(at - items.begin()));
+    Run(ControlEvent(ListSheets, -1, tk::TypeRightClick));
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    tk::Window window;
+    tk::Control pressedIn;  // where the keyboard is when Escape is pressed
+  };
+  const Case cases[] = {
+      {"Lieux d'observation", [this] { Run(MenuEvent(ItemSites)); }, WindowSites, FieldSiteName},
+      {"Instruments", openInstruments, WindowInstruments, ListInstrumentKinds},
+      {"Ciel de l'observation", [this] { Run(MenuEvent(ItemObservationSky)); }, WindowObservationSky,
+       ButtonObservationSkyInsert},
+  };
+  QWidget* main = tk::detail::WindowWidgetOf(WindowMain.id);
+  ASSERT_NE(main, nullptr);
+  for (const Case& c : cases) {
+    c.open();
+    ASSERT_TRUE(tk::IsWindow(c.window)) << c.name;
+    EXPECT_EQ(tk::WindowOwner(c.window).id, WindowMain.id) << c.name << ": the owner window number";
+    QWidget* widget = tk::detail::WindowWidgetOf(c.window.id);
+    ASSERT_NE(widget, nullptr) << c.name;
+    ASSERT_NE(widget->windowHandle(), nullptr) << c.name;
+    EXPECT_EQ(widget->windowHandle()->transientParent(), main->windowHandle()) << c.name << ": not above the main window";
+    tk::ClearQueue();
+    QWidget* control = tk::detail::ControlWidget(c.pressedIn.id);
+    ASSERT_NE(control, nullptr) << c.name;
+    QTest::keyClick(control, Qt::Key_Escape);
+    tk::Event e;
+    while (tk::PollEvent(e)) Run(e);
+    EXPECT_FALSE(tk::IsWindow(c.window)) << c.name << " still open after Escape";
+  }
 }
 
 TEST_F(ObservationSky, TheListsContextMenuOpensTheWindow) {

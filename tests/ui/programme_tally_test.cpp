@@ -4,6 +4,8 @@
 // progress line and the CSV.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -115,16 +117,29 @@ TEST_F(Tally, RowsFilteredAndSorted) {
   ASSERT_EQ(toObserve.size(), 106u);
   EXPECT_EQ(Numbers(Programme::Messier, {toObserve.begin(), toObserve.begin() + 3}),
             (std::vector<std::string>{"M 1", "M 2", "M 3"}));
-  // Within one constellation the numbers ascend.
+  // Alphabetical whatever the case (« Cap » before « CMa »); within one
+  // constellation the numbers ascend.
+  const auto folded = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
   const auto byConstellation = tally.Rows(Programme::Messier, ProgrammeFilter::All, ProgrammeOrder::Constellation);
   for (std::size_t i = 1; i < byConstellation.size(); ++i) {
     const auto& a = byConstellation[i - 1];
     const auto& b = byConstellation[i];
-    ASSERT_LE(a.object->constellation, b.object->constellation) << "at row " << i;
+    ASSERT_LE(folded(a.object->constellation), folded(b.object->constellation))
+        << "at row " << i << ": " << a.object->constellation << " before " << b.object->constellation;
     if (a.object->constellation == b.object->constellation) {
       EXPECT_LT(a.number, b.number) << "at row " << i;
     }
   }
+  const auto at = [&byConstellation](int number) {
+    for (std::size_t i = 0; i < byConstellation.size(); ++i)
+      if (byConstellation[i].number == number) return static_cast<int>(i);
+    return -1;
+  };
+  EXPECT_LT(at(30), at(41)) << "M 30 (Cap) comes after M 41 (CMa)";
+  EXPECT_LT(at(41), at(98)) << "M 41 (CMa) comes after M 98 (Com)";
 }
 
 TEST_F(Tally, ProgressLine) {

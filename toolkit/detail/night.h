@@ -21,6 +21,8 @@ inline constexpr const char* kDayOwnPalette = "tkDayOwnPalette";
 inline constexpr const char* kDayPicture = "tkDayPicture";
 inline constexpr const char* kDayIcon = "tkDayIcon";
 inline constexpr const char* kOwnDarkDrawing = "tkOwnDarkDrawing";
+// On a picture label whose picture is a drawing for a light window.
+inline constexpr const char* kDrawingPicture = "tkDrawingPicture";
 
 // True when the window holding `widget` wears the night look.
 bool NightShown(const QWidget* widget);

@@ -10,6 +10,8 @@ namespace tk::detail {
 
 // The image of a number (ARGB32 premultiplied), nullptr when none.
 QImage* ImageObject(int image);
+// Whether the image was marked as a drawing (tk::MarkImageAsDrawing).
+bool IsDrawing(int image);
 // The font behind a handle; the default font for 0 or a handle no longer valid.
 const QFont& FontOf(Handle font);
 // Whether a handle names a loaded font or the default font.

@@ -35,9 +35,15 @@ class WindowWidget : public QWidget {
   // Centres the window on its screen. Before the window manager has framed
   // it, its frame is not known and the inner area alone is centred.
   void Centre();
+  // Belongs to owner from now on (tk::SetWindowOwner): transient for it,
+  // closed by Escape, placed beside it where the screen leaves room (else
+  // over its right edge, below clearTop and above clearFrom inner rows).
+  void SetOwner(WindowWidget* owner, int clearTop, int clearFrom);
+  int Owner() const { return owner_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
 
@@ -57,6 +63,7 @@ class WindowWidget : public QWidget {
   QSize reported_;
   bool reporting_ = false;
   int minWidth_ = 0, minHeight_ = 0, maxWidth_ = -1, maxHeight_ = -1;
+  int owner_ = 0;  // the owning window's number, 0 for none
 };
 
 // The window of a number, nullptr when none is open.
