@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "exchange/oal_files.h"
@@ -165,6 +167,12 @@ Peak PeakOf(const std::string& folder, std::vector<std::string> arguments) {
     if (chdir(folder.c_str()) != 0) _exit(127);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
+    // Under AddressSanitizer freed blocks wait in a quarantine of up to
+    // 256 MB before they are reused, which the peak would count as the
+    // program's own; the measured run frees at once.
+    const char* asan = getenv("ASAN_OPTIONS");
+    const std::string options = asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : std::string();
+    setenv("ASAN_OPTIONS", (options + "quarantine_size_mb=0").c_str(), 1);
     std::vector<char*> argv{const_cast<char*>(ORVENNE_EXECUTABLE)};
     for (std::string& a : arguments) argv.push_back(a.data());
     argv.push_back(nullptr);
