@@ -22,8 +22,15 @@ build="$here/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DORVENNE_FUZZ=ON -DORVENNE_WERROR=ON >/dev/null
 targets=""
 for format in $formats; do targets="$targets fuzz_$format"; done
+# Quiet when it builds, but a build that fails shows why: a silent status 1
+# would leave CI's reader nothing to go on.
+mkdir -p "$build"
 # shellcheck disable=SC2086 # one word per target
-cmake --build "$build" -j2 --target $targets >/dev/null
+if ! cmake --build "$build" -j2 --target $targets >"$build/build.log" 2>&1; then
+  echo "fuzz: the targets did not build, see $build/build.log"
+  grep -E "error|FAILED|undefined reference" "$build/build.log" | head -20
+  exit 1
+fi
 mkdir -p "$build/artifacts"
 status=0
 for format in $formats; do
