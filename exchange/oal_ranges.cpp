@@ -13,16 +13,6 @@
 namespace exchange {
 namespace {
 
-// As the reader takes a number: finite, and the whole text but its blanks.
-std::optional<double> Number(const std::string& text) {
-  const std::string trimmed = Trim(text);
-  double value = 0;
-  const char* end = trimmed.data() + trimmed.size();
-  const auto [at, error] = std::from_chars(trimmed.data(), end, value);
-  if (error != std::errc() || at != end || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
 // In degrees, from any unit OAL allows.
 std::optional<double> Degrees(const XmlElement& node) {
   const std::optional<double> value = Number(node.text);

@@ -61,15 +61,6 @@ std::string TypeOf(Node node) {
   return colon == std::string::npos ? text : text.substr(colon + 1);
 }
 
-std::optional<double> Number(const std::string& text) {
-  const std::string trimmed = Trim(text);
-  double value = 0;
-  const char* end = trimmed.data() + trimmed.size();
-  const auto [at, error] = std::from_chars(trimmed.data(), end, value);
-  if (error != std::errc() || at != end || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
 // An angle in degrees, from any unit OAL allows.
 std::optional<double> Degrees(Node node) {
   if (node == nullptr) return std::nullopt;

@@ -2,6 +2,8 @@
 // Escaping of texts for OAL documents; see xml_text.h.
 #include "exchange/xml_text.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 
 namespace exchange {
@@ -128,6 +130,15 @@ std::string Trim(std::string_view text) {
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && blank(text.back())) text.remove_suffix(1);
   return std::string(text);
+}
+
+std::optional<double> Number(std::string_view text) {
+  const std::string trimmed = Trim(text);
+  double value = 0;
+  const char* end = trimmed.data() + trimmed.size();
+  const auto [at, error] = std::from_chars(trimmed.data(), end, value);
+  if (error != std::errc() || at != end || !std::isfinite(value)) return std::nullopt;
+  return value;
 }
 
 }  // namespace exchange

@@ -4,6 +4,7 @@
 // our own files keep every such byte through an escape in the private use
 // area, so any stored text comes back byte for byte.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,10 @@ std::string UncarryText(std::string_view text);
 // text without the blanks, tabs and line breaks around it (other programs
 // wrap their texts in them: "\n   M 42   \n").
 std::string Trim(std::string_view text);
+
+// A number as an OAL element holds it: finite, and the whole text but the
+// blanks around it; none otherwise.
+std::optional<double> Number(std::string_view text);
 
 // Element content or attribute value: & < > " escaped, CR written as a
 // character reference so that parsers keep it. Expects carriable text.
