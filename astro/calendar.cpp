@@ -110,4 +110,25 @@ std::string FormatUtc(double jd) {
   return buffer;
 }
 
+std::optional<CivilTime> ReadDayMonthYear(std::string_view text) {
+  int parts[3] = {0, 0, 0}, digits[3] = {0, 0, 0}, part = 0;
+  for (const char c : text) {
+    if (c == '/') {
+      if (++part > 2) return std::nullopt;
+    } else if (c >= '0' && c <= '9') {
+      parts[part] = parts[part] * 10 + (c - '0');
+      if (++digits[part] > (part == 2 ? 4 : 2)) return std::nullopt;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (part != 2 || digits[0] == 0 || digits[1] == 0 || digits[2] != 4) return std::nullopt;
+  if (!IsValidDate(parts[2], parts[1], parts[0])) return std::nullopt;
+  CivilTime date;
+  date.year = parts[2];
+  date.month = parts[1];
+  date.day = parts[0];
+  return date;
+}
+
 }  // namespace moon

@@ -29,6 +29,11 @@ double JulianDayFromCivil(const CivilTime& t);
 // Rounded to the nearest whole second.
 CivilTime CivilFromJulianDay(double jd);
 
+// "JJ/MM/AAAA" as people type a date: the day and the month of one or two
+// digits, the year of four; none for anything else or a day the calendar
+// has not (31/02/2026). The time of day is left at 0h.
+std::optional<CivilTime> ReadDayMonthYear(std::string_view text);
+
 // "YYYY-MM-DD" (nothing else) -> Julian Day of its 0h UTC.
 std::optional<double> ParseDate(std::string_view text);
 // ISO 8601 in UTC: "YYYY-MM-DDTHH:MM[:SS[.fff]]" followed by "Z" or "+00:00".

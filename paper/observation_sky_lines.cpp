@@ -19,25 +19,13 @@ namespace {
 
 constexpr const char* kBelowHorizon = "L'objet était sous l'horizon.";
 
-// JJ/MM/AAAA, one or two digits for the day and the month.
 std::optional<sky::CivilMoment> DateOf(const std::string& text) {
-  int parts[3] = {0, 0, 0}, digits[3] = {0, 0, 0}, part = 0;
-  for (const char c : text) {
-    if (c == '/') {
-      if (++part > 2) return std::nullopt;
-    } else if (c >= '0' && c <= '9') {
-      parts[part] = parts[part] * 10 + (c - '0');
-      if (++digits[part] > (part == 2 ? 4 : 2)) return std::nullopt;
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (part != 2 || digits[0] == 0 || digits[1] == 0 || digits[2] != 4) return std::nullopt;
-  if (!moon::IsValidDate(parts[2], parts[1], parts[0])) return std::nullopt;
+  const std::optional<moon::CivilTime> date = moon::ReadDayMonthYear(text);
+  if (!date) return std::nullopt;
   sky::CivilMoment when;
-  when.day = parts[0];
-  when.month = parts[1];
-  when.year = parts[2];
+  when.day = date->day;
+  when.month = date->month;
+  when.year = date->year;
   return when;
 }
 
